@@ -1,0 +1,134 @@
+#pragma once
+// The one boundary between the game and the machine it runs on. Everything above
+// platform/ talks to the device through this interface, in content units; only
+// platform/sdl/ knows SDL. The headless backend implements it for tests.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tgp {
+
+struct Color {
+    std::uint8_t r = 0, g = 0, b = 0, a = 255;
+    bool operator==(const Color&) const = default;
+};
+
+struct Rect {
+    float x = 0, y = 0, w = 0, h = 0;
+    bool contains(float px, float py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+    bool operator==(const Rect&) const = default;
+};
+
+enum class Align { Left, Center, Right };
+
+// A picture or a rendered text held by the backend. Size in pixels of the source.
+class Image {
+  public:
+    virtual ~Image() = default;
+    virtual int pixelWidth() const = 0;
+    virtual int pixelHeight() const = 0;
+    // The file it came from, or the text it shows; used by tests and diagnostics.
+    virtual const std::string& source() const = 0;
+};
+using ImagePtr = std::shared_ptr<Image>;
+
+struct TextStyle {
+    std::string font; // one of the game's five font names, e.g. "Futura-Medium"
+    float size = 12;  // in content units
+    Color color{0, 0, 0, 255};
+    Align align = Align::Left;
+    float boxWidth = 0;  // 0: one line, no wrapping; otherwise wrap at this width
+    float boxHeight = 0; // 0: as tall as the text needs
+};
+
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
+struct TouchEvent {
+    std::int64_t id = 0; // stable for one finger (the mouse is id 0)
+    TouchPhase phase = TouchPhase::Began;
+    float x = 0, y = 0; // content units
+};
+
+struct Event {
+    enum class Kind {
+        Touch,
+        TextInput,   // text: UTF-8 typed into the focused text field
+        KeyBackspace,
+        KeyReturn,
+        AlertAnswer, // alertId, action ("clicked"), buttonIndex (1-based)
+        Redraw,      // the window was exposed or resized
+        Quit,
+    };
+    Kind kind = Kind::Redraw;
+    TouchEvent touch;
+    std::string text;
+    int alertId = 0;
+    std::string action;
+    int buttonIndex = 0;
+};
+
+struct DeviceInfo {
+    std::string model;    // e.g. "iPad", "iPhone10,3", "Desktop"
+    int screenPixelsW = 0; // physical screen, as the device reports it
+    int screenPixelsH = 0;
+    std::string platformName;  // "iOS", "Android", "Linux", ...
+    std::string localeCountry; // "GB", "US", ... or empty when unknown
+};
+
+class Platform {
+  public:
+    virtual ~Platform() = default;
+
+    // ---- device and files
+    virtual DeviceInfo device() const = 0;
+    virtual void hideStatusBar() = 0;
+    virtual std::string packageDir() const = 0; // read-only application assets
+    virtual std::string documentsDir() const = 0;
+    virtual std::string cachesDir() const = 0;
+    virtual std::string tempDir() const = 0;
+
+    // ---- clock and randomness
+    virtual std::uint64_t nowMs() const = 0;     // monotonic milliseconds
+    virtual std::int64_t unixSeconds() const = 0; // wall clock
+    virtual int randomInt(int low, int high) = 0; // uniform, inclusive
+
+    // ---- display. The shell fixes the content area once; the backend letterboxes it
+    // and maps content units to pixels. Pixels per content unit picks image variants.
+    virtual void setContentSize(float width, float height) = 0;
+    virtual float pixelsPerContentUnit() const = 0;
+    // Exact path relative to packageDir(); nullptr when the file is missing or unreadable.
+    virtual ImagePtr loadImage(const std::string& path) = 0;
+    virtual ImagePtr renderText(const std::string& text, const TextStyle& style) = 0;
+    // Size in content units that renderText's result covers.
+    virtual void measureText(const std::string& text, const TextStyle& style, float& width,
+                             float& height) = 0;
+    virtual void beginFrame() = 0;
+    virtual void drawImage(const Image& image, const Rect& dst, float alpha) = 0;
+    virtual void fillRect(const Rect& dst, Color color) = 0;
+    virtual void setClip(const std::optional<Rect>& clip) = 0;
+    virtual void endFrame() = 0; // present
+    virtual int refreshRateHz() const = 0;
+
+    // ---- input. Waits at most timeoutMs (-1: until an event) for the next event.
+    virtual bool waitEvent(Event& event, int timeoutMs) = 0;
+    virtual void startTextInput(const Rect& area) = 0; // raises the on-screen keyboard
+    virtual void stopTextInput() = 0;
+
+    // ---- audio. Channel 1 is the tune's; effects take any other free channel.
+    virtual void playEffect(const std::string& path) = 0;
+    virtual void playStream(const std::string& path, int channel) = 0; // loops forever
+    virtual void stopChannel(int channel) = 0;
+    virtual void setChannelVolume(int channel, float volume) = 0;
+    virtual float channelVolume(int channel) const = 0;
+
+    // ---- outside the game
+    // Non-blocking; its answer comes later as an AlertAnswer event with the returned id.
+    virtual int showAlert(const std::string& title, const std::string& message,
+                          const std::vector<std::string>& buttons) = 0;
+    virtual void openAddress(const std::string& address) = 0;
+};
+
+} // namespace tgp

@@ -1,0 +1,46 @@
+#pragma once
+// Start-up and the event loop. The loop sleeps until the next event, timer or
+// transition deadline and draws only when something changed.
+
+#include "shell/Context.hpp"
+#include "shell/Scene.hpp"
+
+#include <memory>
+#include <string>
+
+namespace tgp {
+
+class Platform;
+class Analytics;
+
+struct AppOptions {
+    bool trace = false;
+};
+
+class App {
+  public:
+    App(Platform& platform, Analytics& analytics, AppOptions options);
+    ~App();
+
+    Context& context();
+    SceneManager& scenes();
+
+    // Start-up in its order: status bar, loadDB, home without transition, analytics.
+    void start();
+    // Handles every event, timer and transition that is due, then draws if anything
+    // changed. Waits at most maxWaitMs for the first event (0: does not wait).
+    // Returns false once the game has been asked to quit.
+    bool step(int maxWaitMs);
+    // step() until quit.
+    int run();
+    void requestQuit();
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Registers every screen of the game with the manager (defined in game/).
+void registerScreens(SceneManager& scenes);
+
+} // namespace tgp

@@ -1,0 +1,259 @@
+#pragma once
+// The retained 2D toolkit every screen is written in. Objects live in a tree of
+// groups, are placed by their top-left corner in content units relative to their
+// group, and are drawn by walking the tree. Any change marks the stage dirty, and
+// the loop draws only then.
+
+#include "platform/Platform.hpp"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tgp {
+
+class Group;
+class Stage;
+class Images;
+class ScrollArea;
+
+// Raised when a picture or layout entry a screen needs is not in the package.
+struct AssetError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
+  public:
+    virtual ~DisplayObject();
+
+    float x() const { return x_; }
+    float y() const { return y_; }
+    float width() const { return w_; }
+    float height() const { return h_; }
+    Rect rect() const { return {x_, y_, w_, h_}; }
+    void setPosition(float x, float y);
+    void setX(float x);
+    void setSize(float w, float h);
+    void setRect(const Rect& r);
+    float alpha() const { return alpha_; }
+    void setAlpha(float a);
+    bool visible() const { return visible_; }
+    void setVisible(bool v);
+
+    // A name for tests and traces (usually the layout key).
+    std::string name;
+
+    Group* parent() const { return parent_; }
+    Stage* stage() const; // nullptr while not attached
+    // Position of the top-left corner on the content area.
+    float screenX() const;
+    float screenY() const;
+    Rect screenRect() const;
+    void removeSelf();
+    void markDirty();
+
+    // A plain touch listener. Return true to consume the event.
+    using TouchHandler = std::function<bool(const TouchEvent&)>;
+    void setTouchHandler(TouchHandler handler) { touchHandler_ = std::move(handler); }
+    // A tap: a touch that began on the object and ended on it.
+    void setTapHandler(std::function<void()> handler);
+
+    // Delivers a touch. Groups route it to their children first (topmost first).
+    virtual bool dispatchTouch(const TouchEvent& e);
+    virtual void draw(Platform& platform, float originX, float originY, float alpha) const;
+    virtual bool hitTest(float px, float py) const; // px, py in the parent's units
+
+  protected:
+    virtual bool onTouch(const TouchEvent& e); // default: the touch handler
+    friend class Group;
+    Group* parent_ = nullptr;
+    float x_ = 0, y_ = 0, w_ = 0, h_ = 0;
+    float alpha_ = 1;
+    bool visible_ = true;
+    TouchHandler touchHandler_;
+    bool tapArmed_ = false;
+};
+using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
+
+class Group : public DisplayObject {
+  public:
+    template <class T> std::shared_ptr<T> add(std::shared_ptr<T> child) {
+        insert(child);
+        return child;
+    }
+    void insert(const DisplayObjectPtr& child); // on top
+    void remove(DisplayObject* child);
+    void clear();
+    void toFront(DisplayObject* child);
+    const std::vector<DisplayObjectPtr>& children() const { return children_; }
+    // Depth-first search by name; tests use it to find layout keys.
+    DisplayObject* findByName(const std::string& name) const;
+    void findAllByName(const std::string& name, std::vector<DisplayObject*>& out) const;
+
+    bool dispatchTouch(const TouchEvent& e) override;
+    void draw(Platform& platform, float originX, float originY, float alpha) const override;
+    bool hitTest(float px, float py) const override; // any child hit, or own rect if sized
+
+    // A group that swallows every touch that reaches it (modal overlays).
+    bool blocksTouches = false;
+
+  protected:
+    std::vector<DisplayObjectPtr> children_;
+};
+
+class Picture : public DisplayObject {
+  public:
+    Picture(ImagePtr image, std::string path);
+    const std::string& path() const { return path_; }
+    const ImagePtr& image() const { return image_; }
+    void draw(Platform& platform, float originX, float originY, float alpha) const override;
+
+  private:
+    ImagePtr image_;
+    std::string path_;
+};
+
+class RectShape : public DisplayObject {
+  public:
+    explicit RectShape(Color color) : color_(color) {}
+    void draw(Platform& platform, float originX, float originY, float alpha) const override;
+
+  private:
+    Color color_;
+};
+
+// A text, its top-left corner at its position. With a box width it wraps within it and
+// is aligned inside it; "\n" breaks lines.
+class Text : public DisplayObject {
+  public:
+    Text(Platform& platform, std::string text, TextStyle style);
+    const std::string& text() const { return text_; }
+    void setText(const std::string& text);
+    const TextStyle& style() const { return style_; }
+    void setColor(Color color);
+    void draw(Platform& platform, float originX, float originY, float alpha) const override;
+
+  private:
+    void render();
+    Platform& platform_;
+    std::string text_;
+    TextStyle style_;
+    ImagePtr rendered_;
+};
+
+// A pressable picture: shows its over picture while held and acts when the touch is
+// released over it. Takes the touch's focus when pressed.
+class ImageButton : public DisplayObject {
+  public:
+    ImageButton(ImagePtr normal, std::string normalPath, ImagePtr over, std::string overPath);
+    int id = 0;
+    std::string stringId;
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool enabled() const { return enabled_; }
+    bool pressed() const { return pressed_; }
+    // An optional label drawn centred over the button.
+    void setLabel(Platform& platform, const std::string& text, const TextStyle& style);
+    Text* label() const { return label_.get(); }
+    const std::string& normalPath() const { return normalPath_; }
+    const std::string& overPath() const { return overPath_; }
+
+    std::function<void(ImageButton&)> onRelease;
+    std::function<void(ImageButton&)> onPress;
+    // Sees every touch event the button receives, before the button acts on it.
+    std::function<void(ImageButton&, const TouchEvent&)> onEvent;
+    // Inside a scroll area: moving farther than this from where the touch began hands
+    // the touch to the scroll area and the button does not act. 0 keeps the touch.
+    float scrollHandoff = 0;
+
+    void draw(Platform& platform, float originX, float originY, float alpha) const override;
+
+  protected:
+    bool onTouch(const TouchEvent& e) override;
+
+  private:
+    ImagePtr normal_, over_;
+    std::string normalPath_, overPath_;
+    std::shared_ptr<Text> label_;
+    bool enabled_ = true;
+    bool pressed_ = false;
+    bool tracking_ = false;
+    float startX_ = 0, startY_ = 0;
+};
+
+// A horizontal strip that scrolls by drag. Children are laid out in its own units;
+// the visible window is its rect, and content is shifted by -scrollX().
+class ScrollArea : public Group {
+  public:
+    float scrollX() const { return scrollX_; }
+    void setScrollX(float x); // clamped to the scrollable extent
+    float leftPadding = 0;
+    float rightPadding = 0;
+    // Takes over a touch from a child: later events of that touch scroll the strip.
+    void takeOver(const TouchEvent& e);
+
+    bool dispatchTouch(const TouchEvent& e) override;
+    void draw(Platform& platform, float originX, float originY, float alpha) const override;
+    bool hitTest(float px, float py) const override;
+    float contentWidth() const;
+
+  private:
+    float scrollX_ = 0;
+    bool dragging_ = false;
+    std::int64_t dragId_ = -1;
+    float lastX_ = 0;
+};
+
+// A single-line text field on the native layer: drawn above every other object,
+// fed by the platform's text input. Return only dismisses the keyboard.
+class TextField : public DisplayObject {
+  public:
+    TextField(Platform& platform, TextStyle style);
+    ~TextField() override;
+    const std::string& text() const { return text_; }
+    void setText(const std::string& text);
+    // Called after every edit; may rewrite the text (for example to cut it).
+    std::function<std::string(const std::string&)> onChange;
+    void focus(); // starts text input
+    void blur();  // stops it
+    bool focused() const { return focused_; }
+    void handleTextInput(const std::string& utf8);
+    void handleBackspace();
+    void handleReturn();
+
+    void draw(Platform& platform, float originX, float originY, float alpha) const override;
+
+  protected:
+    bool onTouch(const TouchEvent& e) override;
+
+  private:
+    Platform& platform_;
+    TextStyle style_;
+    std::string text_;
+    std::shared_ptr<Text> shown_;
+    bool focused_ = false;
+};
+
+// The root of everything drawn. Owns touch focus and the dirty flag.
+class Stage : public Group {
+  public:
+    bool dirty() const { return dirty_; }
+    void setDirty() { dirty_ = true; }
+    void clearDirty() { dirty_ = false; }
+    // Later events of the touch go to this object, wherever the finger is.
+    void setFocus(std::int64_t touchId, DisplayObject* object);
+    void releaseFocus(std::int64_t touchId);
+    DisplayObject* focus(std::int64_t touchId) const;
+    // Routes a touch: to its focus holder when it has one, else down the tree.
+    bool deliver(const TouchEvent& e);
+    // The focused text field, which receives text input events.
+    TextField* textInputTarget = nullptr;
+
+  private:
+    bool dirty_ = true;
+    std::vector<std::pair<std::int64_t, std::weak_ptr<DisplayObject>>> focus_;
+};
+
+} // namespace tgp

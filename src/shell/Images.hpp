@@ -1,0 +1,30 @@
+#pragma once
+// Loads pictures from the package, applying the image-variant rule, and keeps
+// decoded pictures so that rebuilding a screen does not decode its files again.
+
+#include "platform/Platform.hpp"
+
+#include <map>
+#include <string>
+
+namespace tgp {
+
+class Images {
+  public:
+    Images(Platform& platform, std::string suffix);
+    const std::string& suffix() const { return suffix_; }
+    // A plain picture: the variant in force when it exists, else the plain file.
+    // Raises AssetError when neither exists.
+    ImagePtr picture(const std::string& path);
+    // A file named exactly so (button pictures already carry their suffix).
+    ImagePtr exact(const std::string& path);
+    // The variant path the rule picks for a plain path ("home/a.png" -> "home/a@2x.png").
+    std::string withSuffix(const std::string& path) const;
+
+  private:
+    Platform& platform_;
+    std::string suffix_;
+    std::map<std::string, ImagePtr> cache_;
+};
+
+} // namespace tgp

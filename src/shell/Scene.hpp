@@ -1,0 +1,102 @@
+#pragma once
+// Scenes and overlays. A Screen is built by its factory, answers its phases, and
+// carries the two report fields that overlays write on their opener.
+
+#include "shell/Display.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace tgp {
+
+struct Context;
+class Screen;
+
+// A parameter value: a text, a whole number or a screen (parent_scene).
+using ParamValue = std::variant<std::string, std::int64_t, Screen*>;
+using Params = std::map<std::string, ParamValue>;
+
+std::optional<std::string> paramString(const Params& params, const std::string& key);
+std::optional<std::int64_t> paramInt(const Params& params, const std::string& key);
+Screen* paramScreen(const Params& params, const std::string& key);
+
+enum class Effect { None, Fade, CrossFade };
+
+class Screen {
+  public:
+    Screen(Context& ctx, std::string name);
+    virtual ~Screen();
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    virtual void create(const Params&) {}
+    virtual void willEnter(const Params&) {}
+    virtual void enter(const Params&) {}
+    virtual void exit() {}
+    virtual void destroy() {}
+    virtual void overlayBegan(const std::string& /*overlayName*/) {}
+    virtual void overlayEnded(const std::string& /*overlayName*/) {}
+
+    const std::string& name() const { return name_; }
+    // What the screen draws, and above everything else its native objects (text fields).
+    Group& view() { return *view_; }
+    Group& nativeLayer() { return *native_; }
+    const std::shared_ptr<Group>& viewPtr() const { return view_; }
+    const std::shared_ptr<Group>& nativePtr() const { return native_; }
+
+    // Written by overlays on their opener; kept until written again.
+    std::string popOverButtonId;
+    std::string changePopUpId;
+
+  protected:
+    Context& ctx;
+
+  private:
+    std::string name_;
+    std::shared_ptr<Group> view_;
+    std::shared_ptr<Group> native_;
+};
+
+using ScreenFactory = std::function<std::unique_ptr<Screen>(Context&)>;
+
+// Switches screens. Every request returns at once and is applied after the handler
+// that asked for it has returned, so no screen is torn down while its handler runs.
+class SceneManager {
+  public:
+    explicit SceneManager(Context& ctx);
+    ~SceneManager();
+
+    void registerScene(const std::string& name, ScreenFactory factory);
+    void registerOverlay(const std::string& name, ScreenFactory factory);
+
+    void gotoScene(const std::string& name, Effect effect, int ms, Params params = {});
+    void showOverlay(const std::string& name, Effect effect, int ms, bool modal,
+                     Params params = {});
+    void hideOverlay();
+    void removeScene(const std::string& name);
+    std::string currentSceneName() const;
+
+    Screen* currentScene() const;
+    Screen* currentOverlay() const; // nullptr when none is shown
+    std::string currentOverlayName() const;
+    bool overlayModal() const;
+    Screen* keptScene(const std::string& name) const; // built and kept, or nullptr
+
+    // ---- driven by the App's loop
+    void applyPending();      // runs queued requests and finished transitions
+    bool transitioning() const;
+    std::optional<std::uint64_t> nextDeadline() const;
+    bool deliverTouch(const TouchEvent& e);
+    Stage& stage();
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace tgp

@@ -1,0 +1,44 @@
+#pragma once
+// Effects, the looping tune on channel 1, and the one mute switch, which is
+// channel 1's volume: 1 sound on, 0 muted. Every run starts with sound on.
+
+#include "shell/Display.hpp"
+
+#include <memory>
+#include <string>
+
+namespace tgp {
+
+class Platform;
+class Analytics;
+struct Context;
+
+inline constexpr int MUSIC_CHANNEL = 1;
+
+class Sound {
+  public:
+    explicit Sound(Platform& platform);
+    void playSound(const std::string& name);           // dropped while muted
+    void playBackgroundSound(const std::string& name); // from its start, looping
+    void playBackgroundSoundMute();                    // stops the tune
+    int getMuteStatus() const;                         // 1 on, 0 muted
+    void setMuteStatus();                              // toggles
+
+    // The one sound button of the program, whichever screen built it last.
+    std::weak_ptr<DisplayObject> soundButton;
+
+  private:
+    Platform& platform_;
+    bool tunePlaying_ = false;
+};
+
+// "audio/<name>.wav"
+std::string soundPath(const std::string& name);
+
+// Builds the shared sound button in `parent` at the home layout's
+// sound_on_button_default rectangle, removing the one shown before.
+std::shared_ptr<DisplayObject> createSoundButton(Context& ctx, Group& parent);
+std::shared_ptr<DisplayObject> createSoundButtonOnRaceSelection(Context& ctx, Group& parent);
+std::shared_ptr<DisplayObject> createSoundButtonOnGamePlay(Context& ctx, Group& parent);
+
+} // namespace tgp
