@@ -1,5 +1,5 @@
 #pragma once
-// Timers, delayed calls and tweens on the app's clock. A Timer is a move-only
+// Timers, delayed calls and animations on the app's clock. A Timer is a move-only
 // handle: destroying it cancels the timer, so a screen that goes away takes its
 // pending calls with it and a fired callback never finds its owner gone.
 
@@ -10,13 +10,7 @@
 
 namespace tgp {
 
-class DisplayObject;
 class Timers;
-
-enum class Easing { Linear, OutElastic };
-
-// Penner's elastic ease-out over t in [0, 1]; exactly 0 at 0 and 1 at 1.
-float ease(Easing easing, float t);
 
 class Timer {
   public:
@@ -54,12 +48,10 @@ class Timers {
     [[nodiscard]] Timer after(std::uint32_t ms, std::function<void()> fn);
     // A call every ms milliseconds until cancelled.
     [[nodiscard]] Timer every(std::uint32_t ms, std::function<void()> fn);
-    // Moves the object's x from where it is at the start to toX over ms, after delayMs.
-    // Does nothing once the object is gone.
-    [[nodiscard]] Timer tweenX(const std::shared_ptr<DisplayObject>& object, float toX,
-                               std::uint32_t ms, std::uint32_t delayMs, Easing easing);
-    [[nodiscard]] Timer tweenAlpha(const std::shared_ptr<DisplayObject>& object, float toAlpha,
-                                   std::uint32_t ms, std::uint32_t delayMs, Easing easing);
+    // A frame-driven call for ms milliseconds after delayMs: step(t) with t rising from 0
+    // to exactly 1 on the last call. Used by tweens (shell/Tween.hpp).
+    [[nodiscard]] Timer animate(std::uint32_t ms, std::uint32_t delayMs,
+                                std::function<void(float t)> step);
 
     // Runs every timer due at now(), in deadline order, including ones that become due
     // while running. Returns true when anything ran.
@@ -67,7 +59,7 @@ class Timers {
     // When the loop must wake next: the earliest deadline, or the next frame while a
     // tween is moving. Nothing when no timer is pending.
     std::optional<std::uint64_t> nextDeadline() const;
-    bool animating() const; // a tween is moving now
+    bool animating() const; // an animation is running now
 
   private:
     struct Impl;
