@@ -1,6 +1,5 @@
 #pragma once
-// A fresh directory under the system's temporary folder, removed with everything in it
-// when the object goes.
+// A fresh directory for one test, removed with everything in it afterwards.
 
 #include <filesystem>
 #include <string>
@@ -13,13 +12,16 @@ class TempDir {
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
+
     const std::filesystem::path& path() const { return path_; }
-    std::string str() const { return path_.string(); }
-    // Writes a file below the directory, creating its folders.
-    void write(const std::string& relative, const std::string& content) const;
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
 
   private:
     std::filesystem::path path_;
 };
+
+// The file's bytes, or an empty string when it cannot be read.
+std::string fileBytes(const std::filesystem::path& path);
+void writeBytes(const std::filesystem::path& path, const std::string& bytes);
 
 } // namespace tgp::test

@@ -32,7 +32,9 @@ class HeadlessPlatform : public Platform {
     std::string cachesDir() const override;
     std::string tempDir() const override;
     std::uint64_t nowMs() const override { return now_; }
-    std::int64_t unixSeconds() const override { return unixBase + static_cast<std::int64_t>(now_ / 1000); }
+    std::int64_t unixSeconds() const override {
+        return unixBase + static_cast<std::int64_t>(now_ / 1000);
+    }
     int randomInt(int low, int high) override;
     void setContentSize(float width, float height) override;
     float pixelsPerContentUnit() const override;
@@ -60,7 +62,7 @@ class HeadlessPlatform : public Platform {
 
     // ---- scripting
     // waitEvent never sleeps: when no event is queued it advances the virtual clock
-    // by the timeout (up to the time set by runUntil) and returns false.
+    // by the timeout and returns false.
     void advance(std::uint64_t ms) { now_ += ms; }
     void push(const Event& event) { queue_.push_back(event); }
     void pushTouch(TouchPhase phase, float x, float y, std::int64_t id = 0);
@@ -68,7 +70,8 @@ class HeadlessPlatform : public Platform {
     void pushKey(Event::Kind kind); // KeyBackspace, KeyReturn
     void answerAlert(int alertId, int buttonIndex, const std::string& action = "clicked");
     // Replaces the random source by a script of values; each draw takes the next one
-    // (which must lie in the range asked for). Empty script: back to the seeded engine.
+    // (which must lie in the range asked for, else std::out_of_range). Empty script:
+    // back to the seeded engine.
     void scriptRandom(std::vector<int> values);
     bool queueEmpty() const { return queue_.empty(); }
 
@@ -78,8 +81,10 @@ class HeadlessPlatform : public Platform {
         std::string source; // image path or text
         Rect rect;          // content units
         float alpha;
+        Color color; // of a Rect
     };
-    std::vector<DrawCall> lastFrame; // draw calls of the latest complete frame
+    // Draw calls of the latest complete frame; calls wholly outside the clip are left out.
+    std::vector<DrawCall> lastFrame;
     int framesPresented = 0;
     struct StreamState {
         std::string path;
@@ -97,9 +102,11 @@ class HeadlessPlatform : public Platform {
     std::vector<std::string> openedAddresses;
     bool statusBarHidden = false;
     bool textInputActive = false;
+    Rect textInputArea;
     std::int64_t unixBase = 1'700'000'000;
 
   private:
+    bool visibleInClip(const Rect& dst) const;
     HeadlessOptions options_;
     std::uint64_t now_ = 0;
     std::deque<Event> queue_;
@@ -108,6 +115,7 @@ class HeadlessPlatform : public Platform {
     std::map<int, float> volumes_;
     float contentW_ = 480, contentH_ = 320;
     std::vector<DrawCall> building_;
+    std::optional<Rect> clip_;
     int nextAlertId_ = 1;
 };
 
