@@ -1,0 +1,21 @@
+# `cmake --install` and the .deb: the binary in bin/, its assets beside it in share/,
+# where the game looks for them relative to the binary.
+include(GNUInstallDirs)
+install(TARGETS tables-gp RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY ${TGP_ASSET_OUT}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tables-gp/assets)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/tables-gp.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${TGP_ASSET_OUT}/icon/tables-gp@4x.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/512x512/apps RENAME tables-gp.png
+        OPTIONAL)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tables-gp)
+set(CPACK_PACKAGE_VENDOR "Orvane")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Times-tables car race for children")
+set(CPACK_PACKAGE_CONTACT "Tables Grand Prix developers <developers@tables-gp.invalid>")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+include(CPack)
