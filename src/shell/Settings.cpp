@@ -98,13 +98,4 @@ Settings Settings::load(const Platform& platform) {
     return s;
 }
 
-std::string Settings::iosStorePage(const std::string& storeId) const {
-    std::string page = iosStoreAddress;
-    const auto at = page.find("%s");
-    if (at != std::string::npos) {
-        page.replace(at, 2, storeId);
-    }
-    return page;
-}
-
 } // namespace tgp

@@ -18,8 +18,6 @@ struct Settings {
 
     // Raises AssetError when the file is missing or incomplete.
     static Settings load(const Platform& platform);
-    // The iOS store page of a numeric store id, put into the address form.
-    std::string iosStorePage(const std::string& storeId) const;
 };
 
 } // namespace tgp

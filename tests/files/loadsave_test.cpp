@@ -2,7 +2,6 @@
 #include "shell/loadsave.hpp"
 #include "support/TempDir.hpp"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -30,7 +30,7 @@ TEST(SettingsTest, TheShippedSettingsAreComplete) {
     EXPECT_FALSE(s.androidPackageId.empty());
     EXPECT_TRUE(std::all_of(s.iosStoreId.begin(), s.iosStoreId.end(),
                             [](unsigned char c) { return std::isdigit(c); }));
-    EXPECT_EQ(s.iosStorePage("123"), "https://apps.apple.com/app/id123");
+    EXPECT_NE(s.iosStoreAddress.find("%s"), std::string::npos);
 }
 
 TEST(SettingsTest, AMissingFileIsAnAssetError) {
