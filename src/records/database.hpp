@@ -94,6 +94,8 @@ class Database {
 
   private:
     std::string path_;
+    // A file that cannot be used is reported once on stderr, not at every call.
+    mutable bool reported_ = false;
 };
 
 } // namespace tgp

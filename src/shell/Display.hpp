@@ -69,6 +69,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   protected:
     virtual bool onTouch(const TouchEvent& e); // default: the touch handler
     friend class Group;
+    friend class Stage; // hands focused touches straight to onTouch
     Group* parent_ = nullptr;
     float x_ = 0, y_ = 0, w_ = 0, h_ = 0;
     float alpha_ = 1;
@@ -101,6 +102,8 @@ class Group : public DisplayObject {
     bool blocksTouches = false;
 
   protected:
+    // Offers the touch to the children, topmost first; true when one took it.
+    bool dispatchToChildren(const TouchEvent& e);
     std::vector<DisplayObjectPtr> children_;
 };
 
@@ -199,6 +202,9 @@ class ScrollArea : public Group {
     bool hitTest(float px, float py) const override;
     float contentWidth() const;
 
+  protected:
+    bool onTouch(const TouchEvent& e) override; // a drag on the strip itself
+
   private:
     float scrollX_ = 0;
     bool dragging_ = false;
@@ -229,11 +235,13 @@ class TextField : public DisplayObject {
     bool onTouch(const TouchEvent& e) override;
 
   private:
+    void edited();
     Platform& platform_;
     TextStyle style_;
     std::string text_;
     std::shared_ptr<Text> shown_;
     bool focused_ = false;
+    Stage* inputStage_ = nullptr; // the stage whose text input this field holds
 };
 
 // The root of everything drawn. Owns touch focus and the dirty flag.

@@ -1,6 +1,6 @@
 #include "platform/headless/HeadlessPlatform.hpp"
 
-#include "pngfile.hpp"
+#include "scratch.hpp"
 
 #include <gtest/gtest.h>
 

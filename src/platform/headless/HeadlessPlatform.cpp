@@ -1,5 +1,7 @@
 #include "platform/headless/HeadlessPlatform.hpp"
 
+#include "platform/letterbox.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -109,10 +111,7 @@ void HeadlessPlatform::setContentSize(float width, float height) {
 }
 
 float HeadlessPlatform::pixelsPerContentUnit() const {
-    const auto& d = options_.device;
-    const float longSide = static_cast<float>(std::max(d.screenPixelsW, d.screenPixelsH));
-    const float shortSide = static_cast<float>(std::min(d.screenPixelsW, d.screenPixelsH));
-    return std::min(longSide / contentW_, shortSide / contentH_);
+    return deviceScale(options_.device, contentW_, contentH_);
 }
 
 ImagePtr HeadlessPlatform::loadImage(const std::string& path) {

@@ -1,8 +1,9 @@
-#include "pngfile.hpp"
+#include "scratch.hpp"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <random>
 
@@ -29,6 +30,31 @@ void ScratchDir::writePng(const std::string& relative, int w, int h) const {
     const int saved = IMG_SavePNG(surface, file.string().c_str());
     SDL_FreeSurface(surface);
     ASSERT_EQ(saved, 0) << IMG_GetError();
+}
+
+void ScratchDir::writeWav(const std::string& relative, int ms) const {
+    constexpr std::uint32_t kRate = 22050;
+    const std::uint32_t dataBytes = kRate * static_cast<std::uint32_t>(ms) / 1000 * 2;
+    std::string wav;
+    const auto put = [&wav](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            wav.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+        }
+    };
+    wav += "RIFF";
+    put(36 + dataBytes, 4);
+    wav += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2); // PCM
+    put(1, 2); // mono
+    put(kRate, 4);
+    put(kRate * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    wav += "data";
+    put(dataBytes, 4);
+    wav.append(dataBytes, '\0');
+    writeText(relative, wav);
 }
 
 void ScratchDir::writeText(const std::string& relative, const std::string& content) const {

@@ -1,5 +1,5 @@
 #pragma once
-// A scratch folder with real PNG files, shared by the tests of both backends.
+// A scratch folder with real picture and sound files, shared by the tests of both backends.
 
 #include <filesystem>
 #include <string>
@@ -15,6 +15,8 @@ class ScratchDir {
     std::string path() const { return path_.string(); }
     // Writes an opaque w × h PNG at the relative path, making its folders.
     void writePng(const std::string& relative, int w, int h) const;
+    // Writes a silent 16-bit mono WAV of the given length.
+    void writeWav(const std::string& relative, int ms) const;
     void writeText(const std::string& relative, const std::string& content) const;
 
   private:

@@ -1,0 +1,73 @@
+#pragma once
+// The web pop-up of the help overlay: a local HTML page laid out by litehtml and drawn
+// through the platform with the game's fonts, scrolled by drag. It lives on a screen's
+// native layer, above everything drawn. One CSS pixel is one content unit, as a phone's
+// web view counts in points.
+
+#include "shell/Display.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace litehtml {
+class context;
+class document;
+} // namespace litehtml
+
+namespace tgp {
+
+// A file of the package that the view may read.
+struct PackageFile {
+    std::string relative; // from the package root, "/"-separated
+    std::string absolute; // canonical, for reading
+};
+
+// Relative references resolve against the package root. Anything that names the web
+// ("http" anywhere), carries a scheme, is absolute, climbs with "..", or resolves (through
+// symlinks too) outside `folder` of the package is refused. An empty folder means the
+// whole package.
+std::optional<PackageFile> resolvePackageFile(const std::string& packageDir,
+                                              const std::string& address,
+                                              const std::string& folder);
+// The policy for pages: only files inside the package's html/ folder.
+std::optional<PackageFile> resolvePage(const std::string& packageDir, const std::string& address);
+
+class HtmlView : public DisplayObject {
+  public:
+    // Pictures prefer the given variant suffix ("", "@2x", "@4x").
+    HtmlView(Platform& platform, std::string imageSuffix, const Rect& rect);
+    ~HtmlView() override;
+
+    // Asked about every address before loading it. A refused address changes nothing.
+    bool load(const std::string& address);
+    // The package-relative path of the page shown; empty before the first load.
+    const std::string& page() const { return page_; }
+    float scrollY() const { return scrollY_; }
+    void setScrollY(float y); // clamped to the page
+    float contentHeight() const;
+
+    void draw(Platform& platform, float originX, float originY, float alpha) const override;
+
+  protected:
+    bool onTouch(const TouchEvent& e) override;
+
+  private:
+    class Container;
+    void click(float localX, float localY);
+
+    Platform& platform_;
+    std::string suffix_;
+    std::unique_ptr<litehtml::context> html_;
+    std::unique_ptr<Container> container_;
+    std::shared_ptr<litehtml::document> doc_;
+    std::string page_;
+    float scrollY_ = 0;
+    // The touch being followed: where it began and whether it has turned into a scroll.
+    std::int64_t touchId_ = -1;
+    float downX_ = 0, downY_ = 0, downScroll_ = 0;
+    bool dragging_ = false;
+};
+
+} // namespace tgp

@@ -1,0 +1,115 @@
+#include "help/rateThisApp.hpp"
+
+#include "platform/KeyValueBox.hpp"
+#include "platform/Platform.hpp"
+#include "shell/Context.hpp"
+#include "shell/Settings.hpp"
+#include "shell/Timers.hpp"
+
+#include <string>
+#include <vector>
+
+namespace tgp {
+namespace {
+
+constexpr const char* STATUS = "status";
+constexpr const char* TIMESTAMP = "timestamp";
+
+const char* const ALERT_TITLE = "Rate this app?";
+const char* const IOS_MESSAGE =
+    "If you enjoy using this app, would you mind taking a moment to rate it? It won't take more "
+    "than a minute. Thanks for your support!";
+const char* const ANDROID_MESSAGE =
+    "If you enjoy using this app, would you take a moment to rate it? It won't take more than a "
+    "minute. Thanks for your support!";
+
+void store(KeyValueBox& box, std::int64_t status) {
+    box.setInt(STATUS, status);
+    box.save();
+}
+
+} // namespace
+
+std::string androidStoreAddress(Context& ctx, const StoreIds& ids) {
+    return "market://details?id=" + ids.android.value_or(ctx.settings.androidPackageId);
+}
+
+std::string iosStoreAddress(Context& ctx, const StoreIds& ids) {
+    // A plain replacement rather than a printf format: the form is data, not code.
+    std::string address = ctx.settings.iosStoreAddress;
+    const std::string id = ids.ios.value_or(ctx.settings.iosStoreId);
+    if (const auto at = address.find("%s"); at != std::string::npos) {
+        address.replace(at, 2, id);
+    }
+    return address;
+}
+
+void showRatingAlert(Context& ctx, const StoreIds& ids, const std::shared_ptr<KeyValueBox>& box) {
+    const std::string platform = ctx.platform.device().platformName;
+    std::string message;
+    std::string rateButton;
+    std::string storePage;
+    if (platform == "iOS") {
+        message = IOS_MESSAGE;
+        rateButton = "Rate It Now";
+        storePage = iosStoreAddress(ctx, ids);
+    } else if (platform == "Android") {
+        message = ANDROID_MESSAGE;
+        rateButton = "Rate This App";
+        storePage = androidStoreAddress(ctx, ids);
+    } else {
+        return;
+    }
+    const int id =
+        ctx.platform.showAlert(ALERT_TITLE, message, {rateButton, "Remind Me Later", "No, Thanks"});
+    Context* context = &ctx;
+    ctx.alertHandlers[id] = [context, box, storePage](const Event& answer) {
+        if (answer.action != "clicked") {
+            return;
+        }
+        switch (answer.buttonIndex) {
+        case 1:
+            context->platform.openAddress(storePage);
+            store(*box, RATE_STATUS_RATED);
+            break;
+        case 2:
+            box->setInt(TIMESTAMP, context->platform.unixSeconds());
+            store(*box, RATE_STATUS_REMIND_LATER);
+            break;
+        case 3:
+            store(*box, RATE_STATUS_NO_THANKS);
+            break;
+        default:
+            break;
+        }
+    };
+}
+
+void rateThis(Context& ctx, const StoreIds& ids) {
+    auto box = std::make_shared<KeyValueBox>(ctx.platform.documentsDir(), RATE_BOX_NAME);
+    const auto status = box->getInt(STATUS);
+    const std::int64_t now = ctx.platform.unixSeconds();
+    if (!status) {
+        box->setInt(TIMESTAMP, now);
+        store(*box, 1);
+    } else if (*status == RATE_STATUS_NO_THANKS) {
+        return;
+    } else if (*status < RATE_STATUS_RATE_COUNT) {
+        store(*box, *status + 1);
+    } else if (*status == RATE_STATUS_REMIND_LATER) {
+        if (box->getInt(TIMESTAMP).value_or(0) + RATE_REMIND_INTERVAL_S < now) {
+            showRatingAlert(ctx, ids, box);
+            box->setInt(TIMESTAMP, now);
+            box->save();
+        }
+    } else if (*status == RATE_STATUS_RATE_COUNT) {
+        // Not cancelled with the screen that asked: the alert comes wherever the player is.
+        Context* context = &ctx;
+        ctx.timers
+            .after(RATE_PROMPT_DELAY_MS,
+                   [context, ids, box] { showRatingAlert(*context, ids, box); })
+            .detach();
+    }
+}
+
+} // namespace tgp

@@ -1,0 +1,26 @@
+#pragma once
+// The uniform fit of the content area to a screen, shared by both backends.
+
+#include "platform/Platform.hpp"
+
+#include <algorithm>
+
+namespace tgp {
+
+// Screen pixels per content unit when the content area is fitted whole, keeping its shape.
+inline float fitScale(float screenW, float screenH, float contentW, float contentH) {
+    if (contentW <= 0 || contentH <= 0) {
+        return 1;
+    }
+    return std::min(screenW / contentW, screenH / contentH);
+}
+
+// The same for a device's physical screen, which may report itself in portrait while the
+// game always shows landscape.
+inline float deviceScale(const DeviceInfo& device, float contentW, float contentH) {
+    const auto longSide = static_cast<float>(std::max(device.screenPixelsW, device.screenPixelsH));
+    const auto shortSide = static_cast<float>(std::min(device.screenPixelsW, device.screenPixelsH));
+    return fitScale(longSide, shortSide, contentW, contentH);
+}
+
+} // namespace tgp

@@ -1,0 +1,99 @@
+#include "platform/sdl/CommandLine.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+namespace tgp {
+
+const char* const kUsage =
+    "usage: tables-gp [--data-dir DIR] [--device MODEL] [--screen WxH] [--platform NAME]\n"
+    "                 [--locale CC] [--window WxH] [--trace] [--help]\n"
+    "  --data-dir DIR   keep the records, the remembered player and the caches in DIR\n"
+    "  --device MODEL   pose as this device model (e.g. iPad, iPhone10,3); default Desktop\n"
+    "  --screen WxH     pose with this physical screen in pixels; default the window's\n"
+    "  --platform NAME  pose as this platform (e.g. iOS, Android); default the real one\n"
+    "  --locale CC      pose with this country code (e.g. GB, US)\n"
+    "  --window WxH     open the window at this size; default 1140x640\n"
+    "  --trace          write what the game does to the console\n"
+    "  --help           show this text\n";
+
+namespace {
+
+bool parseInt(std::string_view text, int& out) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && out > 0;
+}
+
+// "1024x768": two positive whole numbers.
+bool parseSize(const std::string& text, int& w, int& h) {
+    const std::size_t x = text.find_first_of("xX");
+    return x != std::string::npos && parseInt(std::string_view(text).substr(0, x), w) &&
+           parseInt(std::string_view(text).substr(x + 1), h);
+}
+
+bool parseCountry(std::string text, std::string& out) {
+    if (text.size() != 2 ||
+        !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c); })) {
+        return false;
+    }
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    out = text;
+    return true;
+}
+
+} // namespace
+
+std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
+                                            std::string& error) {
+    CommandLine line;
+    SdlOptions& o = line.platform;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        if (flag == "--trace") {
+            line.trace = true;
+            continue;
+        }
+        if (flag == "--help" || flag == "-h") {
+            line.help = true;
+            continue;
+        }
+        const bool takesValue = flag == "--data-dir" || flag == "--device" || flag == "--screen" ||
+                                flag == "--platform" || flag == "--locale" || flag == "--window";
+        if (!takesValue) {
+            error = "unknown argument " + flag;
+            return std::nullopt;
+        }
+        // A value that looks like a flag means the value was forgotten.
+        if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].starts_with("--")) {
+            error = flag + " needs a value";
+            return std::nullopt;
+        }
+        const std::string& value = args[++i];
+        bool ok = true;
+        if (flag == "--data-dir") {
+            o.dataDir = value;
+        } else if (flag == "--device") {
+            o.deviceModel = value;
+        } else if (flag == "--platform") {
+            o.platformName = value;
+        } else if (flag == "--screen") {
+            ok = parseSize(value, o.screenW, o.screenH);
+        } else if (flag == "--window") {
+            ok = parseSize(value, o.windowW, o.windowH);
+        } else {
+            std::string country;
+            ok = parseCountry(value, country);
+            o.localeCountry = country;
+        }
+        if (!ok) {
+            error = "bad value for " + flag + ": " + value;
+            return std::nullopt;
+        }
+    }
+    return line;
+}
+
+} // namespace tgp

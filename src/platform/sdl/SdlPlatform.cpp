@@ -1,0 +1,765 @@
+#include "platform/sdl/SdlPlatform.hpp"
+
+#include "platform/letterbox.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+
+namespace tgp {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The tune's channel; channel 0 is kept out of the effects' way too so that the game's
+// channel numbers are the mixer's.
+constexpr int kReservedChannels = 2;
+constexpr int kMixerChannels = 16;
+
+void warn(const std::string& line) {
+    std::fprintf(stderr, "tables-gp: %s\n", line.c_str());
+}
+
+class SdlImage : public Image {
+  public:
+    SdlImage(SDL_Texture* texture, int w, int h, std::string source, std::weak_ptr<int> alive)
+        : texture_(texture), w_(w), h_(h), source_(std::move(source)), alive_(std::move(alive)) {}
+    ~SdlImage() override {
+        // Once the renderer is gone it has freed the texture itself.
+        if (texture_ != nullptr && !alive_.expired()) {
+            SDL_DestroyTexture(texture_);
+        }
+    }
+    SdlImage(const SdlImage&) = delete;
+    SdlImage& operator=(const SdlImage&) = delete;
+    int pixelWidth() const override { return w_; }
+    int pixelHeight() const override { return h_; }
+    const std::string& source() const override { return source_; }
+    SDL_Texture* texture() const { return texture_; }
+
+  private:
+    SDL_Texture* texture_;
+    int w_, h_;
+    std::string source_;
+    std::weak_ptr<int> alive_;
+};
+
+int toPixels(float units, float scale) {
+    return static_cast<int>(std::lround(units * scale));
+}
+
+std::uint8_t toByte(float unit) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(unit, 0.0f, 1.0f) * 255));
+}
+
+float alignFactor(Align align) {
+    switch (align) {
+    case Align::Center:
+        return 0.5f;
+    case Align::Right:
+        return 1;
+    case Align::Left:
+        break;
+    }
+    return 0;
+}
+
+int ttfAlign(Align align) {
+    switch (align) {
+    case Align::Center:
+        return TTF_WRAPPED_ALIGN_CENTER;
+    case Align::Right:
+        return TTF_WRAPPED_ALIGN_RIGHT;
+    case Align::Left:
+        break;
+    }
+    return TTF_WRAPPED_ALIGN_LEFT;
+}
+
+std::string defaultPackageDir() {
+    fs::path base;
+    if (char* exe = SDL_GetBasePath()) {
+        base = exe;
+        SDL_free(exe);
+    }
+    const fs::path beside = base / "assets";
+    if (fs::is_directory(beside)) {
+        return beside.string();
+    }
+    return (base / ".." / "share" / "tables-gp" / "assets").lexically_normal().string();
+}
+
+std::string defaultDocumentsDir() {
+    char* pref = SDL_GetPrefPath("Orvane", "TablesGrandPrix");
+    if (pref == nullptr) {
+        throw std::runtime_error(std::string("no folder for the game's records: ") +
+                                 SDL_GetError());
+    }
+    std::string dir = pref;
+    SDL_free(pref);
+    while (dir.size() > 1 && dir.back() == '/') {
+        dir.pop_back();
+    }
+    return dir;
+}
+
+std::string preferredCountry() {
+    std::string country;
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        for (const SDL_Locale* l = locales; l->language != nullptr; ++l) {
+            if (l->country != nullptr) {
+                country = l->country;
+                break;
+            }
+        }
+        SDL_free(locales);
+    }
+    return country;
+}
+
+// A font name from a layout must name a file in fonts/, nothing beside it.
+bool plainName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos &&
+           name.find("..") == std::string::npos;
+}
+
+} // namespace
+
+bool isOpenableAddress(const std::string& address) {
+    if (std::any_of(address.begin(), address.end(), [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return u <= 0x20 || u == 0x7F;
+        })) {
+        return false;
+    }
+    std::string lower(address.substr(0, 8));
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower.starts_with("http://") || lower.starts_with("https://") ||
+           lower.starts_with("market:");
+}
+
+struct SdlPlatform::TextLines {
+    struct Free {
+        void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+    };
+    std::unique_ptr<SDL_Surface, Free> lines; // the rendered lines; null for an empty text
+    int boxW = 0, boxH = 0;                   // the picture's size in pixels
+    int offsetX = 0;                          // where the lines sit in the box
+};
+
+SdlPlatform::SdlPlatform(SdlOptions options)
+    : options_(std::move(options)), rng_(std::random_device{}()) {
+    // One touch is one touch: neither fingers nor the mouse are echoed as the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // SDL turns SIGINT and SIGTERM into a quit event, so the loop ends cleanly.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        throw std::runtime_error(std::string("no video: ") + SDL_GetError());
+    }
+    try {
+        // The game is landscape whatever it is asked for.
+        const int w = std::max(options_.windowW, options_.windowH);
+        const int h = std::min(options_.windowW, options_.windowH);
+        window_ =
+            SDL_CreateWindow("Tables Grand Prix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                             h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (window_ == nullptr) {
+            throw std::runtime_error(std::string("no window: ") + SDL_GetError());
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (renderer_ == nullptr) {
+            warn(std::string("no accelerated renderer, drawing in software: ") + SDL_GetError());
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (renderer_ == nullptr) {
+            throw std::runtime_error(std::string("no renderer: ") + SDL_GetError());
+        }
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        // SDL starts with text input on; the game types only into a focused field.
+        SDL_StopTextInput();
+        IMG_Init(IMG_INIT_PNG);
+        if (TTF_Init() != 0) {
+            throw std::runtime_error(std::string("no text: ") + TTF_GetError());
+        }
+        openAudio();
+
+        packageDir_ = options_.packageDir.empty() ? defaultPackageDir() : options_.packageDir;
+        documentsDir_ = options_.dataDir.empty() ? defaultDocumentsDir() : options_.dataDir;
+        for (const std::string& dir : {documentsDir_, cachesDir(), tempDir()}) {
+            std::error_code error;
+            fs::create_directories(dir, error);
+            if (error) {
+                warn("cannot make " + dir + ": " + error.message());
+            }
+        }
+    } catch (...) {
+        shutdown();
+        throw;
+    }
+    if (options_.deviceModel.empty()) {
+        options_.deviceModel = "Desktop";
+    }
+    if (options_.platformName.empty()) {
+        options_.platformName = SDL_GetPlatform();
+    }
+    if (!options_.localeCountry) {
+        options_.localeCountry = preferredCountry();
+    }
+}
+
+SdlPlatform::~SdlPlatform() {
+    shutdown();
+}
+
+void SdlPlatform::shutdown() {
+    for (int channel = 0; channel < static_cast<int>(chunks_.size()); ++channel) {
+        releaseChunk(channel);
+    }
+    if (audio_) {
+        Mix_CloseAudio();
+        audio_ = false;
+    }
+    Mix_Quit();
+    for (auto& [key, f] : fonts_) {
+        if (f != nullptr) {
+            TTF_CloseFont(f);
+        }
+    }
+    fonts_.clear();
+    if (TTF_WasInit() != 0) {
+        TTF_Quit();
+    }
+    IMG_Quit();
+    rendererAlive_.reset();
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    SDL_Quit();
+}
+
+// ---- device
+
+DeviceInfo SdlPlatform::device() const {
+    DeviceInfo d{options_.deviceModel, options_.screenW, options_.screenH, options_.platformName,
+                 options_.localeCountry.value_or("")};
+    if (d.screenPixelsW <= 0 || d.screenPixelsH <= 0) {
+        SDL_GetRendererOutputSize(renderer_, &d.screenPixelsW, &d.screenPixelsH);
+    }
+    return d;
+}
+
+std::uint64_t SdlPlatform::nowMs() const {
+    return SDL_GetTicks64();
+}
+
+std::int64_t SdlPlatform::unixSeconds() const {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+int SdlPlatform::randomInt(int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(rng_);
+}
+
+// ---- display
+
+void SdlPlatform::setContentSize(float width, float height) {
+    contentW_ = width;
+    contentH_ = height;
+}
+
+float SdlPlatform::pixelsPerContentUnit() const {
+    return deviceScale(device(), contentW_, contentH_);
+}
+
+SdlPlatform::Letterbox SdlPlatform::letterbox() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const float scale =
+        fitScale(static_cast<float>(w), static_cast<float>(h), contentW_, contentH_);
+    if (scale <= 0) {
+        return {}; // a minimised window: nothing shows, nothing divides by zero
+    }
+    return {scale, (static_cast<float>(w) - contentW_ * scale) / 2,
+            (static_cast<float>(h) - contentH_ * scale) / 2};
+}
+
+// Window coordinates are points; on a high-density screen a point is several pixels.
+float SdlPlatform::pixelsPerWindowPoint() const {
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    return ww > 0 && pw > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1;
+}
+
+void SdlPlatform::windowToContent(float wx, float wy, float& cx, float& cy) const {
+    const float ratio = pixelsPerWindowPoint();
+    const Letterbox lb = letterbox();
+    cx = (wx * ratio - lb.offsetX) / lb.scale;
+    cy = (wy * ratio - lb.offsetY) / lb.scale;
+}
+
+ImagePtr SdlPlatform::loadImage(const std::string& path) {
+    // A missing file is expected (variants are probed), so it is not reported.
+    SDL_Texture* texture = IMG_LoadTexture(renderer_, (packageDir_ + "/" + path).c_str());
+    if (texture == nullptr) {
+        return nullptr;
+    }
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    return std::make_shared<SdlImage>(texture, w, h, path, rendererAlive_);
+}
+
+const std::string& SdlPlatform::fontFile(const std::string& name) {
+    if (auto it = fontFiles_.find(name); it != fontFiles_.end()) {
+        return it->second;
+    }
+    const fs::path dir = fs::path(packageDir_) / "fonts";
+    std::vector<fs::path> candidates;
+    if (plainName(name)) {
+        candidates = {dir / (name + ".otf"), dir / (name + ".ttf")};
+    }
+    std::vector<fs::path> others;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(dir, error)) {
+        const auto ext = entry.path().extension();
+        if (ext == ".otf" || ext == ".ttf") {
+            others.push_back(entry.path());
+        }
+    }
+    std::sort(others.begin(), others.end());
+    candidates.insert(candidates.end(), others.begin(), others.end());
+
+    std::string& chosen = fontFiles_[name];
+    for (std::size_t i = 0; i < candidates.size() && chosen.empty(); ++i) {
+        if (TTF_Font* probe = TTF_OpenFont(candidates[i].c_str(), 12)) {
+            TTF_CloseFont(probe);
+            chosen = candidates[i].string();
+            if (i >= 2 || !plainName(name)) {
+                warn("font " + name + " is missing; using " + chosen);
+            }
+        }
+    }
+    if (chosen.empty()) {
+        warn("no font in " + dir.string() + "; texts in " + name + " are not drawn");
+    }
+    return chosen;
+}
+
+TTF_Font* SdlPlatform::font(const std::string& name, int pixelSize) {
+    const auto key = std::make_pair(name, pixelSize);
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        return it->second;
+    }
+    const std::string& file = fontFile(name);
+    // SDL_ttf's point is a pixel at its default 72 dpi.
+    TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
+    fonts_[key] = f;
+    return f;
+}
+
+SdlPlatform::TextLines SdlPlatform::layoutText(const std::string& text, const TextStyle& style) {
+    TextLines out;
+    const float scale = pixelsPerContentUnit();
+    TTF_Font* f = font(style.font, std::max(1, toPixels(style.size, scale)));
+    if (f == nullptr) {
+        return out;
+    }
+    const int wrap = style.boxWidth > 0 ? std::max(1, toPixels(style.boxWidth, scale)) : 0;
+    if (!text.empty()) {
+        TTF_SetFontWrappedAlign(f, ttfAlign(style.align));
+        const SDL_Color color{style.color.r, style.color.g, style.color.b, style.color.a};
+        // A wrap length of 0 breaks only at "\n".
+        out.lines.reset(
+            TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), color, static_cast<Uint32>(wrap)));
+        if (out.lines == nullptr) {
+            warn("cannot draw a text: " + std::string(TTF_GetError()));
+        }
+    }
+    const int linesW = out.lines != nullptr ? out.lines->w : 0;
+    const int linesH = out.lines != nullptr ? out.lines->h : TTF_FontLineSkip(f);
+    out.boxW = wrap > 0 ? wrap : linesW;
+    out.boxH = style.boxHeight > 0 ? std::max(1, toPixels(style.boxHeight, scale)) : linesH;
+    out.offsetX = static_cast<int>(
+        std::lround(static_cast<float>(out.boxW - linesW) * alignFactor(style.align)));
+    return out;
+}
+
+void SdlPlatform::measureText(const std::string& text, const TextStyle& style, float& width,
+                              float& height) {
+    const TextLines lines = layoutText(text, style);
+    const float scale = pixelsPerContentUnit();
+    // A boxed text covers its box exactly; the text is aligned inside it.
+    width = style.boxWidth > 0 ? style.boxWidth : static_cast<float>(lines.boxW) / scale;
+    height = style.boxHeight > 0 ? style.boxHeight : static_cast<float>(lines.boxH) / scale;
+}
+
+ImagePtr SdlPlatform::renderText(const std::string& text, const TextStyle& style) {
+    const TextLines lines = layoutText(text, style);
+    SDL_Texture* texture = nullptr;
+    if (lines.lines != nullptr && lines.boxW > 0 && lines.boxH > 0) {
+        SDL_Surface* box =
+            SDL_CreateRGBSurfaceWithFormat(0, lines.boxW, lines.boxH, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (box != nullptr) {
+            SDL_FillRect(box, nullptr, SDL_MapRGBA(box->format, 0, 0, 0, 0));
+            // Copied as is, coverage included, onto the transparent box.
+            SDL_SetSurfaceBlendMode(lines.lines.get(), SDL_BLENDMODE_NONE);
+            SDL_Rect at{lines.offsetX, 0, lines.lines->w, lines.lines->h};
+            SDL_BlitSurface(lines.lines.get(), nullptr, box, &at);
+            texture = SDL_CreateTextureFromSurface(renderer_, box);
+            SDL_FreeSurface(box);
+        }
+        if (texture != nullptr) {
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        }
+    }
+    return std::make_shared<SdlImage>(texture, lines.boxW, lines.boxH, text, rendererAlive_);
+}
+
+void SdlPlatform::beginFrame() {
+    frame_ = letterbox();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    // The bands beside the content area are black unless the game draws into them.
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlPlatform::drawImage(const Image& image, const Rect& dst, float alpha) {
+    const auto* own = dynamic_cast<const SdlImage*>(&image);
+    if (own == nullptr || own->texture() == nullptr) {
+        return;
+    }
+    const SDL_FRect to{frame_.offsetX + dst.x * frame_.scale, frame_.offsetY + dst.y * frame_.scale,
+                       dst.w * frame_.scale, dst.h * frame_.scale};
+    SDL_SetTextureAlphaMod(own->texture(), toByte(alpha));
+    SDL_RenderCopyF(renderer_, own->texture(), nullptr, &to);
+}
+
+void SdlPlatform::fillRect(const Rect& dst, Color color) {
+    const SDL_FRect to{frame_.offsetX + dst.x * frame_.scale, frame_.offsetY + dst.y * frame_.scale,
+                       dst.w * frame_.scale, dst.h * frame_.scale};
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(renderer_, &to);
+}
+
+void SdlPlatform::setClip(const std::optional<Rect>& clip) {
+    if (!clip) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const float x0 = std::floor(frame_.offsetX + clip->x * frame_.scale);
+    const float y0 = std::floor(frame_.offsetY + clip->y * frame_.scale);
+    const float x1 = std::ceil(frame_.offsetX + (clip->x + clip->w) * frame_.scale);
+    const float y1 = std::ceil(frame_.offsetY + (clip->y + clip->h) * frame_.scale);
+    const SDL_Rect r{static_cast<int>(x0), static_cast<int>(y0),
+                     static_cast<int>(std::max(0.0f, x1 - x0)),
+                     static_cast<int>(std::max(0.0f, y1 - y0))};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlPlatform::endFrame() {
+    SDL_RenderPresent(renderer_);
+}
+
+int SdlPlatform::refreshRateHz() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+        return mode.refresh_rate;
+    }
+    return 60;
+}
+
+// ---- input
+
+bool SdlPlatform::waitEvent(Event& event, int timeoutMs) {
+    showPendingAlerts();
+    const std::uint64_t deadline =
+        SDL_GetTicks64() + static_cast<std::uint64_t>(std::max(0, timeoutMs));
+    while (true) {
+        if (!pending_.empty()) {
+            event = std::move(pending_.front());
+            pending_.pop_front();
+            return true;
+        }
+        SDL_Event in;
+        int got = 0;
+        if (timeoutMs < 0) {
+            got = SDL_WaitEvent(&in);
+        } else {
+            const std::uint64_t now = SDL_GetTicks64();
+            got = now >= deadline ? SDL_PollEvent(&in)
+                                  : SDL_WaitEventTimeout(&in, static_cast<int>(deadline - now));
+        }
+        if (got == 0) {
+            return false;
+        }
+        if (translate(in, event)) {
+            return true;
+        }
+    }
+}
+
+bool SdlPlatform::translate(const SDL_Event& in, Event& out) {
+    out = Event{};
+    const auto touch = [&](std::int64_t id, TouchPhase phase, float wx, float wy) {
+        out.kind = Event::Kind::Touch;
+        out.touch.id = id;
+        out.touch.phase = phase;
+        windowToContent(wx, wy, out.touch.x, out.touch.y);
+        return true;
+    };
+    const auto finger = [&](const SDL_TouchFingerEvent& f, TouchPhase phase) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        // Id 0 is the mouse's; fingers follow it.
+        return touch(static_cast<std::int64_t>(f.fingerId) + 1, phase, f.x * static_cast<float>(ww),
+                     f.y * static_cast<float>(wh));
+    };
+    switch (in.type) {
+    case SDL_QUIT:
+        out.kind = Event::Kind::Quit;
+        return true;
+    case SDL_WINDOWEVENT:
+        switch (in.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+            out.kind = Event::Kind::Redraw;
+            return true;
+        default:
+            return false;
+        }
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        out.kind = Event::Kind::Redraw;
+        return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (in.button.which == SDL_TOUCH_MOUSEID || in.button.button != SDL_BUTTON_LEFT) {
+            return false;
+        }
+        return touch(0, in.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::Began : TouchPhase::Ended,
+                     static_cast<float>(in.button.x), static_cast<float>(in.button.y));
+    case SDL_MOUSEMOTION:
+        if (in.motion.which == SDL_TOUCH_MOUSEID || (in.motion.state & SDL_BUTTON_LMASK) == 0) {
+            return false;
+        }
+        return touch(0, TouchPhase::Moved, static_cast<float>(in.motion.x),
+                     static_cast<float>(in.motion.y));
+    case SDL_FINGERDOWN:
+        return finger(in.tfinger, TouchPhase::Began);
+    case SDL_FINGERMOTION:
+        return finger(in.tfinger, TouchPhase::Moved);
+    case SDL_FINGERUP:
+        return finger(in.tfinger, TouchPhase::Ended);
+    case SDL_TEXTINPUT:
+        out.kind = Event::Kind::TextInput;
+        out.text = in.text.text;
+        return true;
+    case SDL_KEYDOWN:
+        switch (in.key.keysym.sym) {
+        case SDLK_BACKSPACE:
+            out.kind = Event::Kind::KeyBackspace;
+            return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            out.kind = Event::Kind::KeyReturn;
+            return true;
+        case SDLK_F11:
+            if (in.key.repeat == 0) {
+                const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            }
+            return false;
+        default:
+            return false;
+        }
+    default:
+        return false;
+    }
+}
+
+void SdlPlatform::startTextInput(const Rect& area) {
+    const Letterbox lb = letterbox();
+    const float ratio = pixelsPerWindowPoint();
+    SDL_Rect r{toPixels(lb.offsetX + area.x * lb.scale, 1 / ratio),
+               toPixels(lb.offsetY + area.y * lb.scale, 1 / ratio),
+               toPixels(area.w * lb.scale, 1 / ratio), toPixels(area.h * lb.scale, 1 / ratio)};
+    SDL_SetTextInputRect(&r);
+    SDL_StartTextInput();
+}
+
+void SdlPlatform::stopTextInput() {
+    SDL_StopTextInput();
+}
+
+// ---- audio
+
+void SdlPlatform::openAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        warn(std::string("no sound: ") + SDL_GetError());
+        return;
+    }
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        warn(std::string("no sound: ") + Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    audio_ = true;
+    chunks_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kMixerChannels)), nullptr);
+    // Effects played on "any free channel" never take the tune's.
+    Mix_ReserveChannels(kReservedChannels);
+}
+
+bool SdlPlatform::validChannel(int channel) const {
+    return audio_ && channel >= 0 && channel < static_cast<int>(chunks_.size());
+}
+
+Mix_Chunk* SdlPlatform::loadChunk(const std::string& path) const {
+    Mix_Chunk* chunk = Mix_LoadWAV((packageDir_ + "/" + path).c_str());
+    if (chunk == nullptr) {
+        warn("cannot play " + path + ": " + Mix_GetError());
+    }
+    return chunk;
+}
+
+void SdlPlatform::releaseChunk(int channel) {
+    Mix_Chunk*& chunk = chunks_[static_cast<std::size_t>(channel)];
+    if (chunk != nullptr) {
+        Mix_HaltChannel(channel);
+        Mix_FreeChunk(chunk);
+        chunk = nullptr;
+    }
+}
+
+void SdlPlatform::playEffect(const std::string& path) {
+    if (!audio_) {
+        return;
+    }
+    Mix_Chunk* chunk = loadChunk(path);
+    if (chunk == nullptr) {
+        return;
+    }
+    const int channel = Mix_PlayChannel(-1, chunk, 0);
+    if (channel < 0) {
+        Mix_FreeChunk(chunk); // every channel busy: this effect is dropped
+        return;
+    }
+    // The channel was free, so what it last played has finished and can go.
+    Mix_Chunk*& slot = chunks_[static_cast<std::size_t>(channel)];
+    Mix_Chunk* finished = slot;
+    slot = chunk;
+    if (finished != nullptr) {
+        Mix_FreeChunk(finished);
+    }
+}
+
+void SdlPlatform::playStream(const std::string& path, int channel) {
+    if (!validChannel(channel)) {
+        return;
+    }
+    Mix_Chunk* chunk = loadChunk(path);
+    if (chunk == nullptr) {
+        return;
+    }
+    releaseChunk(channel);
+    chunks_[static_cast<std::size_t>(channel)] = chunk;
+    Mix_PlayChannel(channel, chunk, -1);
+}
+
+void SdlPlatform::stopChannel(int channel) {
+    if (validChannel(channel)) {
+        releaseChunk(channel);
+    }
+}
+
+void SdlPlatform::setChannelVolume(int channel, float volume) {
+    volume = std::clamp(volume, 0.0f, 1.0f);
+    volumes_[channel] = volume;
+    if (validChannel(channel)) {
+        Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+    }
+}
+
+float SdlPlatform::channelVolume(int channel) const {
+    if (validChannel(channel)) {
+        return static_cast<float>(Mix_Volume(channel, -1)) / MIX_MAX_VOLUME;
+    }
+    const auto it = volumes_.find(channel);
+    return it == volumes_.end() ? 1.0f : it->second;
+}
+
+// ---- outside the game
+
+int SdlPlatform::showAlert(const std::string& title, const std::string& message,
+                           const std::vector<std::string>& buttons) {
+    const int id = nextAlertId_++;
+    // Only the phone platforms have native alerts; the game never asks for one elsewhere.
+    if (options_.platformName == "iOS" || options_.platformName == "Android") {
+        // Shown from the loop: a message box blocks, and the caller must get its id first.
+        alerts_.push_back({id, title, message, buttons});
+    }
+    return id;
+}
+
+void SdlPlatform::showPendingAlerts() {
+    while (!alerts_.empty()) {
+        const PendingAlert alert = std::move(alerts_.front());
+        alerts_.pop_front();
+        std::vector<SDL_MessageBoxButtonData> buttons;
+        for (std::size_t i = 0; i < alert.buttons.size(); ++i) {
+            buttons.push_back({0, static_cast<int>(i) + 1, alert.buttons[i].c_str()});
+        }
+        const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION |
+                                         SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
+                                     window_,
+                                     alert.title.c_str(),
+                                     alert.message.c_str(),
+                                     static_cast<int>(buttons.size()),
+                                     buttons.data(),
+                                     nullptr};
+        int pressed = -1;
+        if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+            warn(std::string("cannot show an alert: ") + SDL_GetError());
+            pressed = -1;
+        }
+        Event answer;
+        answer.kind = Event::Kind::AlertAnswer;
+        answer.alertId = alert.id;
+        answer.action = pressed >= 1 ? "clicked" : "cancelled";
+        answer.buttonIndex = std::max(0, pressed);
+        pending_.push_back(std::move(answer));
+    }
+}
+
+void SdlPlatform::openAddress(const std::string& address) {
+    if (!isOpenableAddress(address)) {
+        warn("refused to open an address that is neither a web nor a store page");
+        return;
+    }
+    if (SDL_OpenURL(address.c_str()) != 0) {
+        warn(std::string("cannot open an address: ") + SDL_GetError());
+    }
+}
+
+} // namespace tgp

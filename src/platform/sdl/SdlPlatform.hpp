@@ -1,0 +1,128 @@
+#pragma once
+// The real device: an SDL window with the content area letterboxed in it, SDL_ttf text,
+// SDL_mixer sound and native message boxes. The command line can make the desktop pose
+// as any device (model, screen, platform, locale) so every content area can be tried.
+
+#include "platform/Platform.hpp"
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+struct Mix_Chunk;
+typedef struct _TTF_Font TTF_Font;
+
+namespace tgp {
+
+struct SdlOptions {
+    std::string dataDir;     // empty: the user's preference folder for the game
+    std::string packageDir;  // empty: the assets beside the executable or in its share folder
+    std::string deviceModel; // empty: "Desktop"
+    int screenW = 0;         // the emulated physical screen; 0: the window's own size
+    int screenH = 0;
+    std::string platformName;                 // empty: the real one
+    std::optional<std::string> localeCountry; // unset: the user's preferred locale
+    int windowW = 1140;
+    int windowH = 640;
+};
+
+// Addresses leave the game only for web and store pages, and never through a shell.
+bool isOpenableAddress(const std::string& address);
+
+class SdlPlatform : public Platform {
+  public:
+    // Throws std::runtime_error when there is no video or no window can be made.
+    explicit SdlPlatform(SdlOptions options);
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    DeviceInfo device() const override;
+    // A desktop window has no status bar to hide.
+    void hideStatusBar() override {}
+    std::string packageDir() const override { return packageDir_; }
+    std::string documentsDir() const override { return documentsDir_; }
+    std::string cachesDir() const override { return documentsDir_ + "/caches"; }
+    std::string tempDir() const override { return documentsDir_ + "/tmp"; }
+    std::uint64_t nowMs() const override;
+    std::int64_t unixSeconds() const override;
+    int randomInt(int low, int high) override;
+    void setContentSize(float width, float height) override;
+    float pixelsPerContentUnit() const override;
+    ImagePtr loadImage(const std::string& path) override;
+    ImagePtr renderText(const std::string& text, const TextStyle& style) override;
+    void measureText(const std::string& text, const TextStyle& style, float& width,
+                     float& height) override;
+    void beginFrame() override;
+    void drawImage(const Image& image, const Rect& dst, float alpha) override;
+    void fillRect(const Rect& dst, Color color) override;
+    void setClip(const std::optional<Rect>& clip) override;
+    void endFrame() override;
+    int refreshRateHz() const override;
+    bool waitEvent(Event& event, int timeoutMs) override;
+    void startTextInput(const Rect& area) override;
+    void stopTextInput() override;
+    void playEffect(const std::string& path) override;
+    void playStream(const std::string& path, int channel) override;
+    void stopChannel(int channel) override;
+    void setChannelVolume(int channel, float volume) override;
+    float channelVolume(int channel) const override;
+    int showAlert(const std::string& title, const std::string& message,
+                  const std::vector<std::string>& buttons) override;
+    void openAddress(const std::string& address) override;
+
+    // False when no audio device opened; the game then runs silently.
+    bool audioAvailable() const { return audio_; }
+
+  private:
+    struct Letterbox {
+        float scale = 1, offsetX = 0, offsetY = 0;
+    };
+    struct PendingAlert {
+        int id;
+        std::string title, message;
+        std::vector<std::string> buttons;
+    };
+    void shutdown();
+    Letterbox letterbox() const;
+    float pixelsPerWindowPoint() const;
+    void windowToContent(float wx, float wy, float& cx, float& cy) const;
+    bool translate(const SDL_Event& in, Event& out);
+    void showPendingAlerts();
+    struct TextLines;
+    TextLines layoutText(const std::string& text, const TextStyle& style);
+    TTF_Font* font(const std::string& name, int pixelSize);
+    const std::string& fontFile(const std::string& name);
+    void openAudio();
+    Mix_Chunk* loadChunk(const std::string& path) const;
+    void releaseChunk(int channel);
+    bool validChannel(int channel) const;
+
+    SdlOptions options_;
+    std::string packageDir_, documentsDir_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    // Images may outlive the renderer that owns their textures; they ask this first.
+    std::shared_ptr<int> rendererAlive_ = std::make_shared<int>(0);
+    float contentW_ = 480, contentH_ = 320;
+    Letterbox frame_; // the fit of the frame being drawn
+    std::mt19937 rng_;
+    std::deque<Event> pending_;
+    std::deque<PendingAlert> alerts_;
+    int nextAlertId_ = 1;
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::map<std::string, std::string> fontFiles_; // name -> file, empty when none loads
+    bool audio_ = false;
+    std::vector<Mix_Chunk*> chunks_; // per mixer channel: what it plays or last played
+    std::map<int, float> volumes_;
+};
+
+} // namespace tgp

@@ -1,0 +1,77 @@
+#include "progression/rules.hpp"
+
+#include "questions/timeformat.hpp"
+#include "records/database.hpp"
+
+namespace tgp {
+
+namespace {
+
+constexpr int finalRound = roundsPerRaceType;
+
+} // namespace
+
+bool raceTypeOpen(const Database& db, const std::string& player, int level, RaceType type) {
+    const std::optional<RaceType> before = previousRaceType(type);
+    return !before ||
+           !db.getGameTypeLockStatus(player, level, raceTypeId(*before), finalRound).empty();
+}
+
+bool roundOpen(const Database& db, const std::string& player, int level, RaceType type, int round) {
+    if (round <= 1) {
+        return raceTypeOpen(db, player, level, type);
+    }
+    return !db.getGameScoreFromRecords(player, level, round - 1, raceTypeId(type)).empty();
+}
+
+int nextRound(const Database& db, const std::string& player, int level, RaceType type) {
+    const auto rounds = db.getUnlockedRundNummber(player, level, raceTypeId(type));
+    const std::int64_t highest = rounds.empty() ? 0 : rounds.back();
+    return highest >= finalRound ? finalRound : static_cast<int>(highest) + 1;
+}
+
+bool trophyHeld(const Database& db, const std::string& player, int level, RaceType type) {
+    return !db.getTrophyStatus(player, finalRound, raceTypeId(type), level).empty();
+}
+
+std::optional<std::int64_t> bestRoundTime(const Database& db, const std::string& player, int level,
+                                          RaceType type) {
+    const auto times = db.getBestRoundTime(player, level, raceTypeId(type));
+    if (times.empty()) {
+        return std::nullopt;
+    }
+    return times.front();
+}
+
+std::int64_t timeLimit(const Database& db, const std::string& player, int level, RaceType type) {
+    const std::int64_t roundTime = getRoundRecord(type, nextRound(db, player, level, type)).time;
+    if (!trophyHeld(db, player, level, type)) {
+        return roundTime;
+    }
+    const std::optional<std::int64_t> best = bestRoundTime(db, player, level, type);
+    return best && *best > 0 ? *best : roundTime;
+}
+
+RaceOutcome raceOutcome(const Database& db, const std::string& player, int level, RaceType type) {
+    const auto finals = db.getRoundNumRepaid(player, level, raceTypeId(type), finalRound);
+    if (finals.size() >= 2) {
+        return RaceOutcome::NewRecord;
+    }
+    return finals.empty() ? RaceOutcome::ThroughToNextRound : RaceOutcome::Trophy;
+}
+
+std::optional<Medal> levelTrophy(const Database& db, const std::string& player, int level) {
+    for (RaceType type : {RaceType::Missing, RaceType::Random, RaceType::InOrder}) {
+        if (trophyHeld(db, player, level, type)) {
+            return raceTypeInfo(type).medal;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string racingTimeShown(const Database& db, const std::string& player) {
+    const auto rows = db.getGameTimer(player);
+    return stringToTimeFormat(rows.empty() ? 0 : rows.front());
+}
+
+} // namespace tgp

@@ -1,0 +1,70 @@
+#include "questions/raceTypes.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace tgp {
+
+namespace {
+
+constexpr std::array<RaceTypeInfo, 3> raceTypes{{
+    {RaceType::InOrder, "InOrder", "In Order", Medal::Bronze, false, false},
+    {RaceType::Random, "Random", "Random", Medal::Silver, true, false},
+    {RaceType::Missing, "Missing", "Missing Number", Medal::Gold, true, true},
+}};
+
+constexpr std::array<int, roundsPerRaceType> roundTimes{75, 60, 45};
+
+std::size_t indexOf(RaceType type) {
+    return static_cast<std::size_t>(type);
+}
+
+} // namespace
+
+const RaceTypeInfo& raceTypeInfo(RaceType type) {
+    return raceTypes[indexOf(type)];
+}
+
+std::string raceTypeId(RaceType type) {
+    return std::string(raceTypeInfo(type).id);
+}
+
+std::optional<RaceType> parseRaceType(std::string_view id) {
+    for (const auto& info : raceTypes) {
+        if (info.id == id) {
+            return info.type;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<RaceType> nextRaceType(RaceType type) {
+    const std::size_t next = indexOf(type) + 1;
+    if (next == raceTypes.size()) {
+        return std::nullopt;
+    }
+    return raceTypes[next].type;
+}
+
+std::optional<RaceType> previousRaceType(RaceType type) {
+    if (indexOf(type) == 0) {
+        return std::nullopt;
+    }
+    return raceTypes[indexOf(type) - 1].type;
+}
+
+std::string_view medalName(Medal medal) {
+    constexpr std::array<std::string_view, 3> names{"bronze", "silver", "gold"};
+    return names[static_cast<std::size_t>(medal)];
+}
+
+char medalLetter(Medal medal) {
+    return medalName(medal).front();
+}
+
+RoundRecord getRoundRecord(RaceType type, int round) {
+    round = std::clamp(round, 1, roundsPerRaceType);
+    return {raceTypeId(type), round, 1, roundTimes[static_cast<std::size_t>(round - 1)]};
+}
+
+} // namespace tgp

@@ -1,0 +1,340 @@
+#include "race/RaceState.hpp"
+
+#include "progression/rules.hpp"
+#include "questions/timeformat.hpp"
+#include "records/database.hpp"
+
+namespace tgp {
+
+namespace {
+
+constexpr int overlayFadeMs = 200;
+constexpr int lossOverlayFadeMs = 1;
+constexpr int helpFadeMs = 400;
+constexpr int backFadeMs = 150;
+// A loss by a skipped question puts the clock car where a 20-second limit would.
+constexpr std::int64_t skipLossTrackLimit = 20;
+
+const std::string navSound = "Navbuttons_mono";
+const std::string correctSound = "Yes_button_mono";
+const std::string wrongSound = "Wrongsticker_02";
+
+std::string resultOverlay(RaceOutcome outcome) {
+    switch (outcome) {
+    case RaceOutcome::NewRecord:
+        return "newrecordpopup";
+    case RaceOutcome::Trophy:
+        return "trophypopup";
+    case RaceOutcome::ThroughToNextRound:
+        break;
+    }
+    return "gameover";
+}
+
+} // namespace
+
+RaceState::RaceState(const Database& db, Timers& timers, Platform& random, RaceView& view,
+                     ColourCursor& colours)
+    : db_(db), timers_(timers), random_(random), view_(view), colours_(colours),
+      questionSet_(&getQuestionSet(currentOrder_, currentLevel_, roundNum_)) {}
+
+void RaceState::setRace(std::string user, int level, RaceType order) {
+    currentUser_ = std::move(user);
+    currentLevel_ = level;
+    currentOrder_ = order;
+}
+
+ClockState RaceState::clockState() const {
+    if (!clockStarted_) {
+        return ClockState::NotStarted;
+    }
+    if (clock_.paused()) {
+        return ClockState::Paused;
+    }
+    return clock_.pending() ? ClockState::Running : ClockState::Stopped;
+}
+
+void RaceState::cancelPending() {
+    pendingNext_.cancel();
+    pendingSkip_.cancel();
+}
+
+bool RaceState::takesTouches() const {
+    const bool uncovered = phase_ == RacePhase::Intro || phase_ == RacePhase::StartPanel ||
+                           phase_ == RacePhase::Running || phase_ == RacePhase::Closed;
+    return uncovered && !pendingNext_.pending();
+}
+
+void RaceState::reloadScene() {
+    cancelPending();
+    clock_.cancel();
+    clockStarted_ = false;
+    helpPausedClock_ = false;
+    score_ = 0;
+    currQuestion_ = 0;
+    elapsedSeconds_ = 0;
+    secondsAdded_ = false;
+    view_.setClockText(stringToTimeFormat(elapsedSeconds_));
+
+    const RoundRecord record =
+        getRoundRecord(currentOrder_, nextRound(db_, currentUser_, currentLevel_, currentOrder_));
+    roundNum_ = record.round;
+    cycle_ = record.cycle;
+    roundId_ = record.id;
+    questionSet_ = &getQuestionSet(currentOrder_, currentLevel_, roundNum_);
+    const int size = static_cast<int>(questionSet_->size());
+    questionOrder_ =
+        raceTypeInfo(currentOrder_).shuffled ? getRandomOrder(random_, size) : getOrder(size);
+    timeOut_ = timeLimit(db_, currentUser_, currentLevel_, currentOrder_);
+
+    view_.updateTimerAssets(currentUser_, roundNum_);
+    view_.updateSystemProgress(0, timeOut_);
+    view_.setUserProgress(0);
+    questionAttempted_ = 0;
+    nextQuestion();
+}
+
+void RaceState::createAlert() {
+    view_.showIntroPanel({currentOrder_, roundNum_, currentLevel_, timeOut_});
+    view_.setAnswerButtonsEnabled(false);
+    phase_ = RacePhase::Intro;
+}
+
+void RaceState::onGoRelease() {
+    if (phase_ != RacePhase::Intro) {
+        return;
+    }
+    view_.removeIntroPanel();
+    const auto flags = db_.getTenMinutesTimeOver(currentUser_);
+    const auto racingTime = db_.getGameTimer(currentUser_);
+    // Creates the row of a player who has none; elapsedSeconds is 0, so it adds nothing.
+    db_.setGameTimer(currentUser_, elapsedSeconds_, 1);
+    view_.setAnswerButtonsEnabled(true);
+    if (racingTime.empty()) {
+        letsRace();
+        return;
+    }
+    if (racingTime.front() > racingAllowanceSeconds && !flags.empty() && flags.front() == 1) {
+        db_.setTenMinutesTimeOver(currentUser_, 0);
+        phase_ = RacePhase::AllowanceNotice;
+        view_.showOverlay(
+            {.name = "tenminendpopup", .fadeMs = overlayFadeMs, .tenminUser = currentUser_});
+        return;
+    }
+    startClock();
+}
+
+void RaceState::letsRace() {
+    view_.showStartPanel();
+    view_.setAnswerButtonsEnabled(false);
+    phase_ = RacePhase::StartPanel;
+}
+
+void RaceState::onPlayGameRelease() {
+    if (phase_ != RacePhase::StartPanel) {
+        return;
+    }
+    view_.setAnswerButtonsEnabled(true);
+    view_.removeStartPanel();
+    startClock();
+    db_.setTenMinutesTimeOver(currentUser_, 1);
+}
+
+void RaceState::startClock() {
+    clock_ = timers_.every(clockMs, [this] { onClockTick(); });
+    clockStarted_ = true;
+    helpPausedClock_ = false;
+    phase_ = RacePhase::Running;
+}
+
+void RaceState::nextQuestion() {
+    if (score_ == questionsPerRace) {
+        gameCompleted();
+        return;
+    }
+    wrongTries_ = 0;
+    ++questionAttempted_;
+    view_.removeMarks();
+    ++currQuestion_;
+    if (currQuestion_ > static_cast<int>(questionOrder_.size())) {
+        currQuestion_ = 1;
+    }
+    questionNumber_ = questionOrder_[static_cast<std::size_t>(currQuestion_ - 1)];
+    const QuestionRecord& question = (*questionSet_)[static_cast<std::size_t>(questionNumber_ - 1)];
+
+    QuestionShown shown;
+    shown.number = currQuestion_;
+    shown.text = getQuestionText(currentOrder_, question);
+    answers_ = assignAnswers(random_, currentOrder_, question);
+    for (std::size_t i = 0; i < shown.labels.size(); ++i) {
+        shown.labels[i] = std::to_string(answers_.labels[i]);
+    }
+    shown.colour = colours_.advance(random_);
+    view_.showQuestion(shown);
+    view_.traceQuestion(shown.text, answers_.correctPosition);
+}
+
+void RaceState::onAnswerRelease(int button) {
+    if (phase_ != RacePhase::Running || !takesTouches() || button < 1 || button > answerButtons) {
+        return;
+    }
+    if (button == answers_.correctPosition) {
+        ++score_;
+        // The question is answered: a skip that two wrong tries set going no longer applies.
+        pendingSkip_.cancel();
+        view_.playSound(correctSound);
+        view_.showTick(button);
+        view_.setUserProgress(score_);
+        pendingNext_ = timers_.after(nextQuestionDelayMs, [this] { nextQuestion(); });
+        return;
+    }
+    ++wrongTries_;
+    if (wrongTries_ > 2) {
+        return;
+    }
+    view_.playSound(wrongSound);
+    view_.showCross(button);
+    if (wrongTries_ == 2) {
+        pendingSkip_ = timers_.after(skipDelayMs, [this] { nextQuestion(); });
+    }
+}
+
+void RaceState::onClockTick() {
+    if (phase_ != RacePhase::Running) {
+        return;
+    }
+    ++elapsedSeconds_;
+    view_.setClockText(stringToTimeFormat(elapsedSeconds_));
+    view_.updateSystemProgress(elapsedSeconds_, timeOut_);
+    // Only a skip presents a thirteenth question before the twelfth correct answer.
+    if (questionAttempted_ > questionsPerRace && score_ < questionsPerRace) {
+        raceLost(LossReason::SkippedQuestion);
+    } else if (elapsedSeconds_ >= timeOut_) {
+        raceLost(LossReason::TimeOut);
+    }
+}
+
+void RaceState::onHelpOpen() {
+    if (!takesTouches()) {
+        return;
+    }
+    view_.playSound(navSound);
+    if (phase_ == RacePhase::Intro || phase_ == RacePhase::StartPanel) {
+        return;
+    }
+    if (phase_ == RacePhase::Running) {
+        clock_.pause();
+        helpPausedClock_ = true;
+        phase_ = RacePhase::HelpShown;
+    }
+    view_.showRaceHelp(currentUser_, currentLevel_, currentOrder_, helpFadeMs);
+}
+
+void RaceState::onHelpClosed() {
+    if (!helpPausedClock_) {
+        return;
+    }
+    clock_.resume();
+    helpPausedClock_ = false;
+    phase_ = RacePhase::Running;
+}
+
+void RaceState::onBack() {
+    if (!takesTouches() || phase_ == RacePhase::Intro || phase_ == RacePhase::StartPanel) {
+        return;
+    }
+    view_.playSound(navSound);
+    addSeconds();
+    view_.goToRaceSelection(backFadeMs);
+    clock_.cancel();
+    cancelPending();
+}
+
+void RaceState::addSeconds() {
+    if (secondsAdded_) {
+        return;
+    }
+    db_.setGameTimer(currentUser_, elapsedSeconds_);
+    secondsAdded_ = true;
+}
+
+void RaceState::gameCompleted() {
+    if (phase_ == RacePhase::Won || phase_ == RacePhase::Lost) {
+        return;
+    }
+    clock_.cancel();
+    cancelPending();
+    phase_ = RacePhase::Won;
+    const std::int64_t roundTime = elapsedSeconds_;
+    // The running total of every stored race; only the last row is needed for it.
+    const auto last = db_.getLastUsersRecord();
+    const std::int64_t finalTime = (last ? last->finalTime : 0) + roundTime;
+    addSeconds();
+    db_.saveGameRecords(currentUser_, score_, currentLevel_, finalTime, cycle_, roundNum_, roundId_,
+                        roundTime);
+    db_.unlockUserLevel(currentUser_, currentLevel_);
+
+    const RaceOutcome outcome = raceOutcome(db_, currentUser_, currentLevel_, currentOrder_);
+    view_.showOverlay({.name = resultOverlay(outcome),
+                       .fadeMs = overlayFadeMs,
+                       .round = roundNum_,
+                       .orderType = roundId_,
+                       .bestRoundTime = roundTime});
+}
+
+void RaceState::raceLost(LossReason reason) {
+    if (phase_ == RacePhase::Won || phase_ == RacePhase::Lost) {
+        return;
+    }
+    clock_.cancel();
+    // A correct answer whose next question is still due must not turn the loss into a win.
+    cancelPending();
+    phase_ = RacePhase::Lost;
+    addSeconds();
+    if (reason == LossReason::SkippedQuestion) {
+        view_.updateSystemProgress(elapsedSeconds_, skipLossTrackLimit);
+    }
+    view_.showOverlay(
+        {.name = "didnotwinpopup", .fadeMs = lossOverlayFadeMs, .lossLevel = currentLevel_});
+}
+
+void RaceState::onOverlayEnded(const std::string& popOverButtonId) {
+    const bool raceOver = phase_ == RacePhase::Won || phase_ == RacePhase::Lost;
+    if (popOverButtonId == "playAgain" && raceOver) {
+        reloadScene();
+        createAlert();
+    } else if (popOverButtonId == "playNext" && phase_ == RacePhase::Won) {
+        // Only a win moves on; after round 3 that means the next race type.
+        if (roundNum_ == roundsPerRaceType) {
+            const std::optional<RaceType> next = nextRaceType(currentOrder_);
+            // After Missing the result overlay goes home by itself.
+            if (!next) {
+                return;
+            }
+            currentOrder_ = *next;
+        }
+        reloadScene();
+        createAlert();
+    } else if (popOverButtonId == "closedButton" && raceOver) {
+        view_.setAnswerButtonsEnabled(false);
+        phase_ = RacePhase::Closed;
+    } else if (popOverButtonId == "helpscreenpopup") {
+        onHelpClosed();
+    } else if (popOverButtonId == "closedBtnTenMinEndPopUp" &&
+               phase_ == RacePhase::AllowanceNotice) {
+        startClock();
+    }
+    // "tenminpopuphomebutton": that overlay resets the racing time and goes home itself.
+}
+
+void RaceState::onSceneExit() {
+    clock_.cancel();
+    cancelPending();
+    elapsedSeconds_ = 0;
+    view_.setClockText(stringToTimeFormat(elapsedSeconds_));
+    questionAttempted_ = 0;
+    view_.removeMarks();
+    view_.hideQuestion();
+}
+
+} // namespace tgp

@@ -1,0 +1,77 @@
+#pragma once
+// What the race asks of its screen. The race screen draws it; tests record it.
+
+#include "questions/answers.hpp"
+#include "questions/raceTypes.hpp"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tgp {
+
+struct QuestionShown {
+    int number = 0;   // the question number display: how far into the order the race is
+    std::string text; // "4 x 3 =" or "? x 3 = 12"
+    std::array<std::string, answerButtons> labels;
+    std::string colour; // "1".."5": the question circle and the answer box
+};
+
+struct IntroPanel {
+    RaceType type = RaceType::InOrder;
+    int round = 1;
+    int level = 1;
+    std::int64_t timeOut = 0; // the time to beat, in seconds
+};
+
+// An overlay shown modally over the race scene; the screen adds parent_scene. Only the
+// parameters an overlay takes are set.
+struct OverlayRequest {
+    std::string name;
+    int fadeMs = 0;
+    std::optional<int> round = std::nullopt;
+    std::optional<std::string> orderType = std::nullopt;
+    std::optional<std::int64_t> bestRoundTime = std::nullopt;
+    std::optional<int> lossLevel = std::nullopt;
+    std::optional<std::string> tenminUser = std::nullopt;
+    bool operator==(const OverlayRequest&) const = default;
+};
+
+class RaceView {
+  public:
+    virtual ~RaceView() = default;
+
+    // Shows all four buttons with their labels, and drops the question before it.
+    virtual void showQuestion(const QuestionShown& question) = 0;
+    // Leaving the scene: the question text, buttons, marks and colour pictures go.
+    virtual void hideQuestion() = 0;
+    virtual void setAnswerButtonsEnabled(bool enabled) = 0;
+    virtual void showTick(int button) = 0;
+    virtual void showCross(int button) = 0;
+    virtual void removeMarks() = 0;
+    virtual void setClockText(const std::string& text) = 0;
+
+    // The car track.
+    virtual void updateTimerAssets(const std::string& player, int round) = 0;
+    virtual void setUserProgress(int correctAnswers) = 0;
+    virtual void updateSystemProgress(std::int64_t elapsed, std::int64_t limit) = 0;
+
+    virtual void showIntroPanel(const IntroPanel& panel) = 0;
+    virtual void removeIntroPanel() = 0;
+    virtual void showStartPanel() = 0;
+    virtual void removeStartPanel() = 0;
+
+    // Whatever the overlay writes into the scene's popOverButtonId comes back to
+    // RaceState::onOverlayEnded when it ends; the screen should clear the field after
+    // handing it on, so a stale value is never acted on twice.
+    virtual void showOverlay(const OverlayRequest& overlay) = 0;
+    virtual void showRaceHelp(const std::string& user, int level, RaceType type, int fadeMs) = 0;
+    virtual void goToRaceSelection(int fadeMs) = 0;
+    virtual void playSound(const std::string& name) = 0;
+
+    // One call per question presented, for --trace: what is asked and where its answer is.
+    virtual void traceQuestion(const std::string& text, int correctPosition) = 0;
+};
+
+} // namespace tgp

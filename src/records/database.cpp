@@ -1,0 +1,391 @@
+#include "records/database.hpp"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+namespace tgp {
+
+namespace {
+
+// Long enough to outlast another process's short write, short enough not to freeze a race.
+constexpr int kBusyTimeoutMs = 2000;
+
+constexpr const char* kCreateGameRecords =
+    "CREATE TABLE IF NOT EXISTS GameRecords (id integer primary key autoincrement not null, "
+    "user_name varchar, score number, level number, ispassed bool, finalTime time, "
+    "cycle integer, round integer, type text, roundTime time)";
+constexpr const char* kCreateUserDetails =
+    "CREATE TABLE IF NOT EXISTS UserDetails (id integer primary key autoincrement not null, "
+    "user_name CHARACTER(11) UNIQUE NOT NULL, image_name blob, status integer not null)";
+constexpr const char* kCreateGameTimer =
+    "CREATE TABLE IF NOT EXISTS GAMETIMER (id integer primary key autoincrement not null, "
+    "user_name TEXT UNIQUE NOT NULL, game_time time, timeFlag number)";
+
+#define TGP_RECORD_COLUMNS                                                                         \
+    "SELECT id, user_name, score, level, ispassed, finalTime, cycle, round, type, roundTime "      \
+    "FROM GameRecords "
+#define TGP_USER_COLUMNS "SELECT id, user_name, image_name, status FROM UserDetails "
+
+// Names and race types are bound as text, every number as an integer.
+using Param = std::variant<std::int64_t, std::string_view>;
+using Params = std::initializer_list<Param>;
+using RowReader = std::function<void(sqlite3_stmt*)>;
+
+std::string columnText(sqlite3_stmt* stmt, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)))
+                : std::string();
+}
+
+GameRecord readRecord(sqlite3_stmt* stmt) {
+    GameRecord r;
+    r.id = sqlite3_column_int64(stmt, 0);
+    r.user_name = columnText(stmt, 1);
+    r.score = sqlite3_column_int64(stmt, 2);
+    r.level = sqlite3_column_int64(stmt, 3);
+    r.ispassed = sqlite3_column_int64(stmt, 4);
+    r.finalTime = sqlite3_column_int64(stmt, 5);
+    r.cycle = sqlite3_column_int64(stmt, 6);
+    r.round = sqlite3_column_int64(stmt, 7);
+    r.type = columnText(stmt, 8);
+    r.roundTime = sqlite3_column_int64(stmt, 9);
+    return r;
+}
+
+UserDetail readUser(sqlite3_stmt* stmt) {
+    UserDetail u;
+    u.id = sqlite3_column_int64(stmt, 0);
+    u.user_name = columnText(stmt, 1);
+    u.image_name = columnText(stmt, 2);
+    u.status = sqlite3_column_int64(stmt, 3);
+    return u;
+}
+
+std::int64_t readFirstInt(sqlite3_stmt* stmt) {
+    return sqlite3_column_int64(stmt, 0);
+}
+
+struct CloseDb {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct FinalizeStmt {
+    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+
+// One operation's connection: opened on construction, closed on destruction.
+class Connection {
+  public:
+    Connection(const std::string& path, bool& reported) : path_(path), reported_(reported) {
+        sqlite3* db = nullptr;
+        const int rc =
+            sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        db_.reset(db);
+        if (rc != SQLITE_OK) {
+            fail(rc);
+            db_.reset();
+            return;
+        }
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    }
+
+    // Runs one statement, handing each result row to the reader. False when the
+    // database refused it or it did not run to its end.
+    bool run(const char* sql, Params params, const RowReader& reader = nullptr) {
+        if (!db_) {
+            return false;
+        }
+        sqlite3_stmt* raw = nullptr;
+        int rc = sqlite3_prepare_v2(db_.get(), sql, -1, &raw, nullptr);
+        std::unique_ptr<sqlite3_stmt, FinalizeStmt> stmt(raw);
+        if (rc != SQLITE_OK) {
+            fail(rc);
+            return false;
+        }
+        int index = 1;
+        for (const Param& p : params) {
+            if (const auto* n = std::get_if<std::int64_t>(&p)) {
+                rc = sqlite3_bind_int64(raw, index, *n);
+            } else {
+                const std::string_view text = std::get<std::string_view>(p);
+                rc = sqlite3_bind_text64(raw, index, text.data(), text.size(), SQLITE_TRANSIENT,
+                                         SQLITE_UTF8);
+            }
+            if (rc != SQLITE_OK) {
+                fail(rc);
+                return false;
+            }
+            ++index;
+        }
+        while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+            if (reader) {
+                reader(raw);
+            }
+        }
+        if (rc != SQLITE_DONE) {
+            fail(rc);
+            return false;
+        }
+        return true;
+    }
+
+    // Runs the body inside one write transaction; it is kept only when the body succeeds.
+    // IMMEDIATE takes the write lock up front, so a busy file is waited for, never half-written.
+    bool transaction(const std::function<bool()>& body) {
+        if (!run("BEGIN IMMEDIATE", {})) {
+            return false;
+        }
+        if (body() && run("COMMIT", {})) {
+            return true;
+        }
+        run("ROLLBACK", {});
+        return false;
+    }
+
+  private:
+    // A refused constraint (a taken name) is an expected outcome and stays silent; anything
+    // else means the file itself is unusable, which is worth one line for whoever looks.
+    void fail(int rc) {
+        if ((rc & 0xff) == SQLITE_CONSTRAINT || reported_) {
+            return;
+        }
+        reported_ = true;
+        const char* message = db_ ? sqlite3_errmsg(db_.get()) : sqlite3_errstr(rc);
+        std::fprintf(stderr, "records: cannot use %s: %s\n", path_.c_str(), message);
+    }
+
+    const std::string& path_;
+    bool& reported_;
+    std::unique_ptr<sqlite3, CloseDb> db_;
+};
+
+template <class Row>
+std::vector<Row> query(const std::string& path, bool& reported, const char* sql, Params params,
+                       Row (*read)(sqlite3_stmt*)) {
+    std::vector<Row> rows;
+    Connection db(path, reported);
+    if (!db.run(sql, params, [&](sqlite3_stmt* stmt) { rows.push_back(read(stmt)); })) {
+        rows.clear();
+    }
+    return rows;
+}
+
+template <class Row> std::optional<Row> first(std::vector<Row> rows) {
+    if (rows.empty()) {
+        return std::nullopt;
+    }
+    return std::move(rows.front());
+}
+
+void execute(const std::string& path, bool& reported, const char* sql, Params params) {
+    Connection db(path, reported);
+    db.run(sql, params);
+}
+
+} // namespace
+
+Database::Database(std::string path) : path_(std::move(path)) {}
+
+void Database::loadDB() const {
+    Connection db(path_, reported_);
+    for (const char* ddl : {kCreateGameRecords, kCreateUserDetails, kCreateGameTimer}) {
+        db.run(ddl, {});
+    }
+}
+
+std::vector<UserDetail> Database::getUsers() const {
+    return query(path_, reported_, TGP_USER_COLUMNS "ORDER BY id", {}, readUser);
+}
+
+std::optional<UserDetail> Database::getUserDetails(const std::string& user) const {
+    return first(query(path_, reported_, TGP_USER_COLUMNS "WHERE user_name = ? ORDER BY id LIMIT 1",
+                       {user}, readUser));
+}
+
+void Database::insertUser(const std::string& user, const std::string& imageName) const {
+    execute(path_, reported_,
+            "INSERT INTO UserDetails (user_name, image_name, status) VALUES (?, ?, 1)",
+            {user, imageName});
+}
+
+void Database::unlockUserLevel(const std::string& user, std::int64_t level) const {
+    updateUserTimeStatus(level, user);
+}
+
+std::vector<GameRecord> Database::deleteUserEntry(const std::string& user) const {
+    // One transaction: a player is never left half deleted.
+    Connection db(path_, reported_);
+    db.transaction([&] {
+        return db.run("DELETE FROM UserDetails WHERE user_name = ?", {user}) &&
+               db.run("DELETE FROM GameRecords WHERE user_name = ?", {user}) &&
+               db.run("DELETE FROM GAMETIMER WHERE user_name = ?", {user});
+    });
+    return {};
+}
+
+void Database::saveGameRecords(const std::string& user, std::int64_t score, std::int64_t level,
+                               std::int64_t finalTime, std::int64_t cycle, std::int64_t round,
+                               const std::string& type, std::int64_t roundTime) const {
+    execute(path_, reported_,
+            "INSERT INTO GameRecords (user_name, score, level, ispassed, finalTime, cycle, round, "
+            "type, roundTime) VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?)",
+            {user, score, level, finalTime, cycle, round, type, roundTime});
+}
+
+std::vector<GameRecord> Database::getUsersRecords() const {
+    return query(path_, reported_, TGP_RECORD_COLUMNS "ORDER BY id", {}, readRecord);
+}
+
+std::optional<GameRecord> Database::getLastUsersRecord() const {
+    return first(
+        query(path_, reported_, TGP_RECORD_COLUMNS "ORDER BY id DESC LIMIT 1", {}, readRecord));
+}
+
+std::vector<std::int64_t> Database::getUnlockedRundNummber(const std::string& user,
+                                                           std::int64_t level,
+                                                           const std::string& type) const {
+    return query(path_, reported_,
+                 "SELECT round FROM GameRecords WHERE user_name = ? AND level = ? AND type = ? "
+                 "ORDER BY round, id",
+                 {user, level, type}, readFirstInt);
+}
+
+std::vector<std::int64_t> Database::getGameScoreFromRecords(const std::string& user,
+                                                            std::int64_t level, std::int64_t round,
+                                                            const std::string& type) const {
+    return query(path_, reported_,
+                 "SELECT score FROM GameRecords WHERE user_name = ? AND level = ? AND round = ? "
+                 "AND type = ? ORDER BY id",
+                 {user, level, round, type}, readFirstInt);
+}
+
+std::vector<std::int64_t> Database::getGameTypeLockStatus(const std::string& user,
+                                                          std::int64_t level,
+                                                          const std::string& type,
+                                                          std::int64_t round) const {
+    return getGameScoreFromRecords(user, level, round, type);
+}
+
+std::vector<GameRecord> Database::getTrophyStatus(const std::optional<std::string>& user,
+                                                  std::int64_t round, const std::string& type,
+                                                  std::int64_t level) const {
+    if (!user) {
+        return getUserFortrophy();
+    }
+    return query(path_, reported_,
+                 TGP_RECORD_COLUMNS "WHERE user_name = ? AND round = 3 AND round = ? AND type = ? "
+                                    "AND level = ? ORDER BY id",
+                 {*user, round, type, level}, readRecord);
+}
+
+std::vector<std::int64_t> Database::getBestRoundTime(const std::string& user, std::int64_t level,
+                                                     const std::string& type) const {
+    return query(path_, reported_,
+                 "SELECT roundTime FROM GameRecords WHERE user_name = ? AND level = ? AND type = ? "
+                 "ORDER BY roundTime, id",
+                 {user, level, type}, readFirstInt);
+}
+
+std::vector<std::int64_t> Database::getRoundNumRepaid(const std::string& user, std::int64_t level,
+                                                      const std::string& type,
+                                                      std::int64_t round) const {
+    return query(path_, reported_,
+                 "SELECT round FROM GameRecords WHERE user_name = ? AND level = ? AND type = ? "
+                 "AND round = ? ORDER BY id",
+                 {user, level, type, round}, readFirstInt);
+}
+
+std::vector<std::int64_t> Database::getGameTimer(const std::string& user) const {
+    return query(path_, reported_, "SELECT game_time FROM GAMETIMER WHERE user_name = ?", {user},
+                 readFirstInt);
+}
+
+std::vector<std::int64_t> Database::getCurrentUserTotalTime(const std::string& user) const {
+    return getGameTimer(user);
+}
+
+void Database::setGameTimer(const std::string& user, std::int64_t seconds,
+                            std::optional<std::int64_t> flag) const {
+    // The read and the write share one transaction, so a second writer cannot slip between.
+    Connection db(path_, reported_);
+    db.transaction([&] {
+        std::optional<std::int64_t> stored;
+        if (!db.run("SELECT game_time FROM GAMETIMER WHERE user_name = ?", {user},
+                    [&](sqlite3_stmt* stmt) { stored = readFirstInt(stmt); })) {
+            return false;
+        }
+        if (stored) {
+            return db.run("UPDATE GAMETIMER SET game_time = ? WHERE user_name = ?",
+                          {*stored + seconds, user});
+        }
+        return db.run("INSERT INTO GAMETIMER (user_name, game_time, timeFlag) VALUES (?, ?, ?)",
+                      {user, seconds, flag.value_or(1)});
+    });
+}
+
+void Database::resetGameTimer(const std::string& user) const {
+    execute(path_, reported_, "DELETE FROM GAMETIMER WHERE user_name = ?", {user});
+}
+
+std::vector<std::int64_t> Database::getTenMinutesTimeOver(const std::string& user) const {
+    return query(path_, reported_, "SELECT timeFlag FROM GAMETIMER WHERE user_name = ?", {user},
+                 readFirstInt);
+}
+
+void Database::setTenMinutesTimeOver(const std::string& user, std::int64_t flag) const {
+    execute(path_, reported_, "UPDATE GAMETIMER SET timeFlag = ? WHERE user_name = ?",
+            {flag, user});
+}
+
+std::optional<std::int64_t> Database::getUserTimeStatus(const std::string& user) const {
+    return first(query(path_, reported_, "SELECT status FROM UserDetails WHERE user_name = ?",
+                       {user}, readFirstInt));
+}
+
+std::vector<std::int64_t> Database::getSavegameLevel(const std::string& user) const {
+    return query(path_, reported_, "SELECT level FROM GameRecords WHERE user_name = ? ORDER BY id",
+                 {user}, readFirstInt);
+}
+
+void Database::updateUserTimeStatus(std::int64_t status, const std::string& user) const {
+    execute(path_, reported_, "UPDATE UserDetails SET status = ? WHERE user_name = ?",
+            {status, user});
+}
+
+std::vector<GameRecord> Database::getUserGameRecords(const std::string& user,
+                                                     std::int64_t level) const {
+    return query(path_, reported_,
+                 TGP_RECORD_COLUMNS "WHERE user_name = ? AND level = ? ORDER BY id", {user, level},
+                 readRecord);
+}
+
+std::vector<GameRecord> Database::getFullRecordsOfUser(const std::string& user,
+                                                       std::int64_t level) const {
+    return getUserGameRecords(user, level);
+}
+
+std::vector<std::int64_t> Database::getGameTimeFromRecords(const std::string& user,
+                                                           std::int64_t level, std::int64_t round,
+                                                           const std::string& type) const {
+    return query(path_, reported_,
+                 "SELECT finalTime FROM GameRecords WHERE user_name = ? AND level = ? "
+                 "AND round = ? AND type = ? ORDER BY id",
+                 {user, level, round, type}, readFirstInt);
+}
+
+std::vector<GameRecord> Database::getUserFortrophy() const {
+    return query(path_, reported_, TGP_RECORD_COLUMNS "WHERE round = 3 ORDER BY id", {},
+                 readRecord);
+}
+
+void Database::deleteBestTimePreviousUser(const std::string& user) const {
+    resetGameTimer(user);
+}
+
+} // namespace tgp

@@ -1,0 +1,51 @@
+#include "shell/Images.hpp"
+
+#include "shell/Display.hpp"
+
+namespace tgp {
+
+Images::Images(Platform& platform, std::string suffix)
+    : platform_(platform), suffix_(std::move(suffix)) {}
+
+ImagePtr Images::picture(const std::string& path) {
+    if (const auto it = cache_.find(path); it != cache_.end()) {
+        return it->second;
+    }
+    ImagePtr image;
+    if (!suffix_.empty()) {
+        image = platform_.loadImage(withSuffix(path));
+    }
+    if (!image) {
+        image = platform_.loadImage(path);
+    }
+    if (!image) {
+        throw AssetError("missing picture " + path);
+    }
+    cache_.emplace(path, image);
+    return image;
+}
+
+ImagePtr Images::exact(const std::string& path) {
+    // Keyed apart from picture(): "a.png" asked exactly must not answer with its variant.
+    const std::string key = "=" + path;
+    if (const auto it = cache_.find(key); it != cache_.end()) {
+        return it->second;
+    }
+    ImagePtr image = platform_.loadImage(path);
+    if (!image) {
+        throw AssetError("missing picture " + path);
+    }
+    cache_.emplace(key, image);
+    return image;
+}
+
+std::string Images::withSuffix(const std::string& path) const {
+    const auto dot = path.rfind('.');
+    const auto slash = path.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        return path + suffix_;
+    }
+    return path.substr(0, dot) + suffix_ + path.substr(dot);
+}
+
+} // namespace tgp

@@ -1,0 +1,471 @@
+#include "shell/Scene.hpp"
+
+#include "shell/Context.hpp"
+#include "shell/Timers.hpp"
+#include "shell/Trace.hpp"
+#include "shell/conf.hpp"
+
+#include <algorithm>
+#include <deque>
+#include <iostream>
+#include <set>
+#include <utility>
+
+namespace tgp {
+
+std::optional<std::string> paramString(const Params& params, const std::string& key) {
+    const auto it = params.find(key);
+    if (it == params.end()) {
+        return std::nullopt;
+    }
+    if (const auto* s = std::get_if<std::string>(&it->second)) {
+        return *s;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> paramInt(const Params& params, const std::string& key) {
+    const auto it = params.find(key);
+    if (it == params.end()) {
+        return std::nullopt;
+    }
+    if (const auto* n = std::get_if<std::int64_t>(&it->second)) {
+        return *n;
+    }
+    return std::nullopt;
+}
+
+Screen* paramScreen(const Params& params, const std::string& key) {
+    const auto it = params.find(key);
+    if (it == params.end()) {
+        return nullptr;
+    }
+    if (auto* const* s = std::get_if<Screen*>(&it->second)) {
+        return *s;
+    }
+    return nullptr;
+}
+
+Screen::Screen(Context& ctx, std::string name)
+    : ctx(ctx), name_(std::move(name)), view_(std::make_shared<Group>()),
+      native_(std::make_shared<Group>()) {}
+
+Screen::~Screen() {
+    view_->removeSelf();
+    native_->removeSelf();
+}
+
+namespace {
+
+// The loop draws at most this often while a transition runs.
+constexpr std::uint64_t FRAME_MS = 16;
+
+struct Request {
+    enum class Op { Goto, Show, Hide, Remove };
+    Op op = Op::Goto;
+    std::string name;
+    Effect effect = Effect::None;
+    int ms = 0;
+    bool modal = false;
+    Params params;
+};
+
+// A running change of screen: step(t) moves the picture for t in [0, 1], done() runs
+// the phases that wait for its end.
+struct Transition {
+    std::uint64_t start = 0;
+    std::uint64_t ms = 0;
+    bool blocksTouches = true;
+    std::function<void(float)> step;
+    std::function<void()> done;
+};
+
+// A transition this short is shown at once.
+bool instant(Effect effect, int ms) {
+    return effect == Effect::None || ms <= 1;
+}
+
+void setLayerAlpha(Screen& s, float a) {
+    s.view().setAlpha(a);
+    s.nativeLayer().setAlpha(a);
+}
+
+} // namespace
+
+struct SceneManager::Impl {
+    explicit Impl(Context& c) : ctx(c) {}
+
+    Context& ctx;
+    // Declared before the screens so that it outlives them: their views leave it as they go.
+    std::shared_ptr<Stage> stage = std::make_shared<Stage>();
+    std::shared_ptr<Group> sceneLayer = std::make_shared<Group>();
+    std::shared_ptr<Group> overlayLayer = std::make_shared<Group>();
+    std::shared_ptr<Group> nativeLayer = std::make_shared<Group>();
+    std::shared_ptr<RectShape> curtain = std::make_shared<RectShape>(Color{0, 0, 0, 255});
+
+    std::map<std::string, ScreenFactory> sceneFactories, overlayFactories;
+    std::map<std::string, std::unique_ptr<Screen>> scenes;
+    std::string currentName;
+    Screen* current = nullptr;
+    std::set<std::string> removeWhenLeft;
+    std::unique_ptr<Screen> overlay;
+    std::string overlayName;
+    bool modal = false;
+
+    std::deque<Request> queue;
+    std::optional<Transition> transition;
+
+    // Runs one phase of a screen. A missing asset stops that phase only: the screen stays
+    // as far as it got and the game goes on.
+    void phase(Screen& s, const std::string& kind, const std::string& what,
+               const std::function<void()>& fn) {
+        ctx.trace.line(kind + " " + s.name() + " " + what);
+        try {
+            fn();
+        } catch (const AssetError& e) {
+            std::cerr << "tgp: " << kind << " " << s.name() << " " << what << ": " << e.what()
+                      << '\n';
+        }
+    }
+
+    void attach(Screen& s, Group& layer) {
+        layer.insert(s.viewPtr());
+        nativeLayer->insert(s.nativePtr());
+        if (overlay && overlay.get() != &s) {
+            nativeLayer->toFront(overlay->nativePtr().get()); // the overlay's stay on top
+        }
+    }
+
+    void detach(Screen& s) {
+        s.view().removeSelf();
+        s.nativeLayer().removeSelf();
+        setLayerAlpha(s, 1);
+        if (TextField* field = stage->textInputTarget; field && !field->stage()) {
+            field->blur(); // a keyboard never outlives its screen
+        }
+    }
+
+    // An overlay that opens another and passes itself on is gone by the time the new one
+    // reports back; the report then goes to the current scene, which is every opener's
+    // own opener.
+    void redirectReports(Params& params) const {
+        for (auto& [key, value] : params) {
+            if (auto* s = std::get_if<Screen*>(&value); s && overlay && *s == overlay.get()) {
+                value = current;
+            }
+        }
+    }
+
+    void closeOverlay() {
+        if (!overlay) {
+            return;
+        }
+        std::unique_ptr<Screen> gone = std::move(overlay);
+        const std::string name = std::exchange(overlayName, {});
+        modal = false;
+        phase(*gone, "overlay", "exit", [&] { gone->exit(); });
+        detach(*gone);
+        phase(*gone, "overlay", "destroy", [&] { gone->destroy(); });
+        gone.reset();
+        if (current) {
+            phase(*current, "scene", "overlay-ended " + name, [&] { current->overlayEnded(name); });
+        }
+    }
+
+    void start(Effect effect, int ms, bool blocksTouches, std::function<void(float)> step,
+               std::function<void()> done) {
+        if (instant(effect, ms)) {
+            step(1);
+            done();
+            return;
+        }
+        transition = Transition{ctx.timers.now(), static_cast<std::uint64_t>(ms), blocksTouches,
+                                std::move(step), std::move(done)};
+    }
+
+    // The curtain: black rising over the old picture, then falling from the new one.
+    std::function<void(float)> curtainStep(std::function<void()> atMidpoint) {
+        return [this, atMidpoint = std::move(atMidpoint), swapped = false](float t) mutable {
+            if (t >= 0.5f && !swapped) {
+                swapped = true;
+                atMidpoint();
+            }
+            curtain->setVisible(t < 1);
+            curtain->setAlpha(t < 0.5f ? 2 * t : 2 - 2 * t);
+        };
+    }
+
+    Screen* buildScene(const std::string& name, const Params& params) {
+        if (const auto it = scenes.find(name); it != scenes.end()) {
+            return it->second.get();
+        }
+        const auto factory = sceneFactories.find(name);
+        if (factory == sceneFactories.end()) {
+            std::cerr << "tgp: no scene " << name << '\n';
+            return nullptr;
+        }
+        Screen* s = scenes.emplace(name, factory->second(ctx)).first->second.get();
+        phase(*s, "scene", "create", [&] { s->create(params); });
+        return s;
+    }
+
+    void leave(Screen* from) {
+        if (!from) {
+            return;
+        }
+        detach(*from);
+        for (auto it = scenes.begin(); it != scenes.end(); ++it) {
+            if (it->second.get() == from && removeWhenLeft.erase(it->first)) {
+                phase(*from, "scene", "destroy", [&] { from->destroy(); });
+                scenes.erase(it);
+                break;
+            }
+        }
+    }
+
+    void reenter(const Request& r) {
+        Screen* s = current;
+        auto arrive = [this, s, params = r.params] {
+            closeOverlay();
+            phase(*s, "scene", "will-enter", [&] { s->willEnter(params); });
+        };
+        auto done = [this, s, params = r.params] {
+            phase(*s, "scene", "enter", [&] { s->enter(params); });
+        };
+        if (r.effect == Effect::CrossFade) {
+            // The overlay, if any, dissolves away and leaves the scene as it stands.
+            Screen* o = overlay.get();
+            start(
+                r.effect, r.ms, true,
+                [o](float t) {
+                    if (o) {
+                        setLayerAlpha(*o, 1 - t);
+                    }
+                },
+                [arrive, done] {
+                    arrive();
+                    done();
+                });
+        } else {
+            start(r.effect, r.ms, true, curtainStep(arrive), done);
+        }
+    }
+
+    void gotoScene(Request& r) {
+        redirectReports(r.params);
+        if (current && currentName == r.name) {
+            reenter(r);
+            return;
+        }
+        closeOverlay();
+        Screen* from = current;
+        if (from) {
+            phase(*from, "scene", "exit", [&] { from->exit(); });
+        }
+        // The arriving scene is current from its create on: it finds its folder by the name.
+        const std::string fromName = std::exchange(currentName, r.name);
+        Screen* to = buildScene(r.name, r.params);
+        if (!to) {
+            currentName = fromName;
+            return;
+        }
+        current = to;
+        phase(*to, "scene", "will-enter", [&] { to->willEnter(r.params); });
+        auto done = [this, to, params = r.params] {
+            phase(*to, "scene", "enter", [&] { to->enter(params); });
+        };
+        if (r.effect == Effect::CrossFade) {
+            attach(*to, *sceneLayer);
+            setLayerAlpha(*to, 0);
+            start(
+                r.effect, r.ms, true, [to](float t) { setLayerAlpha(*to, t); },
+                [this, from, done] {
+                    leave(from);
+                    done();
+                });
+        } else {
+            start(r.effect, r.ms, true, curtainStep([this, from, to] {
+                      leave(from);
+                      attach(*to, *sceneLayer);
+                  }),
+                  done);
+        }
+    }
+
+    void showOverlay(Request& r) {
+        redirectReports(r.params);
+        closeOverlay();
+        const auto factory = overlayFactories.find(r.name);
+        if (factory == overlayFactories.end()) {
+            std::cerr << "tgp: no overlay " << r.name << '\n';
+            return;
+        }
+        overlay = factory->second(ctx);
+        overlayName = r.name;
+        modal = r.modal;
+        Screen* o = overlay.get();
+        o->view().blocksTouches = r.modal;
+        phase(*o, "overlay", "create", [&] { o->create(r.params); });
+        phase(*o, "overlay", "will-enter", [&] { o->willEnter(r.params); });
+        attach(*o, *overlayLayer);
+        if (current) {
+            phase(*current, "scene", "overlay-began " + r.name,
+                  [&] { current->overlayBegan(r.name); });
+        }
+        setLayerAlpha(*o, 0);
+        start(
+            r.effect, r.ms, false, [o](float t) { setLayerAlpha(*o, t); },
+            [this, o, params = r.params] {
+                phase(*o, "overlay", "enter", [&] { o->enter(params); });
+            });
+    }
+
+    void removeScene(const std::string& name) {
+        const auto it = scenes.find(name);
+        if (it == scenes.end()) {
+            return;
+        }
+        if (it->second.get() == current) {
+            removeWhenLeft.insert(name); // it goes once the next scene has replaced it
+            return;
+        }
+        Screen* s = it->second.get();
+        phase(*s, "scene", "destroy", [&] { s->destroy(); });
+        scenes.erase(it);
+    }
+
+    void apply(Request& r) {
+        switch (r.op) {
+        case Request::Op::Goto:
+            gotoScene(r);
+            break;
+        case Request::Op::Show:
+            showOverlay(r);
+            break;
+        case Request::Op::Hide:
+            closeOverlay();
+            break;
+        case Request::Op::Remove:
+            removeScene(r.name);
+            break;
+        }
+    }
+};
+
+SceneManager::SceneManager(Context& ctx) : impl_(std::make_unique<Impl>(ctx)) {
+    Impl& m = *impl_;
+    m.stage->insert(m.sceneLayer);
+    m.stage->insert(m.overlayLayer);
+    m.stage->insert(m.nativeLayer);
+    // Wide enough to cover the bands beside a letterboxed content area.
+    const float w = ctx.conf.contentWidth, h = ctx.conf.contentHeight;
+    m.curtain->setRect({-w, -h, 3 * w, 3 * h});
+    m.curtain->setVisible(false);
+    m.stage->insert(m.curtain);
+}
+
+SceneManager::~SceneManager() = default;
+
+void SceneManager::registerScene(const std::string& name, ScreenFactory factory) {
+    impl_->sceneFactories[name] = std::move(factory);
+}
+
+void SceneManager::registerOverlay(const std::string& name, ScreenFactory factory) {
+    impl_->overlayFactories[name] = std::move(factory);
+}
+
+void SceneManager::gotoScene(const std::string& name, Effect effect, int ms, Params params) {
+    impl_->queue.push_back({Request::Op::Goto, name, effect, ms, false, std::move(params)});
+}
+
+void SceneManager::showOverlay(const std::string& name, Effect effect, int ms, bool modal,
+                               Params params) {
+    impl_->queue.push_back({Request::Op::Show, name, effect, ms, modal, std::move(params)});
+}
+
+void SceneManager::hideOverlay() {
+    impl_->queue.push_back({Request::Op::Hide, {}, {}, 0, {}, {}});
+}
+
+void SceneManager::removeScene(const std::string& name) {
+    impl_->queue.push_back({Request::Op::Remove, name, {}, 0, {}, {}});
+}
+
+std::string SceneManager::currentSceneName() const {
+    return impl_->currentName;
+}
+
+Screen* SceneManager::currentScene() const {
+    return impl_->current;
+}
+
+Screen* SceneManager::currentOverlay() const {
+    return impl_->overlay.get();
+}
+
+std::string SceneManager::currentOverlayName() const {
+    return impl_->overlayName;
+}
+
+bool SceneManager::overlayModal() const {
+    return impl_->overlay && impl_->modal;
+}
+
+Screen* SceneManager::keptScene(const std::string& name) const {
+    const auto it = impl_->scenes.find(name);
+    return it == impl_->scenes.end() ? nullptr : it->second.get();
+}
+
+void SceneManager::applyPending() {
+    Impl& m = *impl_;
+    while (true) {
+        if (m.transition) {
+            const std::uint64_t elapsed = m.ctx.timers.now() - m.transition->start;
+            const float t =
+                std::min(1.0f, static_cast<float>(elapsed) / static_cast<float>(m.transition->ms));
+            m.transition->step(t);
+            if (t < 1) {
+                return;
+            }
+            const auto done = std::move(m.transition->done);
+            m.transition.reset();
+            done();
+            continue;
+        }
+        if (m.queue.empty()) {
+            return;
+        }
+        // Requests wait for the running transition, then go in the order they were made.
+        Request r = std::move(m.queue.front());
+        m.queue.pop_front();
+        m.apply(r);
+    }
+}
+
+bool SceneManager::transitioning() const {
+    return impl_->transition.has_value();
+}
+
+std::optional<std::uint64_t> SceneManager::nextDeadline() const {
+    const std::uint64_t now = impl_->ctx.timers.now();
+    if (impl_->transition) {
+        return std::min(now + FRAME_MS, impl_->transition->start + impl_->transition->ms);
+    }
+    if (!impl_->queue.empty()) {
+        return now;
+    }
+    return std::nullopt;
+}
+
+bool SceneManager::deliverTouch(const TouchEvent& e) {
+    if (impl_->transition && impl_->transition->blocksTouches) {
+        return true; // nothing is touchable while one scene gives way to another
+    }
+    return impl_->stage->deliver(e);
+}
+
+Stage& SceneManager::stage() {
+    return *impl_->stage;
+}
+
+} // namespace tgp

@@ -1,0 +1,56 @@
+#include "shell/loadsave.hpp"
+
+#include "platform/Platform.hpp"
+#include "platform/files.hpp"
+
+#include <stdexcept>
+
+namespace tgp {
+
+namespace {
+
+// The writable directory's path; a read-only one is a programming error, raised with the
+// message the caller gave.
+std::string writableDirectory(const Platform& platform, std::optional<BaseDir> dir,
+                              const char* refusal) {
+    switch (dir.value_or(BaseDir::Documents)) {
+    case BaseDir::Documents:
+        return platform.documentsDir();
+    case BaseDir::Caches:
+        return platform.cachesDir();
+    case BaseDir::Temporary:
+        return platform.tempDir();
+    case BaseDir::Resource:
+        break;
+    }
+    throw std::invalid_argument(refusal);
+}
+
+} // namespace
+
+bool saveTable(const Platform& platform, const nlohmann::json& table, const std::string& fileName,
+               std::optional<BaseDir> dir) {
+    const std::string directory =
+        writableDirectory(platform, dir, "Attempted to save a table to an invalid location");
+    return ensureDirectory(directory) &&
+           writeFileAtomically(
+               directory + "/" + fileName,
+               table.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+std::optional<nlohmann::json> loadTable(const Platform& platform, const std::string& fileName,
+                                        std::optional<BaseDir> dir) {
+    const std::string directory =
+        writableDirectory(platform, dir, "Attempted to load a table from an invalid location");
+    const auto text = readWholeFile(directory + "/" + fileName);
+    if (!text) {
+        return std::nullopt;
+    }
+    auto table = nlohmann::json::parse(*text, nullptr, false);
+    if (table.is_discarded()) {
+        return std::nullopt;
+    }
+    return table;
+}
+
+} // namespace tgp

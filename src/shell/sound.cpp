@@ -1,0 +1,84 @@
+#include "shell/sound.hpp"
+
+#include "platform/Analytics.hpp"
+#include "platform/Platform.hpp"
+#include "shell/Context.hpp"
+#include "shell/Layout.hpp"
+#include "shell/factory.hpp"
+
+namespace tgp {
+
+std::string soundPath(const std::string& name) {
+    return "audio/" + name + ".wav";
+}
+
+Sound::Sound(Platform& platform) : platform_(platform) {
+    platform_.setChannelVolume(MUSIC_CHANNEL, 1); // never saved: every run starts with sound
+}
+
+void Sound::playSound(const std::string& name) {
+    if (platform_.channelVolume(MUSIC_CHANNEL) == 1.0f) {
+        platform_.playEffect(soundPath(name));
+    }
+}
+
+void Sound::playBackgroundSound(const std::string& name) {
+    // Started even while muted: channel 1's volume keeps it silent until unmuted.
+    platform_.playStream(soundPath(name), MUSIC_CHANNEL);
+    tunePlaying_ = true;
+}
+
+void Sound::playBackgroundSoundMute() {
+    if (tunePlaying_) {
+        platform_.stopChannel(MUSIC_CHANNEL);
+        tunePlaying_ = false;
+    }
+}
+
+int Sound::getMuteStatus() const {
+    return platform_.channelVolume(MUSIC_CHANNEL) == 1.0f ? 1 : 0;
+}
+
+void Sound::setMuteStatus() {
+    platform_.setChannelVolume(MUSIC_CHANNEL, getMuteStatus() ? 0 : 1);
+}
+
+namespace {
+
+std::shared_ptr<DisplayObject> buildSoundButton(Context& ctx, Group& parent) {
+    if (const auto shown = ctx.sound.soundButton.lock()) {
+        shown->removeSelf();
+    }
+    LayoutTable home;
+    buildLayoutFromFile(ctx.platform, "home", home);
+    const std::string key = "sound_on_button_default";
+    const bool on = ctx.sound.getMuteStatus() == 1;
+    auto button =
+        newPicture(ctx, parent, "home", home, key, on ? key : "sound_muted_button_default");
+    DisplayObject* self = button.get();
+    button->setTapHandler([&ctx, self] {
+        ctx.analytics.logEvent(ctx.sound.getMuteStatus() == 1 ? "Sound off" : "Sound on");
+        ctx.sound.setMuteStatus();
+        if (Group* holder = self->parent()) {
+            buildSoundButton(ctx, *holder);
+        }
+    });
+    ctx.sound.soundButton = button;
+    return button;
+}
+
+} // namespace
+
+std::shared_ptr<DisplayObject> createSoundButton(Context& ctx, Group& parent) {
+    return buildSoundButton(ctx, parent);
+}
+
+std::shared_ptr<DisplayObject> createSoundButtonOnRaceSelection(Context& ctx, Group& parent) {
+    return buildSoundButton(ctx, parent);
+}
+
+std::shared_ptr<DisplayObject> createSoundButtonOnGamePlay(Context& ctx, Group& parent) {
+    return buildSoundButton(ctx, parent);
+}
+
+} // namespace tgp

@@ -1,0 +1,146 @@
+#include "platform/Analytics.hpp"
+#include "platform/KeyValueBox.hpp"
+#include "platform/files.hpp"
+#include "support/TempDir.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+namespace tgp {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> entries(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(AtomicWriteTest, ReplacesTheWholeFileAndLeavesNoTemporaryBehind) {
+    test::TempDir dir;
+    const std::string path = dir.file("a.json");
+    ASSERT_TRUE(writeFileAtomically(path, "a much longer first content"));
+    ASSERT_TRUE(writeFileAtomically(path, "short"));
+
+    EXPECT_EQ(readWholeFile(path), "short");
+    EXPECT_THAT(entries(dir.path()), ::testing::ElementsAre("a.json"));
+}
+
+TEST(AtomicWriteTest, FailsWithoutHarmWhereTheFileCannotBeReplaced) {
+    test::TempDir dir;
+    EXPECT_FALSE(writeFileAtomically(dir.file("no-such-folder/a.json"), "x"));
+    fs::create_directory(dir.path() / "taken");
+    test::writeBytes(dir.path() / "taken" / "inside", "kept");
+
+    EXPECT_FALSE(writeFileAtomically(dir.file("taken"), "x"));
+
+    EXPECT_EQ(test::fileBytes(dir.path() / "taken" / "inside"), "kept");
+    EXPECT_THAT(entries(dir.path()), ::testing::ElementsAre("taken"));
+}
+
+TEST(ReadWholeFileTest, ReadsBinaryContentAndNothingForMissingFilesOrFolders) {
+    test::TempDir dir;
+    const std::string bytes("one\0two\nthree", 13);
+    test::writeBytes(dir.path() / "b", bytes);
+    EXPECT_EQ(readWholeFile(dir.file("b")), bytes);
+    EXPECT_EQ(readWholeFile(dir.file("missing")), std::nullopt);
+    EXPECT_EQ(readWholeFile(dir.path().string()), std::nullopt);
+}
+
+TEST(EnsureDirectoryTest, MakesParentsAndRefusesAFileInTheWay) {
+    test::TempDir dir;
+    EXPECT_TRUE(ensureDirectory(dir.file("a/b/c")));
+    EXPECT_TRUE(fs::is_directory(dir.path() / "a" / "b" / "c"));
+    EXPECT_TRUE(ensureDirectory(dir.file("a/b/c")));
+    test::writeBytes(dir.path() / "f", "x");
+    EXPECT_FALSE(ensureDirectory(dir.file("f")));
+}
+
+TEST(KeyValueBoxTest, EntriesSurviveReopening) {
+    test::TempDir dir;
+    {
+        KeyValueBox box(dir.path().string(), "myRate");
+        EXPECT_EQ(box.getInt("status"), std::nullopt);
+        box.setInt("status", 20);
+        box.setInt("timestamp", 1'700'000'000);
+        box.setInt("status", 21);
+        ASSERT_TRUE(box.save());
+        EXPECT_EQ(box.filePath(), dir.file("myRate.json"));
+    }
+    const KeyValueBox again(dir.path().string(), "myRate");
+    EXPECT_EQ(again.getInt("status"), 21);
+    EXPECT_EQ(again.getInt("timestamp"), 1'700'000'000);
+    EXPECT_EQ(KeyValueBox(dir.path().string(), "other").getInt("status"), std::nullopt);
+}
+
+TEST(KeyValueBoxTest, ADamagedBoxOpensEmptyAndSavesCleanly) {
+    for (const std::string damaged : {"{\"status\": 2", "[1, 2]", "", "{\"status\": \"two\"}"}) {
+        SCOPED_TRACE(damaged);
+        test::TempDir dir;
+        test::writeBytes(dir.path() / "myRate.json", damaged);
+        KeyValueBox box(dir.path().string(), "myRate");
+        EXPECT_EQ(box.getInt("status"), std::nullopt);
+        box.setInt("status", 1);
+        ASSERT_TRUE(box.save());
+        EXPECT_EQ(KeyValueBox(dir.path().string(), "myRate").getInt("status"), 1);
+    }
+}
+
+std::vector<nlohmann::json> jsonLines(const std::string& text) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(nlohmann::json::parse(line));
+    }
+    return lines;
+}
+
+TEST(FileAnalyticsTest, AppendsOneLinePerEventAndNeverTheKey) {
+    test::TempDir dir;
+    const std::string path = dir.file("events.jsonl");
+    const std::string key = "TGP7K2M9QX4R8W1N5B3V";
+    {
+        FileAnalytics analytics(path);
+        analytics.init(key, "flurry");
+        analytics.logEvent("Sound on");
+    }
+    FileAnalytics later(path);
+    later.init(key, "flurry");
+    later.init(key, "flurry");
+    later.logEvent("Race selection \"7\"");
+
+    const std::string written = test::fileBytes(path);
+    EXPECT_EQ(written.find(key), std::string::npos);
+    const auto lines = jsonLines(written);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["provider"], "flurry");
+    EXPECT_EQ(lines[0]["event"], "Sound on");
+    EXPECT_EQ(lines[1]["event"], "Race selection \"7\"");
+    for (const auto& line : lines) {
+        EXPECT_EQ(line.size(), 3u);
+        EXPECT_TRUE(line["t"].is_number_integer());
+    }
+}
+
+TEST(RecordingAnalyticsTest, KeepsKeyProviderAndEvents) {
+    RecordingAnalytics analytics;
+    analytics.init("KEY", "flurry");
+    analytics.init("KEY", "flurry");
+    analytics.logEvent("Help");
+    EXPECT_EQ(analytics.initCount, 2);
+    EXPECT_EQ(analytics.key, "KEY");
+    EXPECT_EQ(analytics.provider, "flurry");
+    EXPECT_THAT(analytics.events, ::testing::ElementsAre("Help"));
+}
+
+} // namespace
+} // namespace tgp

@@ -1,0 +1,347 @@
+// The SDL backend on SDL's offscreen video and dummy audio, so it runs without a display.
+
+#include "platform/sdl/SdlPlatform.hpp"
+
+#include "scratch.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace tgp {
+namespace {
+
+class SdlTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    void TearDown() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+
+    SdlOptions options(int windowW = 1140, int windowH = 640) const {
+        SdlOptions o;
+        o.dataDir = documents.path() + "/data";
+        o.packageDir = package.path();
+        o.windowW = windowW;
+        o.windowH = windowH;
+        o.localeCountry = "GB";
+        return o;
+    }
+    // The system's own font stands in for the game's, which the package build provides.
+    void installFont(const std::string& asName) const {
+        const char* system = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+        if (!std::filesystem::exists(system)) {
+            GTEST_SKIP() << "no system font to measure with";
+        }
+        std::filesystem::create_directories(package.path() + "/fonts");
+        std::filesystem::copy_file(system, package.path() + "/fonts/" + asName);
+    }
+    // The one window of the test, for reading back what was drawn.
+    static SDL_Renderer* renderer() {
+        for (Uint32 id = 1; id < 1000; ++id) {
+            if (SDL_Window* w = SDL_GetWindowFromID(id)) {
+                return SDL_GetRenderer(w);
+            }
+        }
+        return nullptr;
+    }
+
+    test::ScratchDir package;
+    test::ScratchDir documents;
+};
+
+void pushMouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+}
+
+struct LetterboxCase {
+    const char* name;
+    int windowW, windowH;
+    float contentW, contentH;
+    int pointX, pointY; // window
+    float expectX, expectY;
+};
+
+TEST_F(SdlTest, TouchesAreMappedIntoContentUnitsThroughTheLetterbox) {
+    const LetterboxCase cases[] = {
+        // 4:3: bands above and below, 50 pixels each at a scale of 800 / 480.
+        {"4:3 top edge", 800, 600, 480, 300, 400, 50, 240, 0},
+        {"4:3 lower band", 800, 600, 480, 300, 0, 575, 0, 315},
+        // 21:9: bands left and right, 198 pixels each at a scale of 540 / 300.
+        {"21:9 corner", 1260, 540, 480, 300, 198, 540, 0, 300},
+        {"21:9 left band", 1260, 540, 480, 300, 18, 270, -100, 150},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SdlPlatform platform(options(c.windowW, c.windowH));
+        platform.setContentSize(c.contentW, c.contentH);
+        Event e;
+        while (platform.waitEvent(e, 0)) {
+        }
+        pushMouse(SDL_MOUSEBUTTONDOWN, c.pointX, c.pointY);
+        pushMouse(SDL_MOUSEMOTION, c.pointX, c.pointY);
+        pushMouse(SDL_MOUSEBUTTONUP, c.pointX, c.pointY);
+        for (const TouchPhase phase : {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended}) {
+            ASSERT_TRUE(platform.waitEvent(e, 0));
+            ASSERT_EQ(e.kind, Event::Kind::Touch);
+            EXPECT_EQ(e.touch.phase, phase);
+            EXPECT_EQ(e.touch.id, 0);
+            EXPECT_NEAR(e.touch.x, c.expectX, 0.01);
+            EXPECT_NEAR(e.touch.y, c.expectY, 0.01);
+        }
+    }
+}
+
+TEST_F(SdlTest, FingersAreTouchesOfTheirOwnAndMouseEchoesOfThemAreDropped) {
+    SdlPlatform platform(options(1260, 540));
+    platform.setContentSize(480, 300);
+    Event e;
+    while (platform.waitEvent(e, 0)) {
+    }
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 7;
+    finger.tfinger.x = 0.5f;
+    finger.tfinger.y = 0.5f;
+    SDL_PushEvent(&finger);
+    SDL_Event echo{};
+    echo.type = SDL_MOUSEBUTTONDOWN;
+    echo.button.which = SDL_TOUCH_MOUSEID;
+    echo.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&echo);
+    SDL_Event hover{};
+    hover.type = SDL_MOUSEMOTION; // no button held: not a touch
+    SDL_PushEvent(&hover);
+
+    ASSERT_TRUE(platform.waitEvent(e, 0));
+    EXPECT_EQ(e.kind, Event::Kind::Touch);
+    EXPECT_NE(e.touch.id, 0);
+    EXPECT_NEAR(e.touch.x, 240, 0.01);
+    EXPECT_NEAR(e.touch.y, 150, 0.01);
+    EXPECT_FALSE(platform.waitEvent(e, 0));
+}
+
+TEST_F(SdlTest, KeysTextAndQuitBecomeGameEvents) {
+    SdlPlatform platform(options());
+    Event e;
+    while (platform.waitEvent(e, 0)) {
+    }
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(text.text.text, "\xc3\xa9", sizeof text.text.text);
+    SDL_PushEvent(&text);
+    for (const SDL_Keycode key : {SDLK_BACKSPACE, SDLK_RETURN}) {
+        SDL_Event k{};
+        k.type = SDL_KEYDOWN;
+        k.key.keysym.sym = key;
+        SDL_PushEvent(&k);
+    }
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+
+    const Event::Kind expected[] = {Event::Kind::TextInput, Event::Kind::KeyBackspace,
+                                    Event::Kind::KeyReturn, Event::Kind::Quit};
+    for (const Event::Kind kind : expected) {
+        ASSERT_TRUE(platform.waitEvent(e, 0));
+        EXPECT_EQ(e.kind, kind);
+    }
+    EXPECT_FALSE(platform.waitEvent(e, 0));
+}
+
+TEST_F(SdlTest, DeviceAndScaleFollowTheEmulatedScreen) {
+    SdlPlatform window(options(1140, 640));
+    window.setContentSize(480, 310);
+    DeviceInfo d = window.device();
+    EXPECT_EQ(d.model, "Desktop");
+    EXPECT_EQ(d.screenPixelsW, 1140);
+    EXPECT_EQ(d.screenPixelsH, 640);
+    EXPECT_EQ(d.localeCountry, "GB");
+    EXPECT_FALSE(d.platformName.empty());
+    EXPECT_FLOAT_EQ(window.pixelsPerContentUnit(), 640.0f / 310);
+    EXPECT_TRUE(std::filesystem::is_directory(window.cachesDir()));
+    EXPECT_TRUE(std::filesystem::is_directory(window.tempDir()));
+}
+
+TEST_F(SdlTest, AnEmulatedTabletScalesByItsScreenNotTheWindow) {
+    SdlOptions o = options(1140, 640);
+    o.deviceModel = "iPad";
+    o.screenW = 1536; // reported in portrait
+    o.screenH = 2048;
+    o.platformName = "iOS";
+    SdlPlatform tablet(o);
+    tablet.setContentSize(480, 300);
+    EXPECT_EQ(tablet.device().model, "iPad");
+    EXPECT_EQ(tablet.device().platformName, "iOS");
+    EXPECT_FLOAT_EQ(tablet.pixelsPerContentUnit(), 2048.0f / 480);
+}
+
+TEST_F(SdlTest, PicturesLoadWithTheirPixelSize) {
+    package.writePng("home/car.png", 30, 12);
+    SdlPlatform platform(options());
+    const ImagePtr car = platform.loadImage("home/car.png");
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->pixelWidth(), 30);
+    EXPECT_EQ(car->pixelHeight(), 12);
+    EXPECT_EQ(platform.loadImage("home/none.png"), nullptr);
+}
+
+TEST_F(SdlTest, DrawingBeyondTheContentAreaShowsInTheBands) {
+    SdlPlatform platform(options(1260, 540));
+    platform.setContentSize(480, 300);
+    platform.beginFrame();
+    platform.fillRect({-100, 0, 100, 300}, {255, 0, 0, 255}); // wholly in the left band
+    SDL_Renderer* r = renderer();
+    ASSERT_NE(r, nullptr);
+    const auto pixel = [r](int x, int y) {
+        Uint32 p = 0;
+        SDL_Rect at{x, y, 1, 1};
+        SDL_RenderReadPixels(r, &at, SDL_PIXELFORMAT_RGBA8888, &p, 4);
+        return p;
+    };
+    EXPECT_EQ(pixel(100, 270), 0xFF0000FFu) << "inside the band, left of the content area";
+    EXPECT_EQ(pixel(5, 270), 0x000000FFu) << "left of the red rectangle the band stays black";
+    EXPECT_EQ(pixel(300, 270), 0x000000FFu);
+    platform.endFrame();
+}
+
+TEST_F(SdlTest, TextMeasuresGrowWithSizeAndBoxedTextCoversItsBox) {
+    installFont("Helvetica.ttf");
+    SdlPlatform platform(options());
+    platform.setContentSize(480, 300);
+    float w10 = 0, h10 = 0, w20 = 0, h20 = 0;
+    platform.measureText("Tables", {"Helvetica", 10}, w10, h10);
+    platform.measureText("Tables", {"Helvetica", 20}, w20, h20);
+    EXPECT_GT(w10, 0);
+    EXPECT_NEAR(w20 / w10, 2, 0.2);
+    EXPECT_NEAR(h20 / h10, 2, 0.2);
+
+    float w2 = 0, h2 = 0;
+    platform.measureText("Tables\nGrand Prix", {"Helvetica", 10}, w2, h2);
+    EXPECT_NEAR(h2 / h10, 2, 0.2) << "\"\\n\" breaks the line";
+
+    TextStyle boxed{"Helvetica", 10};
+    boxed.boxWidth = 60;
+    boxed.align = Align::Center;
+    float bw = 0, bh = 0;
+    platform.measureText("one two three four five six", boxed, bw, bh);
+    EXPECT_FLOAT_EQ(bw, 60);
+    EXPECT_GT(bh, 2 * h10) << "a long text wraps in a narrow box";
+    const ImagePtr image = platform.renderText("one two three four five six", boxed);
+    EXPECT_NEAR(image->pixelWidth(), 60 * platform.pixelsPerContentUnit(), 1);
+
+    // A face that is not in the package falls back to one that is.
+    float fw = 0, fh = 0;
+    platform.measureText("Tables", {"Futura-Medium", 10}, fw, fh);
+    EXPECT_FLOAT_EQ(fw, w10);
+}
+
+TEST_F(SdlTest, WithoutAnyFontTextsAreEmptyAndHarmless) {
+    SdlPlatform platform(options());
+    float w = 1, h = 1;
+    platform.measureText("Tables", {"Helvetica", 10}, w, h);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+    const ImagePtr image = platform.renderText("Tables", {"Helvetica", 10});
+    ASSERT_NE(image, nullptr);
+    platform.beginFrame();
+    platform.drawImage(*image, {0, 0, 10, 10}, 1);
+    platform.endFrame();
+}
+
+TEST_F(SdlTest, SoundPlaysOnTheMixerAndVolumesReadBack) {
+    package.writeWav("audio/tune.wav", 200);
+    SdlPlatform platform(options());
+    ASSERT_TRUE(platform.audioAvailable());
+    platform.playStream("audio/tune.wav", 1);
+    platform.playEffect("audio/tune.wav");
+    platform.playEffect("audio/missing.wav");
+    platform.setChannelVolume(1, 0.5f);
+    EXPECT_NEAR(platform.channelVolume(1), 0.5f, 0.01);
+    platform.setChannelVolume(1, 3);
+    EXPECT_FLOAT_EQ(platform.channelVolume(1), 1);
+    platform.stopChannel(1);
+    platform.stopChannel(99);
+}
+
+TEST_F(SdlTest, WithoutAnAudioDeviceSoundIsSilentButVolumesAreKept) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    package.writeWav("audio/tune.wav", 50);
+    SdlPlatform platform(options());
+    EXPECT_FALSE(platform.audioAvailable());
+    platform.playStream("audio/tune.wav", 1);
+    platform.playEffect("audio/tune.wav");
+    platform.stopChannel(1);
+    EXPECT_FLOAT_EQ(platform.channelVolume(1), 1);
+    platform.setChannelVolume(1, 0);
+    EXPECT_FLOAT_EQ(platform.channelVolume(1), 0) << "the mute state survives without a device";
+}
+
+TEST_F(SdlTest, AlertsAnswerOnlyOnPhonePlatforms) {
+    SdlOptions desktop = options();
+    desktop.platformName = "Linux";
+    {
+        SdlPlatform platform(desktop);
+        const int first = platform.showAlert("Rate this app?", "", {"Yes"});
+        EXPECT_NE(platform.showAlert("Rate this app?", "", {"Yes"}), first);
+        Event e;
+        while (platform.waitEvent(e, 0)) {
+            EXPECT_NE(e.kind, Event::Kind::AlertAnswer);
+        }
+    }
+    // Without any display there are no message boxes, so the phone's alert is cancelled
+    // (and no box can wait for a click on a developer's desktop).
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    SdlOptions phone = options();
+    phone.platformName = "Android";
+    SdlPlatform platform(phone);
+    const int id = platform.showAlert("Rate this app?", "", {"Rate This App", "No, Thanks"});
+    Event e;
+    bool answered = false;
+    while (platform.waitEvent(e, 0)) {
+        if (e.kind == Event::Kind::AlertAnswer) {
+            answered = true;
+            EXPECT_EQ(e.alertId, id);
+            EXPECT_EQ(e.action, "cancelled");
+        }
+    }
+    EXPECT_TRUE(answered);
+}
+
+TEST(OpenAddress, OnlyWebAndStorePagesLeaveTheGame) {
+    const struct {
+        const char* address;
+        bool open;
+    } cases[] = {
+        {"https://www.example.org/books/1", true},
+        {"HTTP://example.org", true},
+        {"market://details?id=com.example.tables", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"https://example.org/a b", false},
+        {"https://example.org/\n--flag", false},
+        {"/usr/bin/xterm", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isOpenableAddress(c.address), c.open) << c.address;
+    }
+}
+
+} // namespace
+} // namespace tgp

@@ -1,0 +1,302 @@
+#include "RaceFixture.hpp"
+
+#include <gmock/gmock.h>
+
+namespace tgp::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+using RaceTest = RaceFixture;
+
+TEST_F(RaceTest, SetUpShowsTheFirstQuestionUnderTheIntroPanel) {
+    enter(RaceType::InOrder, 13);
+    EXPECT_EQ(race.phase(), RacePhase::Intro);
+    EXPECT_EQ(race.clockState(), ClockState::NotStarted);
+    EXPECT_FALSE(view.buttonsEnabled);
+    EXPECT_EQ(view.clockText, "00:00");
+    EXPECT_THAT(view.log, ElementsAre("cars Anna 1"));
+    EXPECT_THAT(view.systemProgress, ElementsAre(std::pair<std::int64_t, std::int64_t>{0, 75}));
+    EXPECT_EQ(view.userProgress, 0);
+    ASSERT_EQ(view.intros.size(), 1u);
+    EXPECT_EQ(view.intros[0].round, 1);
+    EXPECT_EQ(view.intros[0].timeOut, 75);
+    EXPECT_EQ(view.intros[0].level, 13);
+
+    ASSERT_EQ(view.questions.size(), 1u);
+    const QuestionShown& q = view.questions[0];
+    EXPECT_EQ(q.number, 1);
+    EXPECT_EQ(q.text, "1 x 1 =");
+    EXPECT_EQ(q.labels[static_cast<std::size_t>(race.answers().correctPosition - 1)], "1");
+    EXPECT_EQ(q.colour.size(), 1u);
+    EXPECT_THAT(view.traces,
+                ElementsAre("1 x 1 = " + std::to_string(race.answers().correctPosition)));
+    EXPECT_EQ(race.questionAttempted(), 1);
+    EXPECT_EQ(colours.cursor(), 2);
+}
+
+TEST_F(RaceTest, TwelveRightAnswersWinAndStoreTheRace) {
+    db.insertUser("Ben", "user_pink_fast_car");
+    db.saveGameRecords("Ben", 12, 2, 100, 1, 1, "InOrder", 40); // running total so far 100
+    db.unlockUserLevel(anna, 12);
+    enter(RaceType::InOrder, 4);
+    go();
+    ASSERT_EQ(race.phase(), RacePhase::Running);
+    winIn(52);
+
+    EXPECT_EQ(race.phase(), RacePhase::Won);
+    EXPECT_EQ(race.clockState(), ClockState::Stopped);
+    EXPECT_EQ(race.score(), 12);
+    EXPECT_EQ(race.questionAttempted(), 12); // no thirteenth question
+    EXPECT_EQ(view.userProgress, 12);
+    EXPECT_EQ(view.clockText, "00:52");
+    const auto rows = db.getUsersRecords();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1], (GameRecord{2, anna, 12, 4, 1, 152, 1, 1, "InOrder", 52}));
+    EXPECT_EQ(db.getUserDetails(anna)->status, 4);
+    EXPECT_EQ(racingTime(), 52);
+    EXPECT_THAT(view.overlays, ElementsAre(OverlayRequest{.name = "gameover",
+                                                          .fadeMs = 200,
+                                                          .round = 1,
+                                                          .orderType = "InOrder",
+                                                          .bestRoundTime = 52}));
+
+    // Closing the result and leaving does not count the race's seconds again.
+    race.onOverlayEnded("closedButton");
+    EXPECT_EQ(race.phase(), RacePhase::Closed);
+    EXPECT_FALSE(view.buttonsEnabled);
+    race.onBack();
+    EXPECT_EQ(racingTime(), 52);
+    EXPECT_THAT(view.log, testing::Contains("raceSelection 150"));
+}
+
+TEST_F(RaceTest, FirstStoredRaceHasItsOwnTimeAsTotal) {
+    enter(RaceType::Random, 9);
+    go();
+    winIn(30);
+    ASSERT_EQ(db.getUsersRecords().size(), 1u);
+    EXPECT_EQ(db.getUsersRecords()[0].finalTime, 30);
+    EXPECT_EQ(db.getUsersRecords()[0].type, "Random");
+}
+
+TEST_F(RaceTest, LostOnTimeAtTheTickThatReachesTheLimit) {
+    db.saveGameRecords(anna, 12, 7, 50, 1, 1, "InOrder", 50);
+    enter(RaceType::InOrder);
+    ASSERT_EQ(race.timeOut(), 60);
+    go();
+    advance(59'000);
+    EXPECT_EQ(race.phase(), RacePhase::Running);
+    EXPECT_THAT(view.overlays, IsEmpty());
+    advance(1000);
+    EXPECT_EQ(race.phase(), RacePhase::Lost);
+    EXPECT_EQ(race.elapsedSeconds(), 60);
+    EXPECT_EQ(view.systemProgress.back(), (std::pair<std::int64_t, std::int64_t>{60, 60}));
+    EXPECT_THAT(view.overlays,
+                ElementsAre(OverlayRequest{.name = "didnotwinpopup", .fadeMs = 1, .lossLevel = 7}));
+    EXPECT_EQ(racingTime(), 60);
+    EXPECT_EQ(db.getUsersRecords().size(), 1u);
+    advance(5000);
+    EXPECT_EQ(race.elapsedSeconds(), 60); // no tick after the loss
+    EXPECT_EQ(view.overlays.size(), 1u);
+}
+
+// Eleven right answers, then a question skipped after two wrong tries.
+class SkipTest : public RaceFixture {
+  protected:
+    void SetUp() override {
+        enter(RaceType::InOrder);
+        go();
+        for (int i = 0; i < 11; ++i) {
+            answerRight(); // 550 ms
+        }
+        race.onAnswerRelease(wrongButton());
+        race.onAnswerRelease(wrongButton());
+        advance(RaceState::skipDelayMs); // the skip comes at 1050 ms, after the first tick
+    }
+};
+
+TEST_F(SkipTest, ASkipWrapsToTheFirstQuestionAndLosesAtTheNextTick) {
+    EXPECT_EQ(race.questionAttempted(), 13);
+    EXPECT_EQ(race.currQuestion(), 1);
+    EXPECT_EQ(view.questions.back().number, 1);
+    EXPECT_EQ(view.questions.back().text, "1 x 7 =");
+    EXPECT_EQ(race.phase(), RacePhase::Running);
+    advance(949);
+    EXPECT_EQ(race.phase(), RacePhase::Running);
+    advance(1); // the tick at 2000 ms
+    EXPECT_EQ(race.phase(), RacePhase::Lost);
+    EXPECT_EQ(view.systemProgress.back(), (std::pair<std::int64_t, std::int64_t>{2, 20}));
+    EXPECT_EQ(view.overlays.size(), 1u);
+    EXPECT_EQ(racingTime(), 2);
+    EXPECT_THAT(db.getUsersRecords(), IsEmpty());
+}
+
+TEST_F(SkipTest, TwelfthRightAnswerBeforeTheTickWins) {
+    answerRight();
+    EXPECT_EQ(race.phase(), RacePhase::Won);
+    EXPECT_EQ(view.overlays.at(0).name, "gameover");
+    EXPECT_EQ(db.getUsersRecords().at(0).roundTime, 1);
+}
+
+TEST_F(RaceTest, WrongTriesMarkTwiceThenTheQuestionIsSkipped) {
+    enter(RaceType::InOrder);
+    go();
+    const int wrong = wrongButton();
+    race.onAnswerRelease(wrong);
+    race.onAnswerRelease(wrong);
+    race.onAnswerRelease(wrong); // a third try: no sound, no mark
+    EXPECT_THAT(view.sounds, ElementsAre("Wrongsticker_02", "Wrongsticker_02"));
+    const std::string cross = "cross " + std::to_string(wrong);
+    EXPECT_THAT(view.marks, ElementsAre(cross, cross));
+    EXPECT_EQ(race.wrongTries(), 3);
+    advance(499);
+    EXPECT_EQ(race.questionAttempted(), 1);
+    advance(1);
+    EXPECT_EQ(race.questionAttempted(), 2);
+    EXPECT_EQ(race.score(), 0);
+    EXPECT_THAT(view.marks, IsEmpty());
+}
+
+TEST_F(RaceTest, RightAnswerAfterTwoWrongTriesCountsAndCancelsTheSkip) {
+    enter(RaceType::InOrder);
+    go();
+    race.onAnswerRelease(wrongButton());
+    race.onAnswerRelease(wrongButton());
+    advance(480);
+    race.onAnswerRelease(race.answers().correctPosition);
+    advance(1000);
+    EXPECT_EQ(race.score(), 1);
+    EXPECT_EQ(race.questionAttempted(), 2);
+    EXPECT_EQ(race.wrongTries(), 0);
+}
+
+TEST_F(RaceTest, TapsWhileTheNextQuestionIsDueAreIgnored) {
+    enter(RaceType::InOrder);
+    go();
+    const int right = race.answers().correctPosition;
+    race.onAnswerRelease(right);
+    race.onAnswerRelease(right);
+    race.onAnswerRelease(right % 4 + 1);
+    race.onHelpOpen();
+    race.onBack();
+    EXPECT_EQ(race.score(), 1);
+    EXPECT_THAT(view.sounds, ElementsAre("Yes_button_mono"));
+    advance(RaceState::nextQuestionDelayMs);
+    EXPECT_EQ(race.questionAttempted(), 2);
+    EXPECT_EQ(race.phase(), RacePhase::Running);
+}
+
+TEST_F(RaceTest, BothLossConditionsAtOneTickLoseOnce) {
+    for (int round = 1; round <= 2; ++round) {
+        db.saveGameRecords(anna, 12, 7, 50, 1, round, "InOrder", 50);
+    }
+    enter(RaceType::InOrder);
+    ASSERT_EQ(race.timeOut(), 45);
+    go();
+    advance(43'000);
+    for (int i = 0; i < 11; ++i) {
+        answerRight();
+    }
+    race.onAnswerRelease(wrongButton());
+    race.onAnswerRelease(wrongButton());
+    advance(RaceState::skipDelayMs); // the skip at 44 050 ms, after the 44th tick
+    ASSERT_EQ(race.questionAttempted(), 13);
+    ASSERT_EQ(race.phase(), RacePhase::Running);
+    advance(950); // the 45th tick: skipped and out of time
+    EXPECT_EQ(race.phase(), RacePhase::Lost);
+    EXPECT_EQ(view.overlays.size(), 1u);
+    EXPECT_EQ(racingTime(), 45);
+    race.raceLost(LossReason::TimeOut);
+    race.onClockTick();
+    EXPECT_EQ(view.overlays.size(), 1u);
+    EXPECT_EQ(racingTime(), 45);
+}
+
+TEST_F(RaceTest, TimeRunsOutWhileTheTwelfthAnswerWaitsForItsQuestion) {
+    enter(RaceType::Random);
+    go();
+    advance(74'000);
+    for (int i = 0; i < 11; ++i) {
+        answerRight();
+    }
+    advance(400);
+    race.onAnswerRelease(race.answers().correctPosition); // at 74 950 ms
+    advance(RaceState::nextQuestionDelayMs);
+    EXPECT_EQ(race.phase(), RacePhase::Lost);
+    EXPECT_THAT(db.getUsersRecords(), IsEmpty());
+    EXPECT_EQ(view.overlays.size(), 1u);
+    EXPECT_EQ(racingTime(), 75);
+}
+
+TEST_F(RaceTest, HelpPausesTheClockAndItsClosingResumesIt) {
+    enter(RaceType::InOrder);
+    race.onHelpOpen(); // the intro panel shows: the sound only
+    EXPECT_THAT(view.log, ElementsAre("cars Anna 1"));
+    go();
+    advance(30'000);
+    race.onHelpOpen();
+    EXPECT_EQ(race.phase(), RacePhase::HelpShown);
+    EXPECT_EQ(race.clockState(), ClockState::Paused);
+    EXPECT_EQ(view.log.back(), "help Anna 7 InOrder 400");
+    advance(20'000);
+    EXPECT_EQ(race.elapsedSeconds(), 30);
+    race.onOverlayEnded("helpscreenpopup");
+    EXPECT_EQ(race.phase(), RacePhase::Running);
+    advance(1000);
+    EXPECT_EQ(race.elapsedSeconds(), 31);
+    race.onBack();
+    EXPECT_EQ(racingTime(), 31);
+    EXPECT_EQ(race.clockState(), ClockState::Stopped);
+    EXPECT_THAT(view.sounds, ElementsAre("Navbuttons_mono", "Navbuttons_mono", "Navbuttons_mono"));
+}
+
+TEST_F(RaceTest, HelpAfterAClosedResultLeavesTheClockStopped) {
+    enter(RaceType::InOrder);
+    go();
+    winIn(10);
+    race.onOverlayEnded("closedButton");
+    race.onHelpOpen();
+    EXPECT_EQ(race.phase(), RacePhase::Closed);
+    EXPECT_EQ(view.log.back(), "help Anna 7 InOrder 400");
+    race.onOverlayEnded("helpscreenpopup");
+    advance(3000);
+    EXPECT_EQ(race.phase(), RacePhase::Closed);
+    EXPECT_EQ(race.clockState(), ClockState::Stopped);
+    EXPECT_EQ(race.elapsedSeconds(), 10);
+}
+
+TEST_F(RaceTest, BackIsIgnoredOnThePanelsAndCountsTheSecondsOnceWhenRacing) {
+    enter(RaceType::InOrder);
+    race.onBack();
+    race.onGoRelease(); // a new player: the start panel
+    ASSERT_EQ(race.phase(), RacePhase::StartPanel);
+    race.onBack();
+    EXPECT_THAT(view.sounds, IsEmpty());
+    race.onPlayGameRelease();
+    advance(12'500);
+    race.onBack();
+    race.onBack();
+    EXPECT_EQ(racingTime(), 12);
+    advance(5000);
+    EXPECT_EQ(race.elapsedSeconds(), 12);
+    race.onSceneExit();
+    EXPECT_EQ(race.elapsedSeconds(), 0);
+    EXPECT_EQ(race.questionAttempted(), 0);
+    EXPECT_EQ(view.clockText, "00:00");
+    EXPECT_EQ(view.log.back(), "hideQuestion");
+}
+
+TEST_F(RaceTest, ShuffledRacesAtAGroupCountQuestionsNotSetPositions) {
+    enter(RaceType::Missing, 16);
+    EXPECT_EQ(race.questionSet().size(), 36u);
+    std::vector<int> order = race.questionOrder();
+    std::sort(order.begin(), order.end());
+    EXPECT_EQ(order, getOrder(36));
+    EXPECT_EQ(race.questionNumber(), race.questionOrder()[0]);
+    EXPECT_EQ(view.questions[0].number, 1);
+    EXPECT_THAT(view.questions[0].text, testing::StartsWith("? x "));
+}
+
+} // namespace
+} // namespace tgp::test

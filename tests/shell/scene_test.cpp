@@ -1,0 +1,312 @@
+#include "ShellFixture.hpp"
+
+#include "shell/Display.hpp"
+
+#include <gmock/gmock.h>
+
+namespace tgp {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// A screen that writes each of its phases, with the param "v" when given, into a log.
+class LogScreen : public Screen {
+  public:
+    LogScreen(Context& ctx, std::string name, std::vector<std::string>& log)
+        : Screen(ctx, std::move(name)), log_(log) {}
+
+    std::function<void(LogScreen&, const Params&)> onCreate;
+    std::function<void(LogScreen&)> onEnter;
+    int visits = 0; // starts again for a screen built anew
+
+    void create(const Params& p) override {
+        write("create", p);
+        if (onCreate) {
+            onCreate(*this, p);
+        }
+    }
+    void willEnter(const Params& p) override { write("will-enter", p); }
+    void enter(const Params& p) override {
+        ++visits;
+        write("enter " + std::to_string(visits), p);
+        if (onEnter) {
+            onEnter(*this);
+        }
+    }
+    void exit() override { log_.push_back(name() + " exit"); }
+    void destroy() override { log_.push_back(name() + " destroy"); }
+    void overlayBegan(const std::string& o) override { log_.push_back(name() + " began " + o); }
+    void overlayEnded(const std::string& o) override { log_.push_back(name() + " ended " + o); }
+
+    // A touchable square on the screen, logging "<screen> <label>" when tapped.
+    void control(const std::string& label, const Rect& r) {
+        auto square = view().add(std::make_shared<RectShape>(Color{}));
+        square->name = label;
+        square->setRect(r);
+        square->setTapHandler([this, label] { log_.push_back(name() + " " + label); });
+    }
+
+  private:
+    void write(const std::string& what, const Params& p) {
+        const auto v = paramString(p, "v");
+        log_.push_back(name() + " " + what + (v ? " v=" + *v : ""));
+    }
+    std::vector<std::string>& log_;
+};
+
+class SceneTest : public test::ShellFixture {
+  protected:
+    std::vector<std::string> log;
+    std::map<std::string, std::function<void(LogScreen&)>> setup;
+
+    SceneTest() {
+        for (const char* name : {"a", "b"}) {
+            scenes.registerScene(name, factory(name));
+        }
+        for (const char* name : {"o", "p"}) {
+            scenes.registerOverlay(name, factory(name));
+        }
+    }
+    ScreenFactory factory(const std::string& name) {
+        return [this, name](Context& c) {
+            auto s = std::make_unique<LogScreen>(c, name, log);
+            if (const auto it = setup.find(name); it != setup.end()) {
+                it->second(*s);
+            }
+            return s;
+        };
+    }
+    LogScreen* scene(const std::string& name) {
+        return static_cast<LogScreen*>(scenes.keptScene(name));
+    }
+    // Starts on scene a, settled, with a clean log.
+    void startOnA() {
+        scenes.gotoScene("a", Effect::None, 0);
+        advance(0);
+        log.clear();
+    }
+    bool onStage(Screen* s) { return s && s->view().stage() == &scenes.stage(); }
+};
+
+TEST_F(SceneTest, RequestsWaitUntilTheHandlerHasReturned) {
+    scenes.gotoScene("a", Effect::None, 0);
+    EXPECT_THAT(log, IsEmpty());
+    EXPECT_EQ(scenes.currentScene(), nullptr);
+    advance(0);
+    EXPECT_THAT(log, ElementsAre("a create", "a will-enter", "a enter 1"));
+    EXPECT_EQ(scenes.currentSceneName(), "a");
+}
+
+TEST_F(SceneTest, FadeRunsExitFirstAndEnterWhenTheFadeHasFinished) {
+    startOnA();
+    scenes.gotoScene("b", Effect::Fade, 400, {{"v", std::string("1")}});
+    advance(0);
+    EXPECT_THAT(log, ElementsAre("a exit", "b create v=1", "b will-enter v=1"));
+    EXPECT_EQ(scenes.currentSceneName(), "b"); // so that b finds its folder while building
+    EXPECT_TRUE(onStage(scene("a")));          // the old picture fades out first
+    advance(199);
+    EXPECT_TRUE(onStage(scene("a")));
+    advance(2);
+    EXPECT_FALSE(onStage(scene("a")));
+    EXPECT_TRUE(onStage(scene("b")));
+    EXPECT_TRUE(scenes.transitioning());
+    advance(198);
+    EXPECT_EQ(log.size(), 3u);
+    advance(1);
+    EXPECT_THAT(log, ElementsAre("a exit", "b create v=1", "b will-enter v=1", "b enter 1 v=1"));
+    EXPECT_FALSE(scenes.transitioning());
+}
+
+TEST_F(SceneTest, CrossFadeShowsBothScenesUntilItEnds) {
+    startOnA();
+    scenes.gotoScene("b", Effect::CrossFade, 300);
+    advance(150);
+    EXPECT_TRUE(onStage(scene("a")));
+    EXPECT_TRUE(onStage(scene("b")));
+    EXPECT_NEAR(scene("b")->view().alpha(), 0.5f, 0.05f);
+    advance(150);
+    EXPECT_FALSE(onStage(scene("a")));
+    EXPECT_EQ(scene("b")->view().alpha(), 1.0f);
+    EXPECT_EQ(log.back(), "b enter 1");
+}
+
+TEST_F(SceneTest, ScenesAreBuiltOnceAndKeptWithTheirState) {
+    startOnA();
+    scenes.gotoScene("b", Effect::None, 0, {{"v", std::string("first")}});
+    scenes.gotoScene("a", Effect::None, 0);
+    scenes.gotoScene("b", Effect::None, 0, {{"v", std::string("second")}});
+    advance(0);
+    EXPECT_THAT(log, ElementsAre("a exit", "b create v=first", "b will-enter v=first",
+                                 "b enter 1 v=first", "b exit", "a will-enter", "a enter 2",
+                                 "a exit", "b will-enter v=second", "b enter 2 v=second"));
+}
+
+TEST_F(SceneTest, RemovedCurrentSceneGoesWhenLeftAndIsBuiltAnewNextTime) {
+    startOnA();
+    scenes.removeScene("a"); // as help scenes do just before they leave
+    scenes.gotoScene("b", Effect::Fade, 100);
+    advance(100);
+    EXPECT_THAT(log, ElementsAre("a exit", "b create", "b will-enter", "a destroy", "b enter 1"));
+    EXPECT_EQ(scenes.keptScene("a"), nullptr);
+    log.clear();
+    scenes.gotoScene("a", Effect::None, 0);
+    advance(0);
+    EXPECT_THAT(log, ElementsAre("b exit", "a create", "a will-enter", "a enter 1"));
+}
+
+TEST_F(SceneTest, ShowingAnOverlayOverAnotherClosesTheFirst) {
+    startOnA();
+    scenes.showOverlay("o", Effect::Fade, 200, true);
+    advance(200);
+    EXPECT_THAT(log, ElementsAre("o create", "o will-enter", "a began o", "o enter 1"));
+    log.clear();
+    scenes.showOverlay("p", Effect::Fade, 200, true);
+    advance(0);
+    EXPECT_THAT(log, ElementsAre("o exit", "o destroy", "a ended o", "p create", "p will-enter",
+                                 "a began p"));
+    EXPECT_EQ(scenes.currentOverlayName(), "p");
+    EXPECT_EQ(scenes.stage().children().size(), 4u);
+    advance(200);
+    EXPECT_EQ(log.back(), "p enter 1");
+    scenes.hideOverlay();
+    advance(0);
+    EXPECT_EQ(log.back(), "a ended p");
+    EXPECT_EQ(scenes.currentOverlay(), nullptr);
+}
+
+TEST_F(SceneTest, OneMillisecondFadeIsAtOnce) {
+    startOnA();
+    scenes.showOverlay("o", Effect::Fade, 1, true);
+    advance(0);
+    EXPECT_EQ(log.back(), "o enter 1");
+    EXPECT_EQ(scenes.currentOverlay()->view().alpha(), 1.0f);
+}
+
+TEST_F(SceneTest, OverlayShownTwiceStartsFresh) {
+    startOnA();
+    for (int i = 0; i < 2; ++i) {
+        scenes.showOverlay("o", Effect::None, 0, true);
+        advance(0);
+        scenes.hideOverlay();
+        advance(0);
+    }
+    EXPECT_THAT(log, ElementsAre("o create", "o will-enter", "a began o", "o enter 1", "o exit",
+                                 "o destroy", "a ended o", "o create", "o will-enter", "a began o",
+                                 "o enter 1", "o exit", "o destroy", "a ended o"));
+}
+
+TEST_F(SceneTest, ReentryFromAnOverlayEndsItThenEntersWithTheNewParams) {
+    startOnA();
+    scenes.showOverlay("o", Effect::None, 0, true);
+    advance(0);
+    log.clear();
+    for (Effect effect : {Effect::Fade, Effect::CrossFade}) {
+        scenes.showOverlay("o", Effect::None, 0, true);
+        advance(0);
+        log.clear();
+        scenes.gotoScene("a", effect, 400, {{"v", std::string("back")}});
+        advance(400);
+        EXPECT_THAT(log, ElementsAre("o exit", "o destroy", "a ended o", "a will-enter v=back",
+                                     testing::StartsWith("a enter")));
+        EXPECT_EQ(scenes.currentOverlay(), nullptr);
+    }
+}
+
+TEST_F(SceneTest, GoingElsewhereFromAnOverlayClosesItFirst) {
+    startOnA();
+    scenes.showOverlay("o", Effect::None, 0, true);
+    advance(0);
+    log.clear();
+    scenes.gotoScene("b", Effect::None, 0);
+    advance(0);
+    EXPECT_THAT(log, ElementsAre("o exit", "o destroy", "a ended o", "a exit", "b create",
+                                 "b will-enter", "b enter 1"));
+}
+
+TEST_F(SceneTest, ModalOverlayTakesEveryTouchAndNonModalLetsThemThrough) {
+    setup["a"] = [](LogScreen& s) { s.control("under", {0, 0, 100, 100}); };
+    setup["o"] = [](LogScreen& s) { s.control("own", {200, 0, 100, 100}); };
+    startOnA();
+    for (bool modal : {true, false}) {
+        scenes.showOverlay("o", Effect::Fade, 200, modal);
+        advance(200);
+        log.clear();
+        tap(50, 50);   // the scene's control, beside the overlay's own
+        tap(250, 50);  // the overlay's control
+        tap(400, 200); // nothing there
+        if (modal) {
+            EXPECT_THAT(log, ElementsAre("o own"));
+        } else {
+            EXPECT_THAT(log, ElementsAre("a under", "o own"));
+        }
+        scenes.hideOverlay();
+        advance(0);
+    }
+}
+
+TEST_F(SceneTest, NothingIsTouchableWhileScenesChange) {
+    setup["a"] = [](LogScreen& s) { s.control("button", {0, 0, 100, 100}); };
+    startOnA();
+    scenes.gotoScene("b", Effect::Fade, 400);
+    advance(100);
+    tap(50, 50);
+    EXPECT_EQ(log.back(), "b will-enter");
+}
+
+TEST_F(SceneTest, ReportsOfAPassedOnOverlayGoToTheScene) {
+    setup["o"] = [this](LogScreen& s) {
+        s.onEnter = [this, &s](LogScreen&) {
+            scenes.showOverlay("p", Effect::None, 0, true, {{"parent_scene", &s}});
+        };
+    };
+    Screen* reportedTo = nullptr;
+    setup["p"] = [&](LogScreen& s) {
+        s.onCreate = [&](LogScreen&, const Params& p) {
+            reportedTo = paramScreen(p, "parent_scene");
+        };
+    };
+    startOnA();
+    scenes.showOverlay("o", Effect::None, 0, true, {{"parent_scene", scene("a")}});
+    advance(0);
+    EXPECT_EQ(scenes.currentOverlayName(), "p");
+    EXPECT_EQ(reportedTo, scene("a")); // o itself is gone
+}
+
+TEST_F(SceneTest, MissingAssetStopsOnlyThatPhase) {
+    setup["b"] = [](LogScreen& s) {
+        s.onCreate = [](LogScreen& self, const Params&) {
+            self.control("built", {0, 0, 10, 10});
+            throw AssetError("missing picture b/x.png");
+        };
+    };
+    startOnA();
+    testing::internal::CaptureStderr();
+    scenes.gotoScene("b", Effect::None, 0);
+    advance(0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+    EXPECT_NE(err.find("missing picture b/x.png"), std::string::npos);
+    EXPECT_EQ(scenes.currentSceneName(), "b");
+    EXPECT_NE(scene("b")->view().findByName("built"), nullptr);
+    EXPECT_EQ(log.back(), "b enter 1");
+}
+
+TEST_F(SceneTest, LayersRunSceneOverlayNativeCurtain) {
+    startOnA();
+    scenes.showOverlay("o", Effect::None, 0, false);
+    advance(0);
+    const auto& layers = scenes.stage().children();
+    ASSERT_EQ(layers.size(), 4u);
+    Screen* a = scene("a");
+    Screen* o = scenes.currentOverlay();
+    EXPECT_EQ(a->view().parent(), layers[0].get());
+    EXPECT_EQ(o->view().parent(), layers[1].get());
+    const auto& natives = static_cast<Group*>(layers[2].get())->children();
+    ASSERT_EQ(natives.size(), 2u);
+    EXPECT_EQ(natives[0], a->nativePtr());
+    EXPECT_EQ(natives[1], o->nativePtr());
+}
+
+} // namespace
+} // namespace tgp

@@ -1,1 +1,0 @@
-// Shared helpers of the tests live here (see support.hpp).

@@ -1,0 +1,223 @@
+// tgp-artgen <assets-src> <templates-dir> <out-dir> <contact-sheet-dir>
+//
+// Renders every picture that an art.json manifest names, in its plain, @2x and @4x
+// variants, copies the hand-written asset files beside them and draws one contact
+// sheet per folder. Sounds and fonts have build steps of their own and are left alone.
+
+#include "contactsheet.hpp"
+#include "files.hpp"
+#include "manifest.hpp"
+#include "render.hpp"
+#include "templates.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace artgen {
+
+namespace {
+
+constexpr int SCALES[] = {1, 2, 4};
+const std::set<std::string> NOT_COPIED_DIRS = {"audio", "fonts"};
+
+std::string variantFile(const std::string& name, int scale) {
+    return scale == 1 ? name + ".png" : name + "@" + std::to_string(scale) + "x.png";
+}
+
+bool inOtherSteps(const fs::path& relative) {
+    return NOT_COPIED_DIRS.contains(relative.begin()->string());
+}
+
+// Every file each picture writes, checked for a second writer before anything is drawn.
+std::set<std::string> plannedOutputs(const std::vector<Picture>& pictures) {
+    std::map<std::string, std::string> writer;
+    for (const auto& p : pictures) {
+        for (const std::string& name : {p.name, p.overName}) {
+            if (name.empty()) {
+                continue;
+            }
+            for (int scale : SCALES) {
+                const std::string file = p.folder + "/" + variantFile(name, scale);
+                auto [it, fresh] = writer.emplace(file, p.where());
+                if (!fresh) {
+                    throw ArtError(file + " is written twice: by " + it->second + " and by " +
+                                   p.where());
+                }
+            }
+        }
+    }
+    std::set<std::string> files;
+    for (const auto& [file, by] : writer) {
+        files.insert(file);
+    }
+    return files;
+}
+
+std::vector<fs::path> handWrittenFiles(const fs::path& assets, const std::set<std::string>& drawn) {
+    std::vector<fs::path> files;
+    for (const auto& e : fs::recursive_directory_iterator(assets)) {
+        const fs::path relative = e.path().lexically_relative(assets);
+        if (!e.is_regular_file() || inOtherSteps(relative) || relative.filename() == "art.json") {
+            continue;
+        }
+        if (drawn.contains(relative.generic_string())) {
+            throw ArtError(relative.generic_string() + " is both committed and drawn");
+        }
+        files.push_back(relative);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Pictures dropped from a manifest must not linger in the package.
+void removeStalePngs(const fs::path& dir, const std::set<std::string>& keep, bool skipOtherSteps) {
+    if (!fs::exists(dir)) {
+        return;
+    }
+    std::vector<fs::path> stale;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        const fs::path relative = e.path().lexically_relative(dir);
+        if (e.is_regular_file() && e.path().extension() == ".png" &&
+            !(skipOtherSteps && inOtherSteps(relative)) &&
+            !keep.contains(relative.generic_string())) {
+            stale.push_back(e.path());
+        }
+    }
+    for (const auto& path : stale) {
+        fs::remove(path);
+    }
+}
+
+struct Rendered {
+    Surface sheetDefault, sheetOver; // the @2x variants, for the contact sheet
+};
+
+Rendered renderPicture(const Picture& p, const std::string& svg, const fs::path& out) {
+    Rendered kept;
+    for (int scale : SCALES) {
+        Surface plain = renderSvg(svg, p, pixelSize(p, scale));
+        writePng(plain.get(), out / p.folder / variantFile(p.name, scale));
+        Surface over;
+        if (!p.overName.empty()) {
+            over = pressed(plain.get(), scale);
+            writePng(over.get(), out / p.folder / variantFile(p.overName, scale));
+        }
+        if (scale == 2) {
+            kept.sheetDefault = std::move(plain);
+            kept.sheetOver = std::move(over);
+        }
+    }
+    return kept;
+}
+
+// Pictures are independent, so they are drawn on every core; the first fault wins.
+std::vector<Rendered> renderAll(const std::vector<Picture>& pictures,
+                                const std::vector<std::string>& svgs, const fs::path& out) {
+    std::vector<Rendered> rendered(pictures.size());
+    std::atomic<std::size_t> next = 0;
+    std::mutex faultLock;
+    std::exception_ptr fault;
+    auto worker = [&] {
+        for (std::size_t i = next++; i < pictures.size(); i = next++) {
+            try {
+                rendered[i] = renderPicture(pictures[i], svgs[i], out);
+            } catch (...) {
+                std::lock_guard lock(faultLock);
+                if (!fault) {
+                    fault = std::current_exception();
+                }
+                next = pictures.size();
+            }
+        }
+    };
+    std::vector<std::jthread> threads;
+    const unsigned count = std::max(1u, std::thread::hardware_concurrency());
+    for (unsigned t = 0; t < count; ++t) {
+        threads.emplace_back(worker);
+    }
+    threads.clear();
+    if (fault) {
+        std::rethrow_exception(fault);
+    }
+    return rendered;
+}
+
+std::string sheetFile(const std::string& folder) {
+    std::string name = folder;
+    std::replace(name.begin(), name.end(), '/', '_');
+    return name + ".png";
+}
+
+std::set<std::string> writeSheets(const std::vector<Picture>& pictures,
+                                  const std::vector<Rendered>& rendered, const fs::path& dir) {
+    std::map<std::string, std::vector<SheetItem>> byFolder;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        auto& items = byFolder[pictures[i].folder];
+        items.push_back({pictures[i].name, rendered[i].sheetDefault.get()});
+        if (rendered[i].sheetOver) {
+            items.push_back({pictures[i].overName, rendered[i].sheetOver.get()});
+        }
+    }
+    std::set<std::string> sheets;
+    for (const auto& [folder, items] : byFolder) {
+        writeContactSheet(folder, items, dir / sheetFile(folder));
+        sheets.insert(sheetFile(folder));
+    }
+    return sheets;
+}
+
+void run(const fs::path& assets, const fs::path& templatesDir, const fs::path& out,
+         const fs::path& sheetDir) {
+    if (!fs::is_directory(assets)) {
+        throw ArtError(assets.string() + ": no such folder");
+    }
+    const std::vector<Picture> pictures = readManifests(assets, templatesDir);
+    const std::set<std::string> drawn = plannedOutputs(pictures);
+    const std::vector<fs::path> copied = handWrittenFiles(assets, drawn);
+
+    Templates templates(templatesDir);
+    std::vector<std::string> svgs;
+    for (const auto& p : pictures) {
+        svgs.push_back(templates.fill(p));
+    }
+
+    for (const auto& file : copied) {
+        writeIfChanged(readBytes(assets / file), out / file);
+    }
+    const std::vector<Rendered> rendered = renderAll(pictures, svgs, out);
+    const std::set<std::string> sheets = writeSheets(pictures, rendered, sheetDir);
+
+    std::set<std::string> keep = drawn;
+    for (const auto& file : copied) {
+        keep.insert(file.generic_string());
+    }
+    removeStalePngs(out, keep, true);
+    removeStalePngs(sheetDir, sheets, false);
+    std::printf("tgp-artgen: %zu pictures, %zu files copied, %zu contact sheets\n", pictures.size(),
+                copied.size(), sheets.size());
+}
+
+} // namespace
+
+} // namespace artgen
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::fprintf(stderr,
+                     "usage: tgp-artgen <assets-src> <templates-dir> <out-dir> <sheet-dir>\n");
+        return 2;
+    }
+    try {
+        artgen::run(argv[1], argv[2], argv[3], argv[4]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tgp-artgen: error: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

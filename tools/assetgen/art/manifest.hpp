@@ -1,0 +1,35 @@
+#pragma once
+// The art manifests: assets/<folder>/art.json names every picture of the folder, the
+// template it is drawn from, its size in design units and the template's parameters.
+
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace artgen {
+
+namespace fs = std::filesystem;
+
+// A fault in the art sources; the message names the picture or file at fault.
+struct ArtError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Picture {
+    std::string folder;   // relative to the assets root, "/" separated
+    std::string name;     // file name without ".png"
+    std::string overName; // the pressed partner's name, or empty
+    std::string templateName;
+    double width = 0, height = 0; // design units
+    std::map<std::string, std::string> params;
+    std::string where() const { return folder + "/" + name; }
+};
+
+// Every picture of every art.json under the assets root, in folder order, then manifest order.
+// A manifest's "include" names shared picture sets, <set>.set.json in setsDir, drawn into
+// that folder as if listed there (before its own pictures).
+std::vector<Picture> readManifests(const fs::path& assetsRoot, const fs::path& setsDir);
+
+} // namespace artgen
