@@ -166,7 +166,7 @@ def main():
     data = tempfile.mkdtemp(prefix="tgp-e2e-")
     g = Game(args.binary, args.assets, data, args.out)
     try:
-        m = g.wait_for(r"content (\d+)x(\d+)")
+        m = g.wait_for(r"conf (\d+)x(\d+)")
         g.content = (float(m.group(1)), float(m.group(2)))
         g.wait_for(r"scene home enter")
         g.find_window()
