@@ -14,8 +14,13 @@ void HelpPicture::create(const Params& params) {
     LayoutTable layout;
     buildLayoutFromFile(ctx.platform, this->name(), layout);
     auto shown = newPicture(ctx, view(), this->name(), layout, picture_);
-    // The first event that reaches the picture acts, once; none passes beneath it.
-    shown->setTouchHandler([this](const TouchEvent&) {
+    // The first event that reaches the picture acts, once; none passes beneath it, not
+    // even the rest of a touch that outlives the screen.
+    Picture* target = shown.get();
+    shown->setTouchHandler([this, target](const TouchEvent& e) {
+        if (e.phase == TouchPhase::Began && target->stage() != nullptr) {
+            target->stage()->setFocus(e.id, target);
+        }
         if (!left_) {
             left_ = leave_(ctx, params_);
         }

@@ -153,6 +153,9 @@ struct App::Impl {
         stage.draw(platform, 0, 0, 1);
         platform.endFrame();
         stage.clearDirty();
+        if (!lastFrame) {
+            trace.line("first frame");
+        }
         lastFrame = now;
     }
 };

@@ -157,7 +157,7 @@ class ImageButton : public DisplayObject {
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool enabled() const { return enabled_; }
     bool pressed() const { return pressed_; }
-    // An optional label drawn centred over the button.
+    // An optional label drawn centred over the button; set it again to change it.
     void setLabel(Platform& platform, const std::string& text, const TextStyle& style);
     Text* label() const { return label_.get(); }
     const std::string& normalPath() const { return normalPath_; }

@@ -30,7 +30,7 @@ struct TestGameOptions {
     bool start = true; // run the start-up (status bar, loadDB, home, analytics)
     bool trace = false;
     unsigned seed = 1;
-    std::string packageDir = TGP_ASSET_DIR;
+    std::string packageDir = TGP_ASSET_DIR; // must hold settings.json
 };
 
 class TestGame {
