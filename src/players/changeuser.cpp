@@ -12,7 +12,7 @@ constexpr const char* CHANGE_FLAG = "changeuser";
 
 class ChangeUser : public PlayerOverlay {
   public:
-    explicit ChangeUser(Context& ctx) : PlayerOverlay(ctx, "changeuser"), players_(ctx.db) {}
+    explicit ChangeUser(Context& ctx) : PlayerOverlay(ctx, "changeuser") {}
 
     void create(const Params&) override {
         loadLayout();

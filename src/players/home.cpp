@@ -26,9 +26,13 @@ class Home : public Screen {
         buildLayoutFromFile(ctx.platform, FOLDER, layout_);
         newPicture(ctx, view(), FOLDER, layout_, "background_homescreen");
         createView();
+        built_ = true;
     }
 
     void enter(const Params& params) override {
+        if (!built_) {
+            throw AssetError("home: its picture could not be built");
+        }
         removeStrip();
         ctx.sound.playBackgroundSound(TUNE);
         createSoundButton(ctx, view());
@@ -193,6 +197,7 @@ class Home : public Screen {
     CarPicture car_;
     std::shared_ptr<ScrollArea> strip_;
     std::vector<std::shared_ptr<Picture>> masks_;
+    bool built_ = false;
 };
 
 } // namespace

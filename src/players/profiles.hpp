@@ -44,6 +44,7 @@ std::optional<PlayerChoice> SavedData(const Database& db, const Platform& platfo
 // does not wrap.
 class PlayerList {
   public:
+    PlayerList() = default;
     explicit PlayerList(const Database& db);
     // One step forward (+1) or back (-1); false at either end.
     bool userSelection(int direction);

@@ -64,11 +64,14 @@ class RaceSelection : public Screen {
         }
         newText(ctx, view(), layout_, "best_time_txt", "best time", {"Futura-Medium", 10, BLACK});
         raceTypeButton(view(), raceTypeKeys[0]);
-        rebuilt_ = std::make_shared<Group>();
         view().insert(rebuilt_);
+        built_ = true;
     }
 
     void enter(const Params& params) override {
+        if (!built_) {
+            throw AssetError("raceSelection: its picture could not be built");
+        }
         ctx.sound.playBackgroundSound(TUNE);
         if (const auto user = paramString(params, "selectedUser")) {
             player_ = *user;
@@ -162,7 +165,9 @@ class RaceSelection : public Screen {
     LayoutTable layout_;
     std::string player_;
     int level_ = 1;
-    std::shared_ptr<Group> rebuilt_;
+    // Everything that shows the player's progress, built again on every entry.
+    std::shared_ptr<Group> rebuilt_ = std::make_shared<Group>();
+    bool built_ = false;
 };
 
 } // namespace

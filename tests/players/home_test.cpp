@@ -49,6 +49,13 @@ class HomeTest : public PlayersGame {
         }
         return out;
     }
+    // Away to help and back without params, as a child does.
+    void revisit() {
+        tapKey("home", "help_button_default");
+        ASSERT_EQ(game().scene(), "homehelp");
+        game().scenes().gotoScene("home", Effect::Fade, 100);
+        game().settle();
+    }
     long count(const std::vector<std::string>& all, const std::string& one) {
         return std::count(all.begin(), all.end(), one);
     }
@@ -162,8 +169,7 @@ TEST_F(HomeTest, TrophiesLieUnderTheirButtonsWithTheBestMedalOnly) {
 TEST_F(HomeTest, RacingTimeIsTheStoredTotal) {
     addPlayer("Ann");
     db().setGameTimer("Ann", 605);
-    tapTable(1);
-    tapKey("raceSelection", "back_button_default");
+    revisit();
     EXPECT_EQ(textIn(inScene("10_00_countdown_txt")), "10:05");
 }
 
@@ -226,10 +232,8 @@ TEST_F(HomeTest, BackFromRaceSelectionKeepsTheCarShown) {
 
 TEST_F(HomeTest, TheStripIsRebuiltOnEveryVisit) {
     addPlayer("Ann");
-    tapTable(1);
-    tapKey("raceSelection", "back_button_default");
-    tapTable(1);
-    tapKey("raceSelection", "back_button_default");
+    revisit();
+    revisit();
     EXPECT_EQ(game().findAll("scroller").size(), 1u);
     EXPECT_EQ(game().findAll("images/maskRight.png").size(), 2u);
     EXPECT_EQ(game().findAll("x7_button_default").size(), 1u);

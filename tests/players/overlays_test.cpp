@@ -100,11 +100,11 @@ TEST_F(OverlaysTest, TypedNamesAreCutToNineBytesAndKeptAsTyped) {
         std::string typed, stored;
     } cases[] = {
         {"O'Neil", "O'Neil"},
-        {"\"Zed\" ;--", "\"Zed\" ;-"},
+        {"\"Zed\" ;--x", "\"Zed\" ;--"},
         {" Spaced ", " Spaced "},
-        {"\xC3\xA9l\xC3\xA9onore", "\xC3\xA9l\xC3\xA9ono"},  // 9 bytes, whole letters
-        {"\xE5\xA4\xAA\xE9\x83\x8E\xE8\x8A\xB1\xE5\xAD\x90", // four 3-byte letters
-         "\xE5\xA4\xAA\xE9\x83\x8E\xE8\x8A\xB1"},
+        {"Marie-Zo\xC3\xA9", "Marie-Zo"},                     // the last letter would be split
+        {"a\xE5\xA4\xAA\xE9\x83\x8E\xE8\x8A\xB1\xE5\xAD\x90", // 3-byte letters
+         "a\xE5\xA4\xAA\xE9\x83\x8E"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
