@@ -18,8 +18,8 @@ class AddUser : public PlayerOverlay {
         loadLayout();
         newPicture(ctx, view(), name(), layout, "background_new_user_pop-up");
         text("new_user_txt", "New User", {"Futura-CondensedExtraBold", 26, BLACK});
-        labelledButton("green_button_default", "ok_txt", "OK",
-                       {"Futura-Medium", 15.5f, WHITE, Align::Center}, [this] { save(); });
+        labelledButton("green_button_default", "ok_txt", "OK", {"Futura-Medium", 15.5f, WHITE},
+                       [this] { save(); });
         // Closing adds nobody and is silent; home finds its player again.
         button("close_button_default",
                [this] { ctx.scenes->gotoScene("home", Effect::Fade, 400); });

@@ -18,7 +18,7 @@ class AppStartPopup : public PlayerOverlay {
              {"Futura-Medium", 24, BLACK, Align::Center, ctx.conf.contentWidth,
               ctx.conf.contentHeight / 2});
         labelledButton("round2_pop_up_car_button_default", "new_user_txt", "New User",
-                       {"Futura-Medium", 20, BLACK, Align::Center}, [this] {
+                       {"Futura-Medium", 20, BLACK}, [this] {
                            nav();
                            ctx.scenes->showOverlay("adduser", Effect::Fade, 200, true,
                                                    {{"parent_scene", this}});

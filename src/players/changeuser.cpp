@@ -19,8 +19,8 @@ class ChangeUser : public PlayerOverlay {
         newPicture(ctx, view(), name(), layout, "background_change_user_popup");
         text("change_user_txt", "Change User", {"Futura-CondensedExtraBold", 26, BLACK});
         labelledButton("purple_button_default", "new_user_txt", "New User",
-                       {"Futura-Medium", 14.5f, WHITE, Align::Center}, [this] { onNewuser(); });
-        const TextStyle label{"Futura-Medium", 15.5f, WHITE, Align::Center};
+                       {"Futura-Medium", 14.5f, WHITE}, [this] { onNewuser(); });
+        const TextStyle label{"Futura-Medium", 15.5f, WHITE};
         labelledButton("red_button_default", "delete_txt", "Delete", label,
                        [this] { requestDeleteUser(); });
         labelledButton("green_button_default", "ok_txt", "OK", label,

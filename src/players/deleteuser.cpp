@@ -17,7 +17,7 @@ class DeleteUser : public PlayerOverlay {
         player_ = paramString(params, "selectedUser").value_or("");
         newPicture(ctx, view(), name(), layout, "background_delete_user");
         text("user_name_txt", player_, {"Futura-Medium", 30, BLACK, Align::Center});
-        const TextStyle label{"Futura-Medium", 15.5f, WHITE, Align::Center};
+        const TextStyle label{"Futura-Medium", 15.5f, WHITE};
         labelledButton("green_button_default", "keep_txt", "Keep", label, [this] { onKeepUser(); });
         labelledButton("red_button_default", "delete_txt", "Delete", label, [this] { onDelete(); });
     }

@@ -75,8 +75,7 @@ class Home : public Screen {
         nameText_ = newText(ctx, view(), layout_, "user_name_txt",
                             std::string(placeholderPlayer.userName), {"Futura-Medium", 16, BLACK});
         newLabelledButton(ctx, view(), FOLDER, layout_, "change_user_button_default", "change_txt",
-                          "Change", {"Futura-Medium", 12, WHITE, Align::Center},
-                          [this] { changePlayer(); });
+                          "Change", {"Futura-Medium", 12, WHITE}, [this] { changePlayer(); });
         for (const char* key : {"timer", "race_me_outline", "choose_your_times_table_outline"}) {
             newPicture(ctx, view(), FOLDER, layout_, key);
         }
