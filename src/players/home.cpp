@@ -127,7 +127,6 @@ class Home : public Screen {
         strip_->setRect(
             {base.x + 200 * sx, base.y + 150 * sy, base.width + 140 * sx, base.height + 40 * sy});
         strip_->leftPadding = 0;
-        strip_->rightPadding = -220;
         view().insert(strip_);
 
         const Rect size = toContent(ctx.conf, layoutEntry(layout_, "x1_button_default"));
@@ -150,12 +149,24 @@ class Home : public Screen {
             }
         }
 
+        endStripSymmetrically();
+
         // The masks hide the strip's ends where it runs into the letterbox bands.
         for (const float centreX : {-25.0f, 595.0f}) {
             masks_.push_back(
                 newPictureAt(ctx, view(), "images/maskRight.png",
                              {(centreX - 25) * sx, (126 - 190) * sy, 50 * sx, 380 * sy}));
         }
+    }
+
+    // A fixed right padding of -220 would leave the last tables out of reach on this strip,
+    // whose window ends near the screen's edge: instead the strip stops where its last
+    // button lies as far in from the content area's right edge as the first from the left.
+    void endStripSymmetrically() {
+        const auto& buttons = strip_->children();
+        const float margin = strip_->x() + buttons.front()->x();
+        const float visibleWidth = ctx.conf.contentWidth - strip_->x();
+        strip_->rightPadding = margin + strip_->width() - visibleWidth;
     }
 
     void removeStrip() {

@@ -144,6 +144,15 @@ TEST_F(HomeTest, ADragAcrossTheStripScrollsItAndStartsNoRace) {
     EXPECT_EQ(game().scene(), "raceSelection");
 }
 
+TEST_F(HomeTest, TheStripScrollsToItsLastTableAndNoFurther) {
+    const float contentWidth = game().ctx().conf.contentWidth;
+    const float firstLeft = tableButton(1).screenRect().x;
+    ASSERT_GT(firstLeft, 0);
+    strip().setScrollX(1e6f);
+    const Rect last = tableButton(16).screenRect();
+    EXPECT_NEAR(contentWidth - (last.x + last.w), firstLeft, 0.01);
+}
+
 TEST_F(HomeTest, TrophiesLieUnderTheirButtonsWithTheBestMedalOnly) {
     addPlayer("Ann");
     race("Ann", 7, "InOrder", 3);
@@ -152,8 +161,7 @@ TEST_F(HomeTest, TrophiesLieUnderTheirButtonsWithTheBestMedalOnly) {
     race("Ann", 16, "Random", 3);
     race("Ann", 5, "InOrder", 2); // no final, no trophy
     race("Ben", 9, "Missing", 3); // someone else's
-    tapTable(1);
-    tapKey("raceSelection", "back_button_default");
+    revisit();
     EXPECT_THAT(trophies(), ElementsAre(std::pair<std::string, int>{"gold_trophy", 7},
                                         std::pair<std::string, int>{"bronze_trophy", 13},
                                         std::pair<std::string, int>{"silver_trophy", 16}));
