@@ -107,14 +107,14 @@ void OrvaneSunmark::buildStrip() {
         books_.push_back(strip->add(book));
     }
 
-    // Arrows at the strip's two ends hint that it scrolls.
+    // Arrows over the strip's two ends hint that it scrolls.
     const Rect window = strip->rect();
     for (const char* path : {"images/left4.png", "images/right6.png"}) {
         const ImagePtr image = ctx.images.picture(path);
         const float w = static_cast<float>(image->pixelWidth()) / density(*image) * sx;
         const float h = static_cast<float>(image->pixelHeight()) / density(*image) * sy;
         const bool left = arrows_.empty();
-        const float x = left ? window.x - w : window.x + window.w;
+        const float x = left ? window.x : window.x + window.w - w;
         arrows_.push_back(
             newPictureAt(ctx, view(), path, {x, window.y + (window.h - h) / 2, w, h}));
     }
