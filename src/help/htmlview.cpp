@@ -281,8 +281,12 @@ class HtmlView::Container : public litehtml::document_container {
         const Color color = toColor(marker.color, state.alpha);
         if (marker.marker_type == litehtml::list_style_type_circle) {
             strokeRect(box, 1, color);
-        } else if (marker.marker_type != litehtml::list_style_type_none) {
+        } else if (marker.marker_type == litehtml::list_style_type_square) {
             platform_.fillRect(box, color);
+        } else if (marker.marker_type != litehtml::list_style_type_none) {
+            // A disc from two crossed bars: an octagon at this size.
+            platform_.fillRect({box.x + box.w / 4, box.y, box.w / 2, box.h}, color);
+            platform_.fillRect({box.x, box.y + box.h / 4, box.w, box.h / 2}, color);
         }
     }
 
