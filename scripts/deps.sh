@@ -7,7 +7,7 @@ pkgs=(build-essential cmake pkg-config
       librsvg2-dev libcairo2-dev
       fonts-league-spartan fonts-urw-base35 fonts-dseg
       libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-      xvfb xauth xdotool)
+      xvfb xauth xdotool imagemagick python3)
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,1 +1,35 @@
-int main() { return 0; }
+// The desktop game: the command line, the SDL device and the app's loop.
+// SIGINT and SIGTERM arrive as a quit event (SDL's own handlers), so the loop ends and
+// everything is closed in order.
+
+#include "platform/Analytics.hpp"
+#include "platform/sdl/CommandLine.hpp"
+#include "shell/App.hpp"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto line = tgp::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!line) {
+        std::fprintf(stderr, "tables-gp: %s\n%s", error.c_str(), tgp::kUsage);
+        return 2;
+    }
+    if (line->help) {
+        std::fputs(tgp::kUsage, stdout);
+        return 0;
+    }
+    try {
+        tgp::SdlPlatform platform(line->platform);
+        tgp::FileAnalytics analytics(platform.cachesDir() + "/analytics.jsonl");
+        tgp::App app(platform, analytics, tgp::AppOptions{line->trace, tgp::registerScreens});
+        app.start();
+        return app.run();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tables-gp: %s\n", e.what());
+        return 1;
+    }
+}

@@ -5,6 +5,7 @@
 #include "shell/Context.hpp"
 #include "shell/Scene.hpp"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,9 @@ class Analytics;
 
 struct AppOptions {
     bool trace = false;
+    // Registers the screens the app can show: the game passes registerScreens, a test only
+    // the screens it drives, so that it links without the rest of the game.
+    std::function<void(SceneManager&)> screens;
 };
 
 class App {

@@ -613,6 +613,15 @@ DisplayObject* Stage::focus(std::int64_t touchId) const {
     return nullptr;
 }
 
+void Stage::cancelTouches() {
+    const auto held = std::exchange(focus_, {});
+    for (const auto& [id, holder] : held) {
+        if (const auto object = holder.lock(); object && object->stage() == this) {
+            object->onTouch({id, TouchPhase::Cancelled, 0, 0});
+        }
+    }
+}
+
 bool Stage::deliver(const TouchEvent& e) {
     const auto it =
         std::find_if(focus_.begin(), focus_.end(), [&](const auto& f) { return f.first == e.id; });

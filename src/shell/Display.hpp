@@ -157,7 +157,7 @@ class ImageButton : public DisplayObject {
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool enabled() const { return enabled_; }
     bool pressed() const { return pressed_; }
-    // An optional label drawn centred over the button.
+    // An optional label drawn centred over the button; set it again to change it.
     void setLabel(Platform& platform, const std::string& text, const TextStyle& style);
     Text* label() const { return label_.get(); }
     const std::string& normalPath() const { return normalPath_; }
@@ -254,6 +254,9 @@ class Stage : public Group {
     void setFocus(std::int64_t touchId, DisplayObject* object);
     void releaseFocus(std::int64_t touchId);
     DisplayObject* focus(std::int64_t touchId) const;
+    // Ends every held touch as cancelled, so nothing acts on a release the screen no
+    // longer expects (a modal overlay came up, or the scene is changing).
+    void cancelTouches();
     // Routes a touch: to its focus holder when it has one, else down the tree.
     bool deliver(const TouchEvent& e);
     // The focused text field, which receives text input events.

@@ -253,6 +253,7 @@ struct SceneManager::Impl {
 
     void gotoScene(Request& r) {
         redirectReports(r.params);
+        stage->cancelTouches();
         if (current && currentName == r.name) {
             reenter(r);
             return;
@@ -305,6 +306,9 @@ struct SceneManager::Impl {
         modal = r.modal;
         Screen* o = overlay.get();
         o->view().blocksTouches = r.modal;
+        if (r.modal) {
+            stage->cancelTouches(); // a finger held on the scene must not act beneath it
+        }
         phase(*o, "overlay", "create", [&] { o->create(r.params); });
         phase(*o, "overlay", "will-enter", [&] { o->willEnter(r.params); });
         attach(*o, *overlayLayer);

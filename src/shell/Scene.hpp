@@ -88,7 +88,7 @@ class SceneManager {
     Screen* keptScene(const std::string& name) const; // built and kept, or nullptr
 
     // ---- driven by the App's loop
-    void applyPending();      // runs queued requests and finished transitions
+    void applyPending(); // runs queued requests and finished transitions
     bool transitioning() const;
     std::optional<std::uint64_t> nextDeadline() const;
     bool deliverTouch(const TouchEvent& e);

@@ -245,6 +245,17 @@ TEST_F(SceneTest, ModalOverlayTakesEveryTouchAndNonModalLetsThemThrough) {
     }
 }
 
+TEST_F(SceneTest, TouchHeldWhenAModalOverlayComesUpDoesNotAct) {
+    setup["a"] = [](LogScreen& s) { s.control("held", {0, 0, 100, 100}); };
+    startOnA();
+    touch(TouchPhase::Began, 50, 50);
+    scenes.showOverlay("o", Effect::None, 0, true);
+    advance(0);
+    touch(TouchPhase::Ended, 50, 50);
+    EXPECT_EQ(log.back(), "o enter 1");
+    EXPECT_EQ(scenes.stage().focus(0), nullptr);
+}
+
 TEST_F(SceneTest, NothingIsTouchableWhileScenesChange) {
     setup["a"] = [](LogScreen& s) { s.control("button", {0, 0, 100, 100}); };
     startOnA();

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -13,6 +14,9 @@
 namespace artgen {
 
 namespace {
+
+// Templates may include others ({{>name}}), but not in a loop.
+constexpr int MAX_DEPTH = 8;
 
 std::string xmlEscaped(const std::string& text) {
     std::string out;
@@ -40,6 +44,52 @@ std::string xmlEscaped(const std::string& text) {
     return out;
 }
 
+// {{cw-6}}, {{ch/2}}, {{cw-ch-8}}: sizes and numbers joined by + - * /, worked out from left
+// to right, for insets and centres. Nothing when the key is no such sum.
+std::optional<double> sum(const std::string& key, const std::map<std::string, double>& sizes) {
+    static const std::regex term(R"(([a-z]+|[0-9]+(?:\.[0-9]+)?)([-+*/]?))");
+    if (key.find_first_of("+-*/") == std::string::npos) {
+        return std::nullopt;
+    }
+    double total = 0;
+    char op = '+';
+    std::size_t pos = 0;
+    for (auto it = std::sregex_iterator(key.begin(), key.end(), term); it != std::sregex_iterator();
+         ++it) {
+        const std::smatch& m = *it;
+        if (m.position() != static_cast<long>(pos) || op == 0) {
+            return std::nullopt;
+        }
+        double value = 0;
+        if (std::isdigit(static_cast<unsigned char>(m[1].str()[0]))) {
+            value = std::stod(m[1]);
+        } else if (auto size = sizes.find(m[1]); size != sizes.end()) {
+            value = size->second;
+        } else {
+            return std::nullopt;
+        }
+        switch (op) {
+        case '+':
+            total += value;
+            break;
+        case '-':
+            total -= value;
+            break;
+        case '*':
+            total *= value;
+            break;
+        default:
+            total /= value;
+        }
+        op = m[2].length() ? m[2].str()[0] : 0;
+        pos += m.length();
+    }
+    if (pos != key.size() || op != 0) {
+        return std::nullopt;
+    }
+    return total;
+}
+
 std::string number(double v) {
     std::ostringstream s;
     s << v;
@@ -64,14 +114,14 @@ Templates::Templates(fs::path dir) : dir_(std::move(dir)) {
     }
 }
 
-const std::string& Templates::source(const Picture& picture) {
-    auto it = sources_.find(picture.templateName);
+const std::string& Templates::source(const std::string& name, const Picture& picture) {
+    auto it = sources_.find(name);
     if (it == sources_.end()) {
-        const fs::path path = dir_ / (picture.templateName + ".svg");
+        const fs::path path = dir_ / (name + ".svg");
         if (!fs::is_regular_file(path)) {
-            throw ArtError(picture.where() + ": template '" + picture.templateName + "' not found");
+            throw ArtError(picture.where() + ": template '" + name + "' not found");
         }
-        it = sources_.emplace(picture.templateName, readBytes(path)).first;
+        it = sources_.emplace(name, readBytes(path)).first;
     }
     return it->second;
 }
@@ -85,12 +135,27 @@ std::string Templates::colour(const std::string& name, const Picture& picture) c
 }
 
 std::string Templates::fill(const Picture& picture) {
-    const std::string& text = source(picture);
+    std::set<std::string> used;
+    std::string out = expand(picture.templateName, picture, used, 0);
+    for (const auto& [key, value] : picture.params) {
+        if (!used.contains(key)) {
+            throw ArtError(picture.where() + ": param '" + key + "' is not used by template '" +
+                           picture.templateName + "'");
+        }
+    }
+    return out;
+}
+
+std::string Templates::expand(const std::string& name, const Picture& picture,
+                              std::set<std::string>& used, int depth) {
+    if (depth > MAX_DEPTH) {
+        throw ArtError(picture.where() + ": templates include each other without end");
+    }
+    const std::string& text = source(name, picture);
     const std::map<std::string, double> sizes = {{"w", picture.width},
                                                  {"h", picture.height},
                                                  {"cw", picture.width * PLAIN_X},
                                                  {"ch", picture.height * PLAIN_Y}};
-    std::set<std::string> used;
     std::string out;
     std::size_t pos = 0;
     while (true) {
@@ -100,7 +165,7 @@ std::string Templates::fill(const Picture& picture) {
         }
         const std::size_t close = text.find("}}", open);
         if (close == std::string::npos) {
-            throw ArtError(picture.templateName + ".svg: unclosed {{");
+            throw ArtError(name + ".svg: unclosed {{");
         }
         out.append(text, pos, open - pos);
         std::string key = text.substr(open + 2, close - open - 2);
@@ -111,13 +176,17 @@ std::string Templates::fill(const Picture& picture) {
         }
         if (const auto size = sizes.find(key); size != sizes.end()) {
             out += number(size->second);
+        } else if (const auto value = sum(key, sizes)) {
+            out += number(*value);
         } else if (key.starts_with('@')) {
             out += colour(key.substr(1), picture);
+        } else if (key.starts_with('>')) {
+            out += expand(key.substr(1), picture, used, depth + 1);
         } else {
             auto it = picture.params.find(key);
             if (it == picture.params.end()) {
-                throw ArtError(picture.where() + ": template '" + picture.templateName +
-                               "' needs param '" + key + "'");
+                throw ArtError(picture.where() + ": template '" + name + "' needs param '" + key +
+                               "'");
             }
             used.insert(key);
             const std::string& value = it->second;
@@ -130,12 +199,6 @@ std::string Templates::fill(const Picture& picture) {
         pos = close + 2;
     }
     out.append(text, pos);
-    for (const auto& [key, value] : picture.params) {
-        if (!used.contains(key)) {
-            throw ArtError(picture.where() + ": param '" + key + "' is not used by template '" +
-                           picture.templateName + "'");
-        }
-    }
     return out;
 }
 

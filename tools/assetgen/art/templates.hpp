@@ -1,12 +1,17 @@
 #pragma once
-// SVG templates with {{key}} placeholders: {{w}} and {{h}} are the picture's size in design
-// units, {{cw}} and {{ch}} in content units (the plain variant's pixels), {{@colour}} a
-// palette colour, {{key:a|b}} a param limited to those values, any other key a param of the
-// picture. A param whose value is "@colour" stands for that palette colour.
+// SVG templates with {{key}} placeholders:
+//   {{w}}, {{h}}    the picture's size in design units;
+//   {{cw}}, {{ch}}  its size in content units (the plain variant's pixels);
+//   {{cw-ch-8}}     sizes and numbers joined by + - * /, from left to right;
+//   {{@colour}}     a palette colour;
+//   {{>name}}       the template name.svg, filled with the same params;
+//   {{key}}         a param of the picture; {{key:a|b}} one that may only be a or b.
+// A param whose value is "@colour" stands for that palette colour.
 
 #include "manifest.hpp"
 
 #include <map>
+#include <set>
 #include <string>
 
 namespace artgen {
@@ -20,7 +25,9 @@ class Templates {
     std::string fill(const Picture& picture);
 
   private:
-    const std::string& source(const Picture& picture);
+    const std::string& source(const std::string& name, const Picture& picture);
+    std::string expand(const std::string& name, const Picture& picture, std::set<std::string>& used,
+                       int depth);
     std::string colour(const std::string& name, const Picture& picture) const;
 
     fs::path dir_;

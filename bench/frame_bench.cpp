@@ -1,0 +1,111 @@
+// What a frame costs on the software renderer at 1140 x 640: a full screen of 60
+// objects drawn, and a step of the loop when nothing has changed, which must draw nothing.
+
+#include "platform/Analytics.hpp"
+#include "platform/headless/HeadlessPlatform.hpp"
+#include "platform/sdl/SdlPlatform.hpp"
+#include "shell/App.hpp"
+#include "shell/Context.hpp"
+#include "shell/Images.hpp"
+#include "shell/conf.hpp"
+#include "support/TempDir.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace tgp;
+
+// One shared window: SDL allows one video init per process.
+SdlPlatform& window() {
+    static test::TempDir data;
+    static SdlPlatform platform = [] {
+        // No display needed; both can still be chosen from outside.
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        setenv("SDL_RENDER_DRIVER", "software", 0);
+        SdlOptions o;
+        o.dataDir = data.path().string();
+        o.packageDir = TGP_ASSET_DIR;
+        o.windowW = 1140;
+        o.windowH = 640;
+        return SdlPlatform(o);
+    }();
+    return platform;
+}
+
+// A screen's worth: a background, 44 pictures in a grid, 10 texts and 5 panels.
+void fillScreen(Context& ctx, Group& root) {
+    const float w = ctx.conf.contentWidth, h = ctx.conf.contentHeight;
+    auto background = std::make_shared<RectShape>(Color{40, 120, 200, 255});
+    background->setRect({0, 0, w, h});
+    root.insert(background);
+    const ImagePtr car = ctx.images.picture("adduser/user_blue_medium_car.png");
+    for (int i = 0; i < 44; ++i) {
+        auto pic = std::make_shared<Picture>(car, "car");
+        pic->setRect({static_cast<float>(i % 11) * w / 11, static_cast<float>(i / 11) * h / 5,
+                      w / 11, h / 5});
+        root.insert(pic);
+    }
+    for (int i = 0; i < 10; ++i) {
+        root.insert(std::make_shared<Text>(ctx.platform, "7 x " + std::to_string(i + 1),
+                                           TextStyle{"Futura-Medium", 16}));
+        root.children().back()->setPosition(static_cast<float>(i) * w / 10, h * 0.85f);
+    }
+    for (int i = 0; i < 5; ++i) {
+        auto panel = std::make_shared<RectShape>(Color{255, 255, 255, 128});
+        panel->setRect({static_cast<float>(i) * w / 5, h * 0.8f, w / 6, h / 10});
+        root.insert(panel);
+    }
+}
+
+struct BenchApp {
+    RecordingAnalytics analytics;
+    App app;
+    Context& ctx = app.context();
+    std::shared_ptr<Group> screen = std::make_shared<Group>();
+    explicit BenchApp(Platform& platform) : app(platform, analytics, {}) {
+        fillScreen(ctx, *screen);
+        app.scenes().stage().insert(screen);
+        app.step(0); // the first frame
+    }
+};
+
+void BM_DrawFullScreen(benchmark::State& state) {
+    BenchApp b(window());
+    Stage& stage = b.app.scenes().stage();
+    for (auto _ : state) {
+        window().beginFrame();
+        stage.draw(window(), 0, 0, 1);
+        window().endFrame();
+    }
+    state.counters["objects"] = static_cast<double>(b.screen->children().size());
+}
+BENCHMARK(BM_DrawFullScreen)->Unit(benchmark::kMicrosecond);
+
+void BM_IdleStep(benchmark::State& state) {
+    BenchApp b(window());
+    for (auto _ : state) {
+        b.app.step(0);
+    }
+}
+BENCHMARK(BM_IdleStep)->Unit(benchmark::kMicrosecond);
+
+// The same on the headless backend, which counts the frames: none may be drawn.
+void BM_IdleStepHeadless(benchmark::State& state) {
+    test::TempDir data;
+    HeadlessPlatform platform({TGP_ASSET_DIR, data.path().string()});
+    BenchApp b(platform);
+    const int before = platform.framesPresented;
+    for (auto _ : state) {
+        b.app.step(0);
+    }
+    state.counters["frames_drawn"] = platform.framesPresented - before;
+}
+BENCHMARK(BM_IdleStepHeadless)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,60 @@
+#include "help/helpPicture.hpp"
+
+#include "shell/Context.hpp"
+#include "shell/Layout.hpp"
+#include "shell/factory.hpp"
+
+namespace tgp {
+
+HelpPicture::HelpPicture(Context& ctx, std::string name, std::string picture, Leave leave)
+    : Screen(ctx, std::move(name)), picture_(std::move(picture)), leave_(leave) {}
+
+void HelpPicture::create(const Params& params) {
+    params_ = params;
+    LayoutTable layout;
+    buildLayoutFromFile(ctx.platform, this->name(), layout);
+    auto shown = newPicture(ctx, view(), this->name(), layout, picture_);
+    // The first event that reaches the picture acts, once; none passes beneath it, not
+    // even the rest of a touch that outlives the screen.
+    Picture* target = shown.get();
+    shown->setTouchHandler([this, target](const TouchEvent& e) {
+        if (e.phase == TouchPhase::Began && target->stage() != nullptr) {
+            target->stage()->setFocus(e.id, target);
+        }
+        if (!left_) {
+            left_ = leave_(ctx, params_);
+        }
+        return true;
+    });
+}
+
+bool leaveHomeHelp(Context& ctx, const Params& params) {
+    if (paramString(params, "custom") != "helpScene") {
+        return false;
+    }
+    ctx.scenes->removeScene("homehelp");
+    ctx.scenes->gotoScene("home", Effect::Fade, 100);
+    return true;
+}
+
+bool leaveRaceSelectionHelp(Context& ctx, const Params& params) {
+    if (!params.contains("custom")) {
+        return false;
+    }
+    // No params: race selection keeps the player and table it had.
+    ctx.scenes->removeScene("raceselectionhelp");
+    ctx.scenes->gotoScene("raceSelection", Effect::Fade, 100);
+    return true;
+}
+
+bool leaveRaceHelp(Context& ctx, const Params& params) {
+    Screen* race = paramScreen(params, "parent_scene");
+    if (race == nullptr) {
+        return false;
+    }
+    race->popOverButtonId = "helpscreenpopup";
+    ctx.scenes->hideOverlay();
+    return true;
+}
+
+} // namespace tgp

@@ -1,0 +1,30 @@
+#pragma once
+// The three help pictures (homehelp, raceselectionhelp, racehelp): one full picture
+// from the screen's own folder, left by touching it.
+
+#include "shell/Scene.hpp"
+
+#include <string>
+
+namespace tgp {
+
+class HelpPicture : public Screen {
+  public:
+    // How the screen is left. False when its parameter is missing: the screen stays.
+    using Leave = bool (*)(Context& ctx, const Params& params);
+
+    HelpPicture(Context& ctx, std::string name, std::string picture, Leave leave);
+    void create(const Params& params) override;
+
+  private:
+    std::string picture_;
+    Leave leave_;
+    Params params_; // read at creation only
+    bool left_ = false;
+};
+
+bool leaveHomeHelp(Context& ctx, const Params& params);
+bool leaveRaceSelectionHelp(Context& ctx, const Params& params);
+bool leaveRaceHelp(Context& ctx, const Params& params);
+
+} // namespace tgp

@@ -1,0 +1,91 @@
+#include "help/helpoverlay.hpp"
+
+#include "shell/Context.hpp"
+#include "shell/Images.hpp"
+#include "shell/factory.hpp"
+#include "shell/sound.hpp"
+
+#include <array>
+
+namespace tgp {
+namespace {
+
+constexpr const char* FOLDER = "helpoverlay";
+
+struct Page {
+    const char* id;
+    const char* normal;
+    const char* pressed;
+    const char* layoutKey;
+    const char* text;
+    const char* path;
+};
+
+// The image names and layout keys of the middle two rows cross over: the assets are
+// named so.
+constexpr std::array<Page, 4> PAGES{{
+    {"info-help", "use_app_default", "use_app_over", "use_app_default", "How to use this App",
+     "html/info-help.html"},
+    {"orvane-sunmark", "about_orvane_default", "about_orvane_over", "about_brandx_default",
+     "Orvane's \nSunmark", "html/orvane-sunmark.html"},
+    {"about-help", "sunmark_default", "sunmark_over", "about_orvane_default", "About Orvane",
+     "html/info-about-orvane.html"},
+    {"credits-help", "credits_default", "credits_over", "credits_default", "Credits",
+     "html/info-credits.html"},
+}};
+
+// The text sits on the button's left part, leaving its right part to the picture.
+constexpr float TEXT_INSET = 0.06f; // of the button's width, from its left edge
+constexpr float TEXT_PART = 0.62f;  // of the button's width, to wrap within
+
+} // namespace
+
+HelpOverlay::HelpOverlay(Context& ctx) : Screen(ctx, FOLDER) {}
+
+void HelpOverlay::create(const Params&) {
+    buildLayoutFromFile(ctx.platform, FOLDER, layout_);
+    newPicture(ctx, view(), FOLDER, layout_, "background");
+    showWebFile("html/info-help.html");
+    newPicture(ctx, view(), FOLDER, layout_, "background_white");
+
+    auto close = newButton(ctx, view(), FOLDER, layout_, "close_button_default");
+    close->onRelease = [this](ImageButton&) {
+        ctx.sound.playSound("Navbuttons_mono");
+        // Before the fade begins, or the page would float over the home screen.
+        closeWebPopup();
+        ctx.scenes->gotoScene("home", Effect::Fade, 400);
+    };
+
+    for (const Page& page : PAGES) {
+        auto button =
+            newButton(ctx, view(), FOLDER, layout_, page.layoutKey, page.normal, page.pressed);
+        button->stringId = page.id;
+        const std::string path = page.path;
+        button->onRelease = [this, path](ImageButton&) {
+            ctx.sound.playSound("Navbuttons_mono");
+            closeWebPopup();
+            showWebFile(path);
+        };
+        const Rect r = button->rect();
+        TextStyle style{"Helvetica-Bold", 10.9f, BLACK, Align::Left, r.w * TEXT_PART, 0};
+        auto text = std::make_shared<Text>(ctx.platform, page.text, style);
+        text->name = std::string(page.id) + "_txt";
+        text->setPosition(r.x + r.w * TEXT_INSET, r.y + (r.h - text->height()) / 2);
+        view().add(text);
+    }
+}
+
+void HelpOverlay::showWebFile(const std::string& path) {
+    const Rect area = toContent(ctx.conf, layoutEntry(layout_, "background_webView"));
+    web_ = nativeLayer().add(std::make_shared<HtmlView>(ctx.platform, ctx.images.suffix(), area));
+    web_->load(path);
+}
+
+void HelpOverlay::closeWebPopup() {
+    if (web_) {
+        web_->removeSelf();
+        web_.reset();
+    }
+}
+
+} // namespace tgp

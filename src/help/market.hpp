@@ -1,0 +1,34 @@
+#pragma once
+// The market overlay: the Sunmark panel whose yes button opens the book overlay only
+// after the finger has stayed on it for 1500 ms.
+
+#include "shell/Layout.hpp"
+#include "shell/Scene.hpp"
+#include "shell/Timers.hpp"
+
+#include <memory>
+
+namespace tgp {
+
+inline constexpr std::uint32_t MARKET_HOLD_MS = 1500;
+
+class Market : public Screen {
+  public:
+    explicit Market(Context& ctx);
+    void create(const Params& params) override;
+    void enter(const Params& params) override;
+    void exit() override;
+    void destroy() override;
+
+  private:
+    bool onYesTouch(const TouchEvent& e);
+    void holdCompleted();
+    void removePressedLook();
+
+    LayoutTable layout_;
+    std::shared_ptr<Picture> yes_;
+    std::shared_ptr<Picture> pressed_;
+    Timer hold_;
+};
+
+} // namespace tgp

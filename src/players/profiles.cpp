@@ -1,0 +1,135 @@
+#include "players/profiles.hpp"
+
+#include "players/register.hpp"
+#include "shell/loadsave.hpp"
+
+#include <algorithm>
+
+namespace tgp {
+
+namespace {
+
+std::optional<std::string> stringMember(const nlohmann::json& table, const char* key) {
+    if (!table.is_object() || !table.contains(key) || !table[key].is_string()) {
+        return std::nullopt;
+    }
+    return table[key].get<std::string>();
+}
+
+const UserDetail* findPlayer(const std::vector<UserDetail>& players, const std::string& name) {
+    const auto it = std::find_if(players.begin(), players.end(),
+                                 [&](const UserDetail& p) { return p.user_name == name; });
+    return it == players.end() ? nullptr : &*it;
+}
+
+} // namespace
+
+RememberedPlayer loadRememberedPlayer(const Platform& platform) {
+    const auto table = loadTable(platform, rememberedPlayerFile);
+    if (!table) {
+        return {};
+    }
+    return {stringMember(*table, "user"), stringMember(*table, "image")};
+}
+
+void saveRememberedPlayer(const Platform& platform, const std::optional<PlayerChoice>& player) {
+    nlohmann::json table = nlohmann::json::object();
+    if (player) {
+        table["user"] = player->name;
+        table["image"] = player->image;
+    }
+    // A failed save leaves the remembered player as it was; nobody is told.
+    saveTable(platform, table, rememberedPlayerFile);
+}
+
+std::optional<PlayerChoice> SavedData(const Database& db, const Platform& platform,
+                                      const std::string& typedName, const std::string& car,
+                                      const std::optional<std::string>& previousChangeUser) {
+    if (typedName.empty()) {
+        return std::nullopt;
+    }
+    // A taken name is refused by the store; that player simply becomes current.
+    db.insertUser(typedName, car);
+    if (previousChangeUser) {
+        db.resetGameTimer(*previousChangeUser);
+    }
+    PlayerChoice added{typedName, car};
+    saveRememberedPlayer(platform, added);
+    return added;
+}
+
+PlayerList::PlayerList(const Database& db) : players_(db.getUsers()) {}
+
+bool PlayerList::userSelection(int direction) {
+    const int next = position_ + (direction < 0 ? -1 : 1);
+    if (next < 1 || next > count()) {
+        return false;
+    }
+    position_ = next;
+    return true;
+}
+
+PlayerChoice PlayerList::shown() const {
+    if (players_.empty()) {
+        return {std::string(placeholderPlayer.userName), std::string(placeholderPlayer.imageName)};
+    }
+    const UserDetail& p = players_[static_cast<std::size_t>(position_ - 1)];
+    return {p.user_name, p.image_name};
+}
+
+void confirmChangeUser(const Database& db, const Platform& platform, const PlayerChoice& shown,
+                       const std::optional<std::string>& openedFor,
+                       const std::optional<std::string>& kept) {
+    // Racing time belongs to a sitting: it starts again whenever the player changes.
+    if (openedFor) {
+        if (shown.name != *openedFor) {
+            db.resetGameTimer(*openedFor);
+        }
+    } else if (kept) {
+        if (shown.name != *kept) {
+            db.resetGameTimer(*kept);
+        }
+    } else {
+        db.resetGameTimer(shown.name);
+    }
+    saveRememberedPlayer(platform, shown);
+}
+
+bool onDelete(const Database& db, const Platform& platform, const std::string& name) {
+    db.deleteUserEntry(name);
+    const bool playersRemain = !db.getUsers().empty();
+    if (!playersRemain) {
+        saveRememberedPlayer(platform, std::nullopt);
+    }
+    return playersRemain;
+}
+
+CurrentPlayer placeholderCurrentPlayer() {
+    return {std::string(placeholderPlayer.userName), carPicturePath(placeholderPlayer.imageName)};
+}
+
+CurrentPlayer resolveCurrentUser(const Database& db, const CurrentPlayer& before,
+                                 const HomeVisit& visit, bool changeFlag,
+                                 const RememberedPlayer& remembered) {
+    const std::vector<UserDetail> players = db.getUsers();
+    CurrentPlayer current = before;
+    if (visit.selectedUser) {
+        current.name = *visit.selectedUser;
+        if (visit.selectedUserImage) {
+            current.carPath = carPicturePath(*visit.selectedUserImage);
+        }
+    } else if (players.empty()) {
+        current = placeholderCurrentPlayer();
+    } else {
+        current = {players.back().user_name, carPicturePath(players.back().image_name)};
+    }
+    const UserDetail* chosen =
+        changeFlag && remembered.user ? findPlayer(players, *remembered.user) : nullptr;
+    if (chosen) {
+        current = {chosen->user_name,
+                   carPicturePath(remembered.image.value_or(chosen->image_name))};
+    }
+    return current;
+}
+
+} // namespace tgp

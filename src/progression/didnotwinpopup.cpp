@@ -1,0 +1,54 @@
+#include "progression/didnotwinpopup.hpp"
+
+#include "questions/levels.hpp"
+
+#include <algorithm>
+
+namespace tgp {
+
+namespace {
+
+constexpr Color RED{194, 12, 26, 255};
+
+} // namespace
+
+DidNotWinPopup::DidNotWinPopup(Context& ctx)
+    : PopupOverlay(ctx, "didnotwinpopup", "didnotwinpopup") {}
+
+void DidNotWinPopup::build(const Params& params) {
+    // A level outside the sixteen would name no hint picture.
+    lossLevel_ = static_cast<int>(
+        std::clamp<std::int64_t>(paramInt(params, "lossLevel").value_or(1), 1, levelCount));
+    picture("bronze_pop_up_frame");
+    button("play_again_button_default",
+           [this] {
+               logEvent("Unlucky- try_again");
+               finish("playAgain", Then::Close);
+           },
+           {"", "play_again_button_default", "play_again_button_default"});
+    button("next_game_button_default", [this] {
+        logEvent("Unlucky- hint");
+        hints();
+    });
+    button("close_button_default", [this] { finish("closedButton", Then::Close); });
+    text("unlucky_txt", "Unlucky!", "Futura-CondensedExtraBold", 28, RED);
+    text("you_didnt_win_txt", "You didn't win this time", "Futura-Medium", 28);
+    text("hints_tips_txt", "Hint", "Futura-Medium", 26, BLACK, Align::Center);
+    text("try_again_txt", "Try again", "Futura-Medium", 26);
+    logEvent("Unlucky- pop_up");
+}
+
+void DidNotWinPopup::hints() {
+    auto hint = newPicture(ctx, nativeLayer(), folder, layout, "background_homehelp",
+                           "challenges_help_" + std::to_string(lossLevel_));
+    DisplayObject* shown = hint.get();
+    hint->setTouchHandler([this, shown](const TouchEvent&) {
+        if (parentScene != nullptr) {
+            parentScene->popOverButtonId = "helpscreenpopup";
+        }
+        shown->removeSelf();
+        return true;
+    });
+}
+
+} // namespace tgp

@@ -1,0 +1,35 @@
+#include "progression/gameover.hpp"
+
+#include "shell/Context.hpp"
+#include "shell/sound.hpp"
+
+namespace tgp {
+
+namespace {
+
+constexpr Color RED{200, 34, 47, 255};
+
+} // namespace
+
+Gameover::Gameover(Context& ctx) : PopupOverlay(ctx, "gameover", "popup") {}
+
+void Gameover::build(const Params& params) {
+    ctx.sound.playSound("ChallengeComplete_15_mono");
+    const std::int64_t round = paramInt(params, "round").value_or(1);
+    picture("bronze_pop_up_frame");
+    button("close_button_default", [this] {
+        logEvent("Congrats-close");
+        finish("closedButton", Then::Close);
+    });
+    button("round1_pop_up_car_button_default", [this] {
+        logEvent("Congrats-play");
+        finish("playNext", Then::Close);
+    });
+    text("congratulations_txt", "Congratulations!", "Futura-CondensedExtraBold", 24, RED);
+    text("play_game_txt", "Play Game", "Futura-Medium", 24);
+    text("through_to_round_2_txt", "You're through to round " + std::to_string(round + 1),
+         "Futura-Medium", 24);
+    logEvent("Congrats-pop_up");
+}
+
+} // namespace tgp

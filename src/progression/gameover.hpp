@@ -1,0 +1,16 @@
+#pragma once
+// After a won round 1 or 2: through to the next round.
+
+#include "progression/popupOverlay.hpp"
+
+namespace tgp {
+
+class Gameover : public PopupOverlay {
+  public:
+    explicit Gameover(Context& ctx);
+
+  private:
+    void build(const Params& params) override;
+};
+
+} // namespace tgp

@@ -1,0 +1,16 @@
+#pragma once
+// After a further won final, which is always a new best time.
+
+#include "progression/popupOverlay.hpp"
+
+namespace tgp {
+
+class NewRecordPopup : public FinalOverlay {
+  public:
+    explicit NewRecordPopup(Context& ctx);
+
+  private:
+    void build(const Params& params) override;
+};
+
+} // namespace tgp

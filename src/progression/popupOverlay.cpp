@@ -1,0 +1,99 @@
+#include "progression/popupOverlay.hpp"
+
+#include "platform/Analytics.hpp"
+#include "shell/Context.hpp"
+#include "shell/Settings.hpp"
+#include "shell/sound.hpp"
+
+namespace tgp {
+
+namespace {
+
+constexpr int homeFadeMs = 300;
+
+} // namespace
+
+PopupOverlay::PopupOverlay(Context& ctx, std::string name, std::string folder)
+    : Screen(ctx, std::move(name)), folder(std::move(folder)) {}
+
+void PopupOverlay::create(const Params& params) {
+    // Each screen that logs events initialises the client when it is loaded; again is harmless.
+    ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
+    parentScene = paramScreen(params, "parent_scene");
+    buildLayoutFromFile(ctx.platform, folder, layout);
+    build(params);
+}
+
+std::shared_ptr<Picture> PopupOverlay::picture(const std::string& key, const std::string& image) {
+    return newPicture(ctx, view(), folder, layout, key, image);
+}
+
+std::shared_ptr<Picture> PopupOverlay::suffixedPicture(const std::string& key,
+                                                       const std::string& image) {
+    return newSuffixedPicture(ctx, view(), folder, layout, key, image);
+}
+
+std::shared_ptr<Text> PopupOverlay::text(const std::string& key, const std::string& shown,
+                                         const std::string& font, float size, Color color,
+                                         Align align) {
+    return newText(ctx, view(), layout, key, shown, TextStyle{font, size, color, align});
+}
+
+std::shared_ptr<ImageButton> PopupOverlay::button(const std::string& key, std::function<void()> act,
+                                                  const ButtonPictures& pictures) {
+    auto shown = newButton(ctx, view(), pictures.folder.empty() ? folder : pictures.folder, layout,
+                           key, pictures.normal, pictures.over);
+    shown->onRelease = [this, act = std::move(act)](ImageButton&) {
+        ctx.sound.playSound("Navbuttons_mono");
+        act();
+    };
+    return shown;
+}
+
+void PopupOverlay::finish(const std::string& value, Then then) {
+    // The race scene reads the value when the overlay has ended, so it is written first.
+    if (parentScene != nullptr) {
+        parentScene->popOverButtonId = value;
+    }
+    if (then == Then::GoHome) {
+        ctx.scenes->gotoScene("home", Effect::Fade, homeFadeMs);
+    } else {
+        ctx.scenes->hideOverlay();
+    }
+}
+
+void PopupOverlay::logEvent(const std::string& event) {
+    ctx.analytics.logEvent(event);
+}
+
+bool FinalOverlay::afterMissing(const Params& params) {
+    return paramString(params, "orderType") == "Missing";
+}
+
+void FinalOverlay::buildButtons(const Params& params, const std::string& eventPrefix,
+                                const std::string& nextLabel) {
+    const std::string pictures = "trophypopup";
+    button("close_button_default",
+           [this, eventPrefix] {
+               logEvent(eventPrefix + "close");
+               finish("closedButton", Then::Close);
+           },
+           {pictures});
+    button("play_pop_red_outline_small_button_default",
+           [this, eventPrefix] {
+               logEvent(eventPrefix + "play_again");
+               finish("playAgain", Then::Close);
+           },
+           {pictures, "play_again_button_default"});
+    const Then next = afterMissing(params) ? Then::GoHome : Then::Close;
+    button("next_pop_red_outline_small_button_default",
+           [this, eventPrefix, next] {
+               logEvent(eventPrefix + "play_next");
+               finish("playNext", next);
+           },
+           {pictures, "next_game_button_default"});
+    text("play_again_txt", "Play again", "Futura-Medium", 26);
+    text("next_game_txt", nextLabel, "Futura-Medium", 26);
+}
+
+} // namespace tgp

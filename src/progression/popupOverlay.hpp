@@ -1,0 +1,66 @@
+#pragma once
+// What the pop-ups over the race share: a layout folder of their own, texts and pictures
+// placed from it, and buttons that play the navigation sound, report to the race scene
+// through its popOverButtonId and then close or go home.
+
+#include "shell/Display.hpp"
+#include "shell/Layout.hpp"
+#include "shell/Scene.hpp"
+#include "shell/factory.hpp"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace tgp {
+
+// Where a pop-up button's pictures come from.
+struct ButtonPictures {
+    std::string folder = {}; // the overlay's own when empty
+    std::string normal = {}; // the key when empty
+    std::string over = {};   // normal with "_over" for "_default" when empty
+};
+
+class PopupOverlay : public Screen {
+  public:
+    void create(const Params& params) final;
+
+  protected:
+    PopupOverlay(Context& ctx, std::string name, std::string folder);
+    // Builds the overlay's elements; the layout and the opener are known by then.
+    virtual void build(const Params& params) = 0;
+
+    std::shared_ptr<Picture> picture(const std::string& key, const std::string& image = "");
+    // A picture that carries the image variant suffix in its name, as buttons do.
+    std::shared_ptr<Picture> suffixedPicture(const std::string& key, const std::string& image = "");
+    std::shared_ptr<Text> text(const std::string& key, const std::string& shown,
+                               const std::string& font, float size, Color color = BLACK,
+                               Align align = Align::Left);
+
+    // A button at `key` whose release plays "Navbuttons_mono" before it acts.
+    std::shared_ptr<ImageButton> button(const std::string& key, std::function<void()> act,
+                                        const ButtonPictures& pictures = {});
+
+    enum class Then { Close, GoHome };
+    // Writes `value` on the opener, then closes the overlay or goes to home (fade 300).
+    void finish(const std::string& value, Then then);
+    void logEvent(const std::string& event);
+
+    Screen* parentScene = nullptr;
+    LayoutTable layout;
+    const std::string folder;
+};
+
+// The two overlays after a won final, trophypopup and newrecordpopup: a close button, and
+// "Play again" and next-game buttons whose pictures are trophypopup's. The next game after
+// a Missing final is on the home screen, as no race type follows it.
+class FinalOverlay : public PopupOverlay {
+  protected:
+    using PopupOverlay::PopupOverlay;
+    // Events are eventPrefix followed by "close", "play_again" and "play_next".
+    void buildButtons(const Params& params, const std::string& eventPrefix,
+                      const std::string& nextLabel);
+    static bool afterMissing(const Params& params);
+};
+
+} // namespace tgp

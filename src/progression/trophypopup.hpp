@@ -1,0 +1,16 @@
+#pragma once
+// After the first won final of a race type: its trophy.
+
+#include "progression/popupOverlay.hpp"
+
+namespace tgp {
+
+class TrophyPopup : public FinalOverlay {
+  public:
+    explicit TrophyPopup(Context& ctx);
+
+  private:
+    void build(const Params& params) override;
+};
+
+} // namespace tgp

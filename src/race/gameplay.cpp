@@ -1,0 +1,310 @@
+#include "race/gameplay.hpp"
+
+#include "platform/Platform.hpp"
+#include "questions/levels.hpp"
+#include "questions/timeformat.hpp"
+#include "shell/Context.hpp"
+#include "shell/Images.hpp"
+#include "shell/Trace.hpp"
+#include "shell/conf.hpp"
+#include "shell/factory.hpp"
+#include "shell/sound.hpp"
+
+namespace tgp {
+
+namespace {
+
+const std::string folder = "gameplay";
+const std::string introFolder = "raceintopopup";
+const std::string startFolder = "startpopup";
+
+const std::string futura = "Futura-Medium";
+const std::string futuraBold = "Futura-CondensedExtraBold";
+const std::string helvetica = "Helvetica";
+constexpr Color ORANGE{213, 123, 29, 255};
+
+// Marks, in design units scaled per axis like the layout entries.
+constexpr float tickOffset = 5, tickWidth = 62, tickHeight = 44;
+constexpr float crossWidth = 66, crossHeight = 54;
+
+TextStyle style(const std::string& font, float size, Color color = BLACK,
+                Align align = Align::Left) {
+    return TextStyle{font, size, color, align};
+}
+
+std::string answerKey(int button) {
+    return "answer_box_yellow_" + std::to_string(button);
+}
+
+std::string medalOf(RaceType type) {
+    return std::string(medalName(raceTypeInfo(type).medal));
+}
+
+std::string raceTypeNameKey(RaceType type) {
+    switch (type) {
+    case RaceType::Random:
+        return "random_txt";
+    case RaceType::Missing:
+        return "missing_numbers_txt";
+    case RaceType::InOrder:
+        break;
+    }
+    return "in_order_txt";
+}
+
+} // namespace
+
+Gameplay::Gameplay(Context& ctx)
+    : Screen(ctx, "gameplay"), race_(ctx.db, ctx.timers, ctx.platform, *this, colours_) {}
+
+void Gameplay::readParams(const Params& params) {
+    // An entry without params races on with the player, level and race type it had.
+    if (const auto user = paramString(params, "selectedUser")) {
+        user_ = *user;
+    }
+    if (const auto level = paramInt(params, "selectedLevel"); level && *level >= 1) {
+        level_ = static_cast<int>(*level);
+    }
+    if (const auto order = paramString(params, "currentOrder")) {
+        if (const auto type = parseRaceType(*order)) {
+            order_ = *type;
+        }
+    }
+}
+
+void Gameplay::create(const Params& params) {
+    readParams(params);
+    buildLayoutFromFile(ctx.platform, folder, layout_);
+    Group& v = view();
+    newPicture(ctx, v, folder, layout_, "background_10minute_home");
+    entryLayer_ = v.add(std::make_shared<Group>());
+    buildTopBar();
+
+    newText(ctx, v, layout_, "question_number_question_txt", "Question", style(futura, 14));
+    questionNumber_ =
+        newText(ctx, v, layout_, "question_number_number_txt", "89", style(futura, 14));
+    colourLayer_ = v.add(std::make_shared<Group>());
+    buildColours(colours_.current(ctx.platform));
+    questionLayer_ = v.add(std::make_shared<Group>());
+    questionText_ =
+        newText(ctx, *questionLayer_, layout_, "question_txt", "89 x 89 =", style(helvetica, 21));
+    for (int b = 1; b <= answerButtons; ++b) {
+        // The answer buttons' picture is chosen by the loader: it takes no suffix in its name.
+        const std::string path = imagepath(folder, "white_circle");
+        const ImagePtr picture = ctx.images.picture(path);
+        auto button = std::make_shared<ImageButton>(picture, path, picture, path);
+        button->name = answerKey(b);
+        button->id = b;
+        button->setRect(toContent(ctx.conf, layoutEntry(layout_, answerKey(b))));
+        button->setLabel(ctx.platform, "", style(helvetica, 20.5f, BLACK, Align::Center));
+        button->onRelease = [this](ImageButton& pressed) { race_.onAnswerRelease(pressed.id); };
+        answers_[static_cast<std::size_t>(b - 1)] = questionLayer_->add(std::move(button));
+    }
+    track_ = createProgressBar(ctx, v);
+    marksLayer_ = v.add(std::make_shared<Group>());
+    soundLayer_ = v.add(std::make_shared<Group>());
+    panelLayer_ = v.add(std::make_shared<Group>());
+}
+
+void Gameplay::buildTopBar() {
+    Group& g = *entryLayer_;
+    newPicture(ctx, g, folder, layout_, "top_bar_x" + levelSuffix(level_));
+    newPicture(ctx, g, folder, layout_, "10_clock");
+    newPicture(ctx, g, folder, layout_, "timer");
+    clockText_ = newText(ctx, g, layout_, "10_00_countdown_txt", stringToTimeFormat(0),
+                         style("DigitaldreamFatNarrow", 17));
+}
+
+void Gameplay::buildEntryElements() {
+    entryLayer_->clear();
+    Group& g = *entryLayer_;
+    newText(ctx, g, layout_, "back_button_txt", "BACK", style(futura, 6, WHITE));
+    auto back =
+        newButton(ctx, g, folder, layout_, "back_button_default", "", "back_button_button_over");
+    back->onRelease = [this](ImageButton&) { race_.onBack(); };
+    // The badge, the clock pictures and the clock display are replaced with the others.
+    buildTopBar();
+    auto help = newButton(ctx, g, folder, layout_, "help_button_default");
+    help->onRelease = [this](ImageButton&) { race_.onHelpOpen(); };
+    newPicture(ctx, g, folder, layout_, "orvane_logo_button_default");
+    newPicture(ctx, g, folder, layout_, "sunmark_txt", "sunmark_outline");
+}
+
+void Gameplay::enter(const Params& params) {
+    readParams(params);
+    buildEntryElements();
+    race_.setRace(user_, level_, order_);
+    race_.reloadScene();
+    createSoundButtonOnGamePlay(ctx, *soundLayer_);
+    race_.createAlert();
+}
+
+void Gameplay::exit() {
+    race_.onSceneExit();
+}
+
+void Gameplay::overlayEnded(const std::string& /*overlayName*/) {
+    // Every overlay over the race reports through the one field; the race knows which
+    // values apply in which phase.
+    race_.onOverlayEnded(popOverButtonId);
+}
+
+void Gameplay::buildColours(const std::string& colour) {
+    colourLayer_->clear();
+    newPicture(ctx, *colourLayer_, folder, layout_, "question_circle_" + colour);
+    newPicture(ctx, *colourLayer_, folder, layout_, "answer_boxes_" + colour);
+}
+
+void Gameplay::showQuestion(const QuestionShown& question) {
+    shownNumber_ = question.number;
+    questionNumber_->setText(std::to_string(question.number));
+    questionText_->removeSelf();
+    questionText_ =
+        newText(ctx, *questionLayer_, layout_, "question_txt", question.text, style(helvetica, 21));
+    for (std::size_t i = 0; i < answers_.size(); ++i) {
+        answers_[i]->label()->setText(question.labels[i]);
+        answers_[i]->setVisible(true);
+    }
+    buildColours(question.colour);
+}
+
+void Gameplay::hideQuestion() {
+    questionText_->setVisible(false);
+    for (const auto& button : answers_) {
+        button->setVisible(false);
+    }
+    colourLayer_->clear();
+}
+
+void Gameplay::setAnswerButtonsEnabled(bool enabled) {
+    for (const auto& button : answers_) {
+        button->setEnabled(enabled);
+    }
+}
+
+void Gameplay::addMark(int button, const std::string& path, float dx, float dy, float w, float h) {
+    const auto& target = answers_[static_cast<std::size_t>(button - 1)];
+    const float sx = ctx.conf.CONTENT_SCALE_X, sy = ctx.conf.CONTENT_SCALE_Y;
+    newPictureAt(ctx, *marksLayer_, path,
+                 {target->x() + dx * sx, target->y() + dy * sy, w * sx, h * sy});
+}
+
+void Gameplay::showTick(int button) {
+    addMark(button, "gameplay/tick1.png", tickOffset, tickOffset, tickWidth, tickHeight);
+}
+
+void Gameplay::showCross(int button) {
+    addMark(button, "gameplay/cross1.png", 0, 0, crossWidth, crossHeight);
+}
+
+void Gameplay::removeMarks() {
+    marksLayer_->clear();
+}
+
+void Gameplay::setClockText(const std::string& text) {
+    clockText_->setText(text);
+}
+
+void Gameplay::updateTimerAssets(const std::string& player, int round) {
+    track_->updateTimerAssets(player, round);
+}
+
+void Gameplay::setUserProgress(int correctAnswers) {
+    track_->setUserProgress(correctAnswers);
+}
+
+void Gameplay::updateSystemProgress(std::int64_t elapsed, std::int64_t limit) {
+    track_->updateSystemProgress(elapsed, limit);
+}
+
+void Gameplay::showIntroPanel(const IntroPanel& panel) {
+    panelLayer_->clear();
+    LayoutTable intro;
+    buildLayoutFromFile(ctx.platform, introFolder, intro);
+    Group& g = *panelLayer_;
+    const std::string medal = medalOf(panel.type);
+    // The frame, the medal and the level picture carry the suffix in their names.
+    newSuffixedPicture(ctx, g, introFolder, intro, "bronzeline", medal + "_pop_up_frame");
+    newSuffixedPicture(ctx, g, introFolder, intro, medal + "_intro");
+    newPicture(ctx, g, introFolder, intro, clockCarName(panel.round) + "_intro");
+    auto go = newButton(ctx, g, introFolder, intro, "go_button_default");
+    go->onRelease = [this](ImageButton&) { race_.onGoRelease(); };
+    newText(ctx, g, intro, "go_txt", "GO", style(futura, 26, WHITE));
+    newText(ctx, g, intro, "time_to_beat_txt", "Time to beat", style(futura, 26));
+    newText(ctx, g, intro, "time_txt", stringToTimeFormatOnPopUp(panel.timeOut),
+            style(futura, 28, ORANGE));
+    newText(ctx, g, intro, raceTypeNameKey(panel.type),
+            std::string(raceTypeInfo(panel.type).shownName), style(futuraBold, 26));
+    newSuffixedPicture(ctx, g, introFolder, intro, "X1", levelPictureKey(panel.level));
+    const std::string round = std::to_string(panel.round);
+    newText(ctx, g, intro, "round_" + round + "_txt", "Round " + round, style(futuraBold, 26));
+    newText(ctx, g, intro, "x" + levelSuffix(panel.level) + "_txt", levelLabel(panel.level),
+            style(futuraBold, 26));
+    ctx.trace.line("race intro");
+}
+
+void Gameplay::removeIntroPanel() {
+    panelLayer_->clear();
+}
+
+void Gameplay::showStartPanel() {
+    panelLayer_->clear();
+    LayoutTable start;
+    buildLayoutFromFile(ctx.platform, startFolder, start);
+    Group& g = *panelLayer_;
+    newPicture(ctx, g, startFolder, start, "silverline");
+    auto car = newButton(ctx, g, startFolder, start, "round2_pop_up_car_button_default");
+    car->onRelease = [this](ImageButton&) { race_.onPlayGameRelease(); };
+    newText(ctx, g, start, "play_game_txt", "Play game", style(futura, 26));
+    newText(ctx, g, start, "10mins_start-txt", "Your 10 minutes of racing starts ...",
+            style(futuraBold, 26));
+    newText(ctx, g, start, "10mins_start-2-txt", "NOW!", style(futuraBold, 26));
+    ctx.trace.line("start panel");
+}
+
+void Gameplay::removeStartPanel() {
+    panelLayer_->clear();
+}
+
+void Gameplay::showOverlay(const OverlayRequest& overlay) {
+    Params params{{"parent_scene", static_cast<Screen*>(this)}};
+    if (overlay.round) {
+        params["round"] = std::int64_t{*overlay.round};
+    }
+    if (overlay.orderType) {
+        params["orderType"] = *overlay.orderType;
+    }
+    if (overlay.bestRoundTime) {
+        params["bestRoundTime"] = *overlay.bestRoundTime;
+    }
+    if (overlay.lossLevel) {
+        params["lossLevel"] = std::int64_t{*overlay.lossLevel};
+    }
+    if (overlay.tenminUser) {
+        params["tenminUser"] = *overlay.tenminUser;
+    }
+    ctx.scenes->showOverlay(overlay.name, Effect::Fade, overlay.fadeMs, true, std::move(params));
+}
+
+void Gameplay::showRaceHelp(const std::string& user, int level, RaceType type, int fadeMs) {
+    ctx.scenes->showOverlay("racehelp", Effect::Fade, fadeMs, false,
+                            {{"parent_scene", static_cast<Screen*>(this)},
+                             {"helpcurrentUser", user},
+                             {"helpcurrentLevel", std::int64_t{level}},
+                             {"helpcurrentOrder", raceTypeId(type)}});
+}
+
+void Gameplay::goToRaceSelection(int fadeMs) {
+    ctx.scenes->gotoScene("raceSelection", Effect::Fade, fadeMs);
+}
+
+void Gameplay::playSound(const std::string& name) {
+    ctx.sound.playSound(name);
+}
+
+void Gameplay::traceQuestion(const std::string& text, int correctPosition) {
+    ctx.trace.line("question " + std::to_string(shownNumber_) + " '" + text + "' correct " +
+                   std::to_string(correctPosition));
+}
+
+} // namespace tgp

@@ -1,0 +1,74 @@
+#pragma once
+// The race scene: the top bar, the question with its four answer buttons and their marks,
+// the car track, and the two panels that open a race, all drawing one RaceState.
+
+#include "questions/answers.hpp"
+#include "race/RaceState.hpp"
+#include "race/RaceView.hpp"
+#include "race/lib_progressbar.hpp"
+#include "shell/Layout.hpp"
+#include "shell/Scene.hpp"
+
+#include <array>
+#include <memory>
+
+namespace tgp {
+
+class Gameplay : public Screen, private RaceView {
+  public:
+    explicit Gameplay(Context& ctx);
+
+    void create(const Params& params) override;
+    void enter(const Params& params) override;
+    void exit() override;
+    void overlayEnded(const std::string& overlayName) override;
+
+    const RaceState& race() const { return race_; }
+    const ProgressBar& track() const { return *track_; }
+
+  private:
+    // ---- RaceView
+    void showQuestion(const QuestionShown& question) override;
+    void hideQuestion() override;
+    void setAnswerButtonsEnabled(bool enabled) override;
+    void showTick(int button) override;
+    void showCross(int button) override;
+    void removeMarks() override;
+    void setClockText(const std::string& text) override;
+    void updateTimerAssets(const std::string& player, int round) override;
+    void setUserProgress(int correctAnswers) override;
+    void updateSystemProgress(std::int64_t elapsed, std::int64_t limit) override;
+    void showIntroPanel(const IntroPanel& panel) override;
+    void removeIntroPanel() override;
+    void showStartPanel() override;
+    void removeStartPanel() override;
+    void showOverlay(const OverlayRequest& overlay) override;
+    void showRaceHelp(const std::string& user, int level, RaceType type, int fadeMs) override;
+    void goToRaceSelection(int fadeMs) override;
+    void playSound(const std::string& name) override;
+    void traceQuestion(const std::string& text, int correctPosition) override;
+
+    void readParams(const Params& params);
+    void buildTopBar();
+    void buildEntryElements();
+    void buildColours(const std::string& colour);
+    void addMark(int button, const std::string& path, float dx, float dy, float w, float h);
+
+    // Which colour each question takes carries on from race to race for the whole run, and
+    // so does this scene.
+    ColourCursor colours_;
+    RaceState race_;
+    std::string user_;
+    int level_ = 1;
+    RaceType order_ = RaceType::InOrder;
+
+    LayoutTable layout_;
+    std::shared_ptr<Group> entryLayer_, colourLayer_, questionLayer_, marksLayer_, soundLayer_,
+        panelLayer_;
+    std::shared_ptr<Text> clockText_, questionNumber_, questionText_;
+    std::array<std::shared_ptr<ImageButton>, answerButtons> answers_{};
+    std::unique_ptr<ProgressBar> track_;
+    int shownNumber_ = 0;
+};
+
+} // namespace tgp

@@ -1,0 +1,89 @@
+#include "race/lib_progressbar.hpp"
+
+#include "race/RaceState.hpp"
+#include "records/database.hpp"
+#include "shell/Context.hpp"
+#include "shell/Images.hpp"
+#include "shell/Tween.hpp"
+#include "shell/conf.hpp"
+
+namespace tgp {
+
+namespace {
+
+const std::string folder = "gameplay";
+// The car of a player the records do not know: the placeholder player's.
+const std::string defaultUserCar = "user_blue_slow_car";
+
+} // namespace
+
+std::string clockCarName(int round) {
+    switch (round) {
+    case 2:
+        return "timer_medium_car";
+    case 3:
+        return "timer_fast_car";
+    default:
+        return "timer_slow_car";
+    }
+}
+
+std::string userCarEntry(const std::string& imageName) {
+    for (const char* speed : {"slow", "medium", "fast"}) {
+        if (imageName.find(speed) != std::string::npos) {
+            return std::string("user_blue_") + speed + "_car";
+        }
+    }
+    return defaultUserCar;
+}
+
+ProgressBar::ProgressBar(Context& ctx, Group& parent)
+    : ctx_(ctx), track_(std::make_shared<Group>()), length_(ctx.conf.contentWidth - trackMargin) {
+    buildLayoutFromFile(ctx.platform, folder, layout_);
+    track_->name = "car_track";
+    track_->setPosition(trackLeft, 0);
+    parent.insert(track_);
+    clockCar_ = place(imagepath(folder, "timer_fast_car"), "timer_fast_car");
+    userCar_ = place(imagepath(folder, "user_blue_fast_car"), "user_blue_fast_car");
+}
+
+std::shared_ptr<Picture> ProgressBar::place(const std::string& path, const std::string& key) {
+    // Only the entry's size and height on screen count: every car starts at the track's end.
+    Rect r = toContent(ctx_.conf, layoutEntry(layout_, key));
+    r.x = 0;
+    auto car = std::make_shared<Picture>(ctx_.images.picture(path), path);
+    car->name = key;
+    car->setRect(r);
+    return track_->add(std::move(car));
+}
+
+void ProgressBar::updateTimerAssets(const std::string& player, int round) {
+    clockMove_.cancel();
+    userMove_.cancel();
+    clockCar_->removeSelf();
+    userCar_->removeSelf();
+    const std::string clock = clockCarName(round);
+    clockCar_ = place(imagepath(folder, clock), clock);
+    const auto user = ctx_.db.getUserDetails(player);
+    const std::string image = user ? user->image_name : defaultUserCar;
+    userCar_ = place(imagepath("adduser", image), userCarEntry(image));
+}
+
+void ProgressBar::setUserProgress(int correctAnswers) {
+    const float to = static_cast<float>(correctAnswers) * length_ / RaceState::questionsPerRace;
+    userMove_ = tweenX(ctx_.timers, userCar_, to, userMoveMs, userMoveDelayMs, Easing::OutElastic);
+}
+
+void ProgressBar::updateSystemProgress(std::int64_t elapsed, std::int64_t limit) {
+    if (limit <= 0) {
+        return;
+    }
+    const float to = static_cast<float>(elapsed) * length_ / static_cast<float>(limit);
+    clockMove_ = tweenX(ctx_.timers, clockCar_, to, clockMoveMs, 0, Easing::OutElastic);
+}
+
+std::unique_ptr<ProgressBar> createProgressBar(Context& ctx, Group& parent) {
+    return std::make_unique<ProgressBar>(ctx, parent);
+}
+
+} // namespace tgp

@@ -1,0 +1,28 @@
+#include "race/tenminendpopup.hpp"
+
+#include "records/database.hpp"
+#include "shell/Context.hpp"
+
+namespace tgp {
+
+TenMinEndPopup::TenMinEndPopup(Context& ctx)
+    : PopupOverlay(ctx, "tenminendpopup", "tenminendpopup") {}
+
+void TenMinEndPopup::build(const Params& params) {
+    const std::string user = paramString(params, "tenminUser").value_or("");
+    picture("silverline");
+    button("play_again_button_default", [this] { finish("closedBtnTenMinEndPopUp", Then::Close); });
+    button("next_game_button_default", [this, user] {
+        // The race never started, so no seconds of it are owed: the allowance just ends.
+        ctx.db.resetGameTimer(user);
+        finish("tenminpopuphomebutton", Then::GoHome);
+    });
+    const std::string bold = "Futura-CondensedExtraBold";
+    text("10_min_end_txt", "You've completed 10 minutes of racing.", bold, 24);
+    text("10_min_end_carry_on_txt", "Want to keep racing?", bold, 24);
+    text("home_txt", "Home", "Futura-Medium", 24);
+    text("continue_txt", "Continue", "Futura-Medium", 24);
+    logEvent("Ten minutes end");
+}
+
+} // namespace tgp

@@ -1,0 +1,308 @@
+#!/usr/bin/env python3
+"""A child's first session, played in the real window with real pointer events.
+
+Starts the built game on a fresh data directory under the X server in $DISPLAY, clicks
+at the window positions of layout entries (computed from the layout files and the content
+scale), reads the correct answers from --trace, and checks the stored rows at the end with
+the sqlite3 tool. Screenshots of every screen are kept in the output folder.
+"""
+import argparse
+import json
+import os
+import queue
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+DESIGN_W, DESIGN_H = 570.0, 320.0
+
+
+class Game:
+    def __init__(self, binary, assets, data_dir, shots, window=(1140, 640)):
+        self.assets = assets
+        self.shots = shots
+        self.shot_no = 0
+        env = dict(os.environ, SDL_AUDIODRIVER=os.environ.get("SDL_AUDIODRIVER", "dummy"),
+                   SDL_RENDER_DRIVER="software")
+        self.proc = subprocess.Popen(
+            [binary, "--trace", "--data-dir", data_dir, "--window", "%dx%d" % window],
+            stderr=subprocess.PIPE, stdout=subprocess.DEVNULL, env=env, text=True)
+        self.lines = queue.Queue()
+        self.log = []
+        threading.Thread(target=self._read, daemon=True).start()
+        self.window = None
+
+    def _read(self):
+        for line in self.proc.stderr:
+            line = line.rstrip("\n")
+            self.log.append(line)
+            self.lines.put(line)
+
+    def wait_for(self, pattern, timeout=20.0):
+        """Returns the match of the next trace line matching pattern."""
+        rx = re.compile(pattern)
+        end = time.time() + timeout
+        while time.time() < end:
+            try:
+                line = self.lines.get(timeout=0.1)
+            except queue.Empty:
+                if self.proc.poll() is not None:
+                    raise AssertionError("game exited (%s) waiting for %r" % (self.proc.returncode, pattern))
+                continue
+            m = rx.search(line)
+            if m:
+                return m
+        raise AssertionError("timed out waiting for %r; last lines:\n%s" % (pattern, "\n".join(self.log[-15:])))
+
+    def drain(self):
+        while not self.lines.empty():
+            self.lines.get_nowait()
+
+    def find_window(self):
+        end = time.time() + 20
+        while time.time() < end:
+            out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid)],
+                                 capture_output=True, text=True).stdout.split()
+            if out:
+                self.window = out[0]
+                return
+            time.sleep(0.05)
+        raise AssertionError("the game's window never appeared")
+
+    def geometry(self):
+        out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", self.window],
+                             capture_output=True, text=True, check=True).stdout
+        g = dict(line.split("=", 1) for line in out.split())
+        return int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])
+
+    def layout(self, folder):
+        with open(os.path.join(self.assets, folder, "layout.json")) as f:
+            table = {}
+            for entry in json.load(f)["layout"]:
+                table[entry["image"]] = entry
+            return table
+
+    def to_screen(self, cx, cy):
+        """Content units to root-window pixels, undoing the letterbox."""
+        wx, wy, ww, wh = self.geometry()
+        scale = min(ww / self.content[0], wh / self.content[1])
+        ox = (ww - self.content[0] * scale) / 2
+        oy = (wh - self.content[1] * scale) / 2
+        return int(wx + ox + cx * scale), int(wy + oy + cy * scale)
+
+    def design_to_content(self, dx, dy):
+        return dx * self.content[0] / DESIGN_W, dy * self.content[1] / DESIGN_H
+
+    def click_content(self, cx, cy):
+        x, y = self.to_screen(cx, cy)
+        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
+        subprocess.run(["xdotool", "mousedown", "1"], check=True)
+        time.sleep(0.03)
+        subprocess.run(["xdotool", "mouseup", "1"], check=True)
+
+    def click(self, folder, key):
+        e = self.layout(folder)[key]
+        cx, cy = self.design_to_content(e["x"] + e["width"] / 2, e["y"] + e["height"] / 2)
+        self.click_content(cx, cy)
+
+    def drag_content(self, x0, y0, x1, y1):
+        a = self.to_screen(x0, y0)
+        b = self.to_screen(x1, y1)
+        subprocess.run(["xdotool", "mousemove", "--sync", str(a[0]), str(a[1]), "mousedown", "1"], check=True)
+        steps = 10
+        for i in range(1, steps + 1):
+            x = a[0] + (b[0] - a[0]) * i // steps
+            y = a[1] + (b[1] - a[1]) * i // steps
+            subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
+            time.sleep(0.01)
+        subprocess.run(["xdotool", "mouseup", "1"], check=True)
+
+    def type_text(self, text):
+        subprocess.run(["xdotool", "type", "--delay", "40", text], check=True)
+
+    def screenshot(self, name):
+        self.shot_no += 1
+        path = os.path.join(self.shots, "%02d-%s.png" % (self.shot_no, name))
+        time.sleep(0.5)  # let the fade finish drawing
+        subprocess.run(["import", "-window", "root", path], check=True)
+
+    def quit(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                raise AssertionError("the game did not end on SIGTERM")
+        return self.proc.returncode
+
+
+def sql(db, query):
+    return subprocess.run(["sqlite3", db, query], capture_output=True, text=True, check=True).stdout.strip()
+
+
+def race_to_win(g, tag):
+    """Answers twelve questions right, reading each correct button from the trace."""
+    for n in range(12):
+        m = g.wait_for(r"question \d+ '([^']*)' correct (\d)")
+        if n == 0:
+            g.screenshot(tag + "-first-question")
+        time.sleep(0.05)
+        g.click("gameplay", "answer_box_yellow_%s" % m.group(2))
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--binary", required=True)
+    ap.add_argument("--assets", required=True)
+    ap.add_argument("--out", required=True)
+    args = ap.parse_args()
+    shutil.rmtree(args.out, ignore_errors=True)
+    os.makedirs(args.out)
+    data = tempfile.mkdtemp(prefix="tgp-e2e-")
+    g = Game(args.binary, args.assets, data, args.out)
+    try:
+        m = g.wait_for(r"conf (\d+)x(\d+)")
+        g.content = (float(m.group(1)), float(m.group(2)))
+        g.wait_for(r"scene home enter")
+        g.find_window()
+        g.screenshot("home-first-run")
+
+        # First run: a table opens the "create an account" pop-up, which leads to a new player.
+        g.drain()
+        g.click("home", "change_user_button_default")
+        g.wait_for(r"overlay adduser enter")
+        g.screenshot("adduser")
+        g.click("adduser", "right_arrow_button_default")
+        g.type_text("Ann")
+        g.screenshot("adduser-typed")
+        g.drain()
+        g.click("adduser", "green_button_default")
+        g.wait_for(r"scene home enter")
+        g.screenshot("home-ann")
+
+        # Table 3 is the third button of the strip.
+        home = g.layout("home")
+        sx, sy = g.content[0] / DESIGN_W, g.content[1] / DESIGN_H
+        scroller = home["scroller"]
+        button = home["x1_button_default"]
+        strip_left = scroller["x"] + 200 * sx
+        strip_top = scroller["y"] + 150 * sy
+        bx = strip_left + 3 * 103 * sx - 68 + button["width"] * sx / 2
+        by = strip_top + 110 * sy + button["height"] * sy / 2
+        g.drain()
+        g.click_content(bx, by)
+        g.wait_for(r"scene raceSelection enter")
+        g.screenshot("race-selection")
+
+        g.drain()
+        g.click("raceSelection", "trophy_oval_b_button_default")
+        g.wait_for(r"scene gameplay enter")
+        g.screenshot("race-intro")
+        for rnd in (1, 2, 3):
+            g.click("raceintopopup", "go_button_default")
+            if rnd == 1:
+                g.wait_for(r"start panel")
+                g.screenshot("start-panel")
+                g.click("startpopup", "round2_pop_up_car_button_default")
+            race_to_win(g, "round%d" % rnd)
+            if rnd < 3:
+                g.wait_for(r"overlay gameover enter")
+                g.screenshot("gameover-round%d" % rnd)
+                g.drain()
+                g.click("popup", "round1_pop_up_car_button_default")
+                g.wait_for(r"overlay gameover exit|race intro")
+                time.sleep(0.5)
+            else:
+                g.wait_for(r"overlay trophypopup enter")
+                g.screenshot("trophy")
+                g.drain()
+                g.click("trophypopup", "play_pop_red_outline_small_button_default")
+
+        # Round 3 again against the best time, lost on time by waiting.
+        g.wait_for(r"race intro")
+        time.sleep(0.5)
+        g.click("raceintopopup", "go_button_default")
+        g.wait_for(r"overlay didnotwinpopup enter", timeout=120)
+        g.screenshot("lost-on-time")
+        g.drain()
+        g.click("didnotwinpopup", "close_button_default")
+        time.sleep(0.5)
+        g.drain()
+        g.click("gameplay", "back_button_default")
+        g.wait_for(r"scene raceSelection enter")
+        g.screenshot("race-selection-bronze")
+        g.drain()
+        g.click("raceSelection", "back_button_default")
+        g.wait_for(r"scene home enter")
+        g.screenshot("home-trophy")
+
+        # A second player, then delete it.
+        g.drain()
+        g.click("home", "change_user_button_default")
+        g.wait_for(r"overlay changeuser enter")
+        g.screenshot("changeuser")
+        g.drain()
+        g.click("changeuser", "purple_button_default")
+        g.wait_for(r"overlay adduser enter")
+        g.type_text("Ben")
+        g.drain()
+        g.click("adduser", "green_button_default")
+        g.wait_for(r"scene home enter")
+        g.screenshot("home-ben")
+        g.drain()
+        g.click("home", "change_user_button_default")
+        g.wait_for(r"overlay changeuser enter")
+        g.click("changeuser", "right_arrow_button_default")
+        time.sleep(0.3)
+        g.drain()
+        g.click("changeuser", "red_button_default")
+        g.wait_for(r"overlay deleteuser enter")
+        g.screenshot("deleteuser")
+        g.drain()
+        g.click("deleteuser", "red_button_default")
+        g.wait_for(r"overlay changeuser enter")
+        g.drain()
+        g.click("changeuser", "green_button_default")
+        g.wait_for(r"scene home enter")
+        g.screenshot("home-after-delete")
+    except AssertionError as e:
+        print("FAILED:", e, file=sys.stderr)
+        try:
+            g.screenshot("failure")
+        except Exception:
+            pass
+        g.quit()
+        return 1
+    code = g.quit()
+    if code != 0:
+        print("FAILED: the game exited with %s" % code, file=sys.stderr)
+        return 1
+
+    db = os.path.join(data, "maths.sqlite")
+    checks = [
+        ("integrity", sql(db, "PRAGMA integrity_check"), "ok"),
+        ("players", sql(db, "SELECT user_name FROM UserDetails ORDER BY id"), "Ann"),
+        ("won races", sql(db, "SELECT user_name, score, level, ispassed, cycle, round, type FROM "
+                              "GameRecords ORDER BY id"),
+         "Ann|12|3|1|1|1|InOrder\nAnn|12|3|1|1|2|InOrder\nAnn|12|3|1|1|3|InOrder"),
+        ("status", sql(db, "SELECT status FROM UserDetails"), "3"),
+        ("Ben gone", sql(db, "SELECT count(*) FROM GameRecords WHERE user_name='Ben'") +
+         sql(db, "SELECT count(*) FROM GAMETIMER WHERE user_name='Ben'"), "00"),
+    ]
+    failed = [c for c in checks if c[1] != c[2]]
+    for name, got, want in checks:
+        print("%-10s %s" % (name, "ok" if got == want else "got %r, want %r" % (got, want)))
+    times = sql(db, "SELECT roundTime FROM GameRecords ORDER BY id").split()
+    print("round times:", times, "racing time:", sql(db, "SELECT game_time FROM GAMETIMER"))
+    shutil.rmtree(data, ignore_errors=True)
+    print("screenshots in", args.out)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

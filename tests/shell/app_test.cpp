@@ -1,0 +1,148 @@
+#include "support/TestGame.hpp"
+
+#include "records/database.hpp"
+#include "shell/Context.hpp"
+#include "shell/Scene.hpp"
+#include "shell/Settings.hpp"
+#include "shell/Timers.hpp"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+namespace tgp {
+namespace {
+
+using ::testing::ElementsAre;
+
+// A home screen with one tappable square and a text field, enough to drive the loop.
+class TinyHome : public Screen {
+  public:
+    TinyHome(Context& ctx, std::vector<std::string>& log) : Screen(ctx, "home"), log_(log) {}
+    void create(const Params&) override {
+        log_.push_back("create, analytics initialised " +
+                       std::to_string(static_cast<RecordingAnalytics&>(ctx.analytics).initCount));
+        square = view().add(std::make_shared<RectShape>(Color{}));
+        square->setRect({0, 0, 100, 100});
+        square->setTapHandler([this] {
+            log_.push_back("tap");
+            ctx.scenes->gotoScene("other", Effect::Fade, 400);
+        });
+        field = nativeLayer().add(std::make_shared<TextField>(ctx.platform, TextStyle{}));
+        field->setRect({200, 0, 100, 30});
+    }
+    void enter(const Params&) override { log_.push_back("home enter"); }
+    std::shared_ptr<RectShape> square;
+    std::shared_ptr<TextField> field;
+
+  private:
+    std::vector<std::string>& log_;
+};
+
+class AppTest : public ::testing::Test {
+  protected:
+    std::vector<std::string> log;
+    test::TestGame game{{.screens = [this](SceneManager& s) {
+        s.registerScene("home", [this](Context& c) { return std::make_unique<TinyHome>(c, log); });
+        s.registerScene("other", [](Context& c) { return std::make_unique<Screen>(c, "other"); });
+    }}};
+    TinyHome& home() { return *static_cast<TinyHome*>(game.scenes().keptScene("home")); }
+};
+
+TEST_F(AppTest, StartUpRunsInItsOrder) {
+    EXPECT_TRUE(game.platform().statusBarHidden);
+    EXPECT_TRUE(std::filesystem::exists(game.dataDir().file("maths.sqlite")));
+    EXPECT_TRUE(game.ctx().db.getUsers().empty());
+    EXPECT_EQ(game.scene(), "home");
+    // Home is built before the analytics client starts, and is entered at once.
+    EXPECT_THAT(log, ElementsAre("create, analytics initialised 0", "home enter"));
+    EXPECT_EQ(game.analytics().provider, "flurry");
+    EXPECT_EQ(game.analytics().key, game.ctx().settings.analyticsKey);
+    EXPECT_EQ(game.analytics().initCount, 1);
+}
+
+TEST_F(AppTest, IdleGameDrawsNothingAndSleepsUntilWoken) {
+    game.settle();
+    const int frames = game.framesPresented();
+    ASSERT_GT(frames, 0);
+    const std::uint64_t before = game.now();
+    EXPECT_TRUE(game.app().step(-1)); // nothing pending: waits for an event, draws nothing
+    EXPECT_EQ(game.now(), before);
+    game.advance(60'000);
+    EXPECT_EQ(game.framesPresented(), frames);
+    home().square->setX(5);
+    game.advance(100);
+    EXPECT_EQ(game.framesPresented(), frames + 1);
+}
+
+TEST_F(AppTest, FramesComeAtMostOncePerRefreshWhileSomethingMoves) {
+    game.settle();
+    const int frames = game.framesPresented();
+    game.tap(50, 50);
+    game.advance(400);
+    const int during = game.framesPresented() - frames;
+    EXPECT_GE(during, 20);
+    EXPECT_LE(during, 400 / 16 + 1);
+    EXPECT_EQ(game.scene(), "other");
+}
+
+TEST_F(AppTest, TimersFireOnTheVirtualClockInOrder) {
+    std::vector<std::uint64_t> at;
+    Timer a = game.ctx().timers.after(250, [&] { at.push_back(game.now()); });
+    Timer b = game.ctx().timers.every(100, [&] { at.push_back(game.now()); });
+    const std::uint64_t t0 = game.now();
+    game.advance(300);
+    for (auto& t : at) {
+        t -= t0;
+    }
+    EXPECT_THAT(at, ElementsAre(100, 200, 250, 300));
+}
+
+TEST_F(AppTest, TextGoesToTheFocusedField) {
+    game.typeText("lost"); // no field focused yet
+    game.tap(250, 10);
+    EXPECT_TRUE(game.platform().textInputActive);
+    game.typeText("Ann");
+    game.platform().pushKey(Event::Kind::KeyBackspace);
+    game.platform().pushKey(Event::Kind::KeyReturn);
+    game.advance(0);
+    EXPECT_EQ(home().field->text(), "An");
+    EXPECT_FALSE(game.platform().textInputActive);
+    EXPECT_TRUE(game.showsText("An"));
+}
+
+TEST_F(AppTest, AlertAnswerGoesToItsHandlerOnce) {
+    std::vector<int> answers;
+    const int id = game.platform().showAlert("Rate", "Please", {"Yes", "No"});
+    game.ctx().alertHandlers[id] = [&](const Event& e) { answers.push_back(e.buttonIndex); };
+    game.platform().answerAlert(id, 2);
+    game.platform().answerAlert(id, 1);
+    game.advance(0);
+    EXPECT_THAT(answers, ElementsAre(2));
+    EXPECT_TRUE(game.ctx().alertHandlers.empty());
+}
+
+TEST_F(AppTest, QuitEndsTheLoop) {
+    Event quit;
+    quit.kind = Event::Kind::Quit;
+    game.platform().push(quit);
+    EXPECT_FALSE(game.app().step(0));
+}
+
+TEST(AppStart, ScreenThatFailsToBuildLeavesTheGameRunning) {
+    struct Broken : Screen {
+        using Screen::Screen;
+        void create(const Params&) override { throw AssetError("missing layout home"); }
+    };
+    testing::internal::CaptureStderr();
+    test::TestGame game{{.screens = [](SceneManager& s) {
+        s.registerScene("home", [](Context& c) { return std::make_unique<Broken>(c, "home"); });
+    }}};
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("missing layout home"),
+              std::string::npos);
+    EXPECT_EQ(game.scene(), "home");
+    EXPECT_TRUE(game.settle());
+}
+
+} // namespace
+} // namespace tgp

@@ -1,0 +1,45 @@
+# The game asks for its fonts by the names its screens were drawn with; each name is a file
+# in ${TGP_ASSET_OUT}/fonts/ holding a free face of the same build, with its licence beside it.
+# Copied at configure time from the system's font packages.
+
+set(TGP_FONT_ROOT /usr/share/fonts CACHE PATH "Where the system's font packages are installed")
+set(TGP_FONT_DOC_ROOT /usr/share/doc CACHE PATH "Where the font packages keep their licences")
+
+# game name, system file, Debian package (for the message and the licence)
+set(tgp_fonts
+    # League Spartan ships as static weights; Medium is the nearest to Futura Medium and
+    # carries no variation tables for SDL_ttf to trip over.
+    "Futura-Medium|LeagueSpartan-Medium.otf|fonts-league-spartan"
+    "Futura-CondensedExtraBold|NimbusSansNarrow-Bold.otf|fonts-urw-base35"
+    "Helvetica|NimbusSans-Regular.otf|fonts-urw-base35"
+    "Helvetica-Bold|NimbusSans-Bold.otf|fonts-urw-base35"
+    # DSEG7 Classic Bold: the fat seven-segment face, narrow enough for "00:00" in its box.
+    "DigitaldreamFatNarrow|DSEG7Classic-Bold.ttf|fonts-dseg")
+
+set(tgp_font_out ${TGP_ASSET_OUT}/fonts)
+file(MAKE_DIRECTORY ${tgp_font_out})
+set(tgp_font_packages)
+foreach(entry IN LISTS tgp_fonts)
+    string(REPLACE "|" ";" entry "${entry}")
+    list(GET entry 0 game_name)
+    list(GET entry 1 system_file)
+    list(GET entry 2 package)
+    file(GLOB_RECURSE found ${TGP_FONT_ROOT}/*/${system_file})
+    if(NOT found)
+        message(FATAL_ERROR "Font ${system_file} (for ${game_name}) not found under "
+                            "${TGP_FONT_ROOT}; install the package ${package}.")
+    endif()
+    list(GET found 0 source)
+    get_filename_component(ext ${system_file} LAST_EXT)
+    file(COPY_FILE ${source} ${tgp_font_out}/${game_name}${ext} ONLY_IF_DIFFERENT)
+    list(APPEND tgp_font_packages ${package})
+endforeach()
+
+list(REMOVE_DUPLICATES tgp_font_packages)
+foreach(package IN LISTS tgp_font_packages)
+    set(licence ${TGP_FONT_DOC_ROOT}/${package}/copyright)
+    if(NOT EXISTS ${licence})
+        message(FATAL_ERROR "The licence of ${package} (${licence}) is missing; reinstall it.")
+    endif()
+    file(COPY_FILE ${licence} ${tgp_font_out}/${package}.LICENSE.txt ONLY_IF_DIFFERENT)
+endforeach()
