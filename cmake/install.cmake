@@ -5,9 +5,16 @@ install(TARGETS tables-gp RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${TGP_ASSET_OUT}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tables-gp/assets)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/tables-gp.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${TGP_ASSET_OUT}/icon/tables-gp@4x.png
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/512x512/apps RENAME tables-gp.png
-        OPTIONAL)
+foreach(size 128 256 512)
+    math(EXPR scale "${size} / 128")
+    set(variant "")
+    if(scale GREATER 1)
+        set(variant "@${scale}x")
+    endif()
+    install(FILES ${TGP_ASSET_OUT}/icon/tables-gp${variant}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME tables-gp.png)
+endforeach()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tables-gp)

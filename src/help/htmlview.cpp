@@ -3,6 +3,7 @@
 #include <litehtml/litehtml.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -76,18 +77,35 @@ bool isInside(const fs::path& root, const fs::path& target) {
     return rootEnd == root.end() && targetIt != target.end();
 }
 
-// One of the game's five faces for a CSS family list and weight.
+} // namespace
+
 std::string gameFont(const std::string& families, int weight) {
-    const std::string faces = lower(families);
-    const bool bold = weight >= 600 || faces.find("bold") != std::string::npos;
-    if (faces.find("futura") != std::string::npos) {
+    static const std::array<std::string, 5> FACES{"Futura-Medium", "Futura-CondensedExtraBold",
+                                                  "Helvetica", "Helvetica-Bold",
+                                                  "DigitaldreamFatNarrow"};
+    const bool bold = weight >= 600;
+    std::istringstream list(families);
+    std::string face;
+    while (std::getline(list, face, ',')) {
+        face.erase(0, face.find_first_not_of(" \t\"'"));
+        face.erase(face.find_last_not_of(" \t\"'") + 1);
+        for (const std::string& known : FACES) {
+            if (lower(face) == lower(known)) {
+                return known == "Helvetica" && bold ? "Helvetica-Bold" : known;
+            }
+        }
+    }
+    const std::string all = lower(families);
+    if (all.find("futura") != std::string::npos) {
         return bold ? "Futura-CondensedExtraBold" : "Futura-Medium";
     }
-    if (faces.find("digital") != std::string::npos) {
+    if (all.find("digital") != std::string::npos) {
         return "DigitaldreamFatNarrow";
     }
     return bold ? "Helvetica-Bold" : "Helvetica";
 }
+
+namespace {
 
 Color toColor(const litehtml::web_color& c, float alpha) {
     return {c.red, c.green, c.blue, static_cast<std::uint8_t>(std::lround(c.alpha * alpha))};
@@ -263,8 +281,12 @@ class HtmlView::Container final : public litehtml::document_container {
         const Color color = toColor(marker.color, state.alpha);
         if (marker.marker_type == litehtml::list_style_type_circle) {
             strokeRect(box, 1, color);
-        } else if (marker.marker_type != litehtml::list_style_type_none) {
+        } else if (marker.marker_type == litehtml::list_style_type_square) {
             platform_.fillRect(box, color);
+        } else if (marker.marker_type != litehtml::list_style_type_none) {
+            // A disc from two crossed bars: an octagon at this size.
+            platform_.fillRect({box.x + box.w / 4, box.y, box.w / 2, box.h}, color);
+            platform_.fillRect({box.x, box.y + box.h / 4, box.w, box.h / 2}, color);
         }
     }
 

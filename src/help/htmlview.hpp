@@ -34,6 +34,10 @@ std::optional<PackageFile> resolvePackageFile(const std::string& packageDir,
 // The policy for pages: only files inside the package's html/ folder.
 std::optional<PackageFile> resolvePage(const std::string& packageDir, const std::string& address);
 
+// One of the game's five faces for a CSS family list and weight: a face named exactly is
+// used as it is (only Helvetica has a bold face of its own); other families map by kind.
+std::string gameFont(const std::string& families, int weight);
+
 class HtmlView : public DisplayObject {
   public:
     // Pictures prefer the given variant suffix ("", "@2x", "@4x").

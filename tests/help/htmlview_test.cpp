@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 
 namespace tgp {
 namespace {
@@ -167,6 +168,55 @@ TEST_F(HtmlViewTest, DraggingScrollsWithinThePageAndOpensNoLink) {
     EXPECT_EQ(view->scrollY(), 0) << "no scrolling above the top";
     view->setScrollY(1e6f);
     EXPECT_EQ(view->scrollY(), view->contentHeight() - 200);
+}
+
+TEST(HtmlFonts, PagesGetTheGameFaces) {
+    struct Case {
+        const char* families;
+        int weight;
+        const char* face;
+    };
+    const Case cases[] = {
+        {"Futura-Medium", 700, "Futura-Medium"}, // named exactly: a bold h2 keeps it
+        {"futura-condensedextrabold", 400, "Futura-CondensedExtraBold"},
+        {"Helvetica", 700, "Helvetica-Bold"},
+        {"'Helvetica-Bold', Arial", 400, "Helvetica-Bold"},
+        {"Futura, sans-serif", 400, "Futura-Medium"},
+        {"Futura, sans-serif", 800, "Futura-CondensedExtraBold"},
+        {"Times New Roman", 400, "Helvetica"},
+        {"", 700, "Helvetica-Bold"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(gameFont(c.families, c.weight), c.face) << c.families << " " << c.weight;
+    }
+}
+
+// The shipped pages and the address policy must agree: every local reference of every
+// page is one the view will load.
+TEST(ShippedPages, EveryLocalReferenceIsAllowed) {
+    const std::string packageDir = TGP_ASSET_DIR;
+    test::TempDir documents;
+    HeadlessPlatform platform{{packageDir, documents.path().string()}};
+    const std::regex reference(R"re((href|src)\s*=\s*"([^"]*)")re", std::regex::icase);
+    int pages = 0;
+    for (const auto& file : fs::directory_iterator(fs::path(packageDir) / "html")) {
+        if (file.path().extension() != ".html") {
+            continue;
+        }
+        ++pages;
+        const std::string page = "html/" + file.path().filename().string();
+        HtmlView view(platform, "", {0, 0, 300, 200});
+        ASSERT_TRUE(view.load(page)) << page;
+        EXPECT_GT(view.contentHeight(), 0) << page;
+        const std::string text = test::fileBytes(file.path());
+        for (std::sregex_iterator it(text.begin(), text.end(), reference), end; it != end; ++it) {
+            const std::string address = (*it)[2];
+            if (address.find("http") == std::string::npos) {
+                EXPECT_TRUE(resolvePackageFile(packageDir, address, "")) << page << ": " << address;
+            }
+        }
+    }
+    EXPECT_EQ(pages, 4);
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <set>
@@ -44,10 +46,12 @@ std::string xmlEscaped(const std::string& text) {
     return out;
 }
 
-// {{cw-6}}, {{ch/2}}, {{cw-ch-8}}: sizes and numbers joined by + - * /, worked out from left
-// to right, for insets and centres. Nothing when the key is no such sum.
-std::optional<double> sum(const std::string& key, const std::map<std::string, double>& sizes) {
-    static const std::regex term(R"(([a-z]+|[0-9]+(?:\.[0-9]+)?)([-+*/]?))");
+using Lookup = std::function<std::optional<double>(const std::string&)>;
+
+// {{cw-6}}, {{ch/2}}, {{cw-ch-8}}: sizes, numeric params and numbers joined by + - * /,
+// worked out from left to right, for insets and centres. Nothing when the key is no such sum.
+std::optional<double> sum(const std::string& key, const Lookup& lookup) {
+    static const std::regex term(R"(([a-z_][a-z0-9_]*|[0-9]+(?:\.[0-9]+)?)([-+*/]?))");
     if (key.find_first_of("+-*/") == std::string::npos) {
         return std::nullopt;
     }
@@ -63,8 +67,8 @@ std::optional<double> sum(const std::string& key, const std::map<std::string, do
         double value = 0;
         if (std::isdigit(static_cast<unsigned char>(m[1].str()[0]))) {
             value = std::stod(m[1]);
-        } else if (auto size = sizes.find(m[1]); size != sizes.end()) {
-            value = size->second;
+        } else if (const auto named = lookup(m[1])) {
+            value = *named;
         } else {
             return std::nullopt;
         }
@@ -156,6 +160,22 @@ std::string Templates::expand(const std::string& name, const Picture& picture,
                                                  {"h", picture.height},
                                                  {"cw", picture.width * PLAIN_X},
                                                  {"ch", picture.height * PLAIN_Y}};
+    const Lookup lookup = [&](const std::string& name) -> std::optional<double> {
+        if (const auto size = sizes.find(name); size != sizes.end()) {
+            return size->second;
+        }
+        const auto param = picture.params.find(name);
+        if (param == picture.params.end()) {
+            return std::nullopt;
+        }
+        char* end = nullptr;
+        const double value = std::strtod(param->second.c_str(), &end);
+        if (param->second.empty() || *end != '\0') {
+            return std::nullopt;
+        }
+        used.insert(name);
+        return value;
+    };
     std::string out;
     std::size_t pos = 0;
     while (true) {
@@ -176,7 +196,7 @@ std::string Templates::expand(const std::string& name, const Picture& picture,
         }
         if (const auto size = sizes.find(key); size != sizes.end()) {
             out += number(size->second);
-        } else if (const auto value = sum(key, sizes)) {
+        } else if (const auto value = sum(key, lookup)) {
             out += number(*value);
         } else if (key.starts_with('@')) {
             out += colour(key.substr(1), picture);

@@ -2,7 +2,7 @@
 // SVG templates with {{key}} placeholders:
 //   {{w}}, {{h}}    the picture's size in design units;
 //   {{cw}}, {{ch}}  its size in content units (the plain variant's pixels);
-//   {{cw-ch-8}}     sizes and numbers joined by + - * /, from left to right;
+//   {{cw-ch-8}}     sizes, numeric params and numbers joined by + - * /, left to right;
 //   {{@colour}}     a palette colour;
 //   {{>name}}       the template name.svg, filled with the same params;
 //   {{key}}         a param of the picture; {{key:a|b}} one that may only be a or b.

@@ -1,0 +1,329 @@
+#include "help/htmlview.hpp"
+#include "help/orvanesunmark.hpp"
+#include "help/rateThisApp.hpp"
+#include "help/screens.hpp"
+#include "platform/KeyValueBox.hpp"
+#include "shell/Context.hpp"
+#include "shell/Images.hpp"
+#include "shell/Settings.hpp"
+#include "shell/conf.hpp"
+#include "shell/factory.hpp"
+#include "support/TestGame.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace tgp {
+namespace {
+
+// The scenes the help screens lead to, standing in for the game's own: each counts the
+// touches that reach it, so a test sees what a help picture lets through.
+class CountingScene : public Screen {
+  public:
+    CountingScene(Context& ctx, std::string name) : Screen(ctx, std::move(name)) {}
+    void create(const Params&) override {
+        auto floor = view().add(std::make_shared<RectShape>(WHITE));
+        floor->setRect({0, 0, 480, 320});
+        floor->setTouchHandler([this](const TouchEvent&) {
+            ++touches;
+            return true;
+        });
+    }
+    void enter(const Params& params) override { lastParams = params; }
+    int touches = 0;
+    Params lastParams;
+};
+
+void registerWithStandIns(SceneManager& scenes) {
+    registerHelpScreens(scenes);
+    for (const char* name : {"home", "raceSelection", "gameplay"}) {
+        scenes.registerScene(
+            name, [name](Context& ctx) { return std::make_unique<CountingScene>(ctx, name); });
+    }
+}
+
+test::TestGameOptions options(const std::string& locale = "GB",
+                              const std::string& platform = "Linux") {
+    test::TestGameOptions o;
+    o.screens = registerWithStandIns;
+    o.device.localeCountry = locale;
+    o.device.platformName = platform;
+    return o;
+}
+
+int count(const std::vector<std::string>& all, const std::string& one) {
+    return static_cast<int>(std::count(all.begin(), all.end(), one));
+}
+
+// ---- help overlay
+
+class HelpOverlayTest : public ::testing::Test {
+  protected:
+    HelpOverlayTest() {
+        game.scenes().showOverlay("helpoverlay", Effect::Fade, 200, true);
+        game.settle();
+    }
+    std::vector<DisplayObject*> views() { return game.findAll("webView"); }
+    std::string page() {
+        auto shown = views();
+        return shown.size() == 1 ? static_cast<HtmlView*>(shown[0])->page() : "";
+    }
+    test::TestGame game{options()};
+};
+
+TEST_F(HelpOverlayTest, OpensOnTheFirstPageAndEachButtonReplacesIt) {
+    ASSERT_EQ(views().size(), 1u);
+    EXPECT_EQ(page(), "html/info-help.html");
+    const Rect area = game.keyRect("helpoverlay", "background_webView");
+    EXPECT_EQ(views().front()->screenRect(), area);
+    for (const char* text :
+         {"How to use this App", "Orvane's \nSunmark", "About Orvane", "Credits"}) {
+        EXPECT_TRUE(game.showsText(text)) << text;
+    }
+    struct Case {
+        const char* layoutKey;
+        const char* page;
+    };
+    const Case cases[] = {
+        {"credits_default", "html/info-credits.html"},
+        {"about_orvane_default", "html/info-about-orvane.html"}, // the "About Orvane" button
+        {"about_brandx_default", "html/orvane-sunmark.html"},
+        {"use_app_default", "html/info-help.html"},
+    };
+    for (const auto& c : cases) {
+        const auto soundsBefore = game.sounds().size();
+        game.tapKey("helpoverlay", c.layoutKey);
+        EXPECT_EQ(views().size(), 1u) << c.layoutKey;
+        EXPECT_EQ(page(), c.page);
+        ASSERT_EQ(game.sounds().size(), soundsBefore + 1);
+        EXPECT_EQ(game.sounds().back(), "audio/Navbuttons_mono.wav");
+        game.advance(100);
+        EXPECT_EQ(views().size(), 1u);
+    }
+    EXPECT_TRUE(game.events().empty()) << "the opener logs for this overlay";
+}
+
+TEST_F(HelpOverlayTest, CloseTakesThePageDownBeforeTheFadeHome) {
+    ASSERT_EQ(views().size(), 1u);
+    game.tapKey("helpoverlay", "close_button_default");
+    EXPECT_TRUE(views().empty()) << "gone before the fade starts";
+    EXPECT_EQ(game.sounds(), (std::vector<std::string>{"audio/Navbuttons_mono.wav"}));
+    EXPECT_EQ(game.overlay(), "helpoverlay") << "the fade has only begun";
+    game.advance(200); // halfway through the fade
+    EXPECT_TRUE(views().empty());
+    game.settle();
+    EXPECT_EQ(game.scene(), "home");
+    EXPECT_EQ(game.overlay(), "");
+    EXPECT_EQ(game.scenes().currentScene()->popOverButtonId, "");
+}
+
+// ---- the three help pictures
+
+TEST(HelpPictures, TheHelpScenesLeaveOnTheFirstTouchAndAreBuiltAfreshEachTime) {
+    test::TestGame game(options());
+    auto* home = static_cast<CountingScene*>(game.scenes().currentScene());
+
+    game.scenes().gotoScene("homehelp", Effect::Fade, 400, {{"custom", std::string("helpScene")}});
+    game.settle();
+    game.press(100, 100);
+    game.settle();
+    EXPECT_EQ(game.scene(), "home");
+    EXPECT_EQ(game.scenes().keptScene("homehelp"), nullptr) << "built afresh at its next opening";
+    EXPECT_EQ(home->touches, 0);
+
+    game.scenes().gotoScene("raceselectionhelp", Effect::Fade, 400,
+                            {{"custom", std::string("Ann")}});
+    game.settle();
+    game.tap(300, 200);
+    game.settle();
+    EXPECT_EQ(game.scene(), "raceSelection");
+    EXPECT_TRUE(static_cast<CountingScene*>(game.scenes().currentScene())->lastParams.empty());
+    EXPECT_EQ(game.scenes().keptScene("raceselectionhelp"), nullptr);
+}
+
+TEST(HelpPictures, WithoutTheirParameterTheyStay) {
+    test::TestGame game(options());
+    game.scenes().gotoScene("homehelp", Effect::Fade, 400, {{"custom", std::string("other")}});
+    game.settle();
+    game.tap(100, 100);
+    game.settle();
+    EXPECT_EQ(game.scene(), "homehelp");
+}
+
+// ---- market and its press-and-hold gate
+
+class MarketTest : public ::testing::Test {
+  protected:
+    explicit MarketTest(const std::string& platform = "Linux") : game(options("GB", platform)) {
+        game.scenes().showOverlay("market", Effect::Fade, 200, true);
+        game.settle();
+        const Rect r = game.keyRect("market", "promo_screen_popYES");
+        yesX = r.x + r.w / 2;
+        yesY = r.y + r.h / 2;
+    }
+    std::optional<std::int64_t> rateStatus() {
+        return KeyValueBox(game.platform().documentsDir(), RATE_BOX_NAME).getInt("status");
+    }
+    DisplayObject* pressedLook() { return game.find("market/promo_screen_popYES_over.png"); }
+
+    test::TestGame game;
+    float yesX = 0, yesY = 0;
+};
+
+TEST_F(MarketTest, ReleasedBeforeTheHoldCompletesLeavesNoTrace) {
+    ASSERT_EQ(game.overlay(), "market");
+    game.press(yesX, yesY);
+    ASSERT_NE(pressedLook(), nullptr);
+    const Conf& conf = game.ctx().conf;
+    EXPECT_EQ(pressedLook()->screenRect(),
+              (Rect{134 * conf.CONTENT_SCALE_X, 250.5f * conf.CONTENT_SCALE_Y,
+                    300 * conf.CONTENT_SCALE_X, 53 * conf.CONTENT_SCALE_Y}));
+    game.advance(1499);
+    game.release(yesX, yesY);
+    EXPECT_EQ(pressedLook(), nullptr);
+    game.advance(5000);
+    EXPECT_EQ(game.overlay(), "market");
+    EXPECT_FALSE(rateStatus()) << "the rating prompt was not consulted";
+    EXPECT_TRUE(game.events().empty());
+}
+
+TEST_F(MarketTest, HeldFor1500MsOpensTheBooksAndConsultsTheRatingPromptOnce) {
+    game.press(yesX, yesY);
+    game.advance(700);
+    game.move(5, 5); // sliding off neither cancels nor restarts the hold
+    game.advance(799);
+    EXPECT_EQ(game.overlay(), "market");
+    game.advance(1);
+    game.settle();
+    EXPECT_EQ(game.overlay(), "orvanesunmark");
+    EXPECT_EQ(rateStatus(), 1);
+    EXPECT_EQ(game.events(), (std::vector<std::string>{"Marketing - click to view"}));
+    game.release(5, 5);
+    EXPECT_EQ(pressedLook(), nullptr);
+    EXPECT_EQ(rateStatus(), 1);
+}
+
+TEST_F(MarketTest, CloseButton) {
+    game.tapKey("market", "close_button_default");
+    game.settle();
+    EXPECT_EQ(game.overlay(), "");
+    EXPECT_EQ(game.sounds(), (std::vector<std::string>{"audio/Navbuttons_mono.wav"}));
+    EXPECT_EQ(game.events(), (std::vector<std::string>{"Marketing - click to close"}));
+}
+
+class DueMarketTest : public MarketTest {
+  protected:
+    DueMarketTest() : MarketTest("Android") {}
+};
+
+TEST_F(DueMarketTest, TheDueRatingAlertComesOverTheBookOverlay) {
+    KeyValueBox box(game.platform().documentsDir(), RATE_BOX_NAME);
+    box.setInt("status", RATE_STATUS_RATE_COUNT);
+    box.save();
+    game.press(yesX, yesY);
+    game.advance(1500);
+    game.release(yesX, yesY);
+    game.settle();
+    game.advance(4000);
+    EXPECT_TRUE(game.platform().alerts.empty());
+    game.advance(1000);
+    ASSERT_EQ(game.platform().alerts.size(), 1u);
+    EXPECT_EQ(game.overlay(), "orvanesunmark");
+    game.platform().answerAlert(game.platform().alerts[0].id, 1);
+    game.advance(0);
+    EXPECT_EQ(
+        game.platform().openedAddresses,
+        (std::vector<std::string>{"market://details?id=" + game.ctx().settings.androidPackageId}));
+    EXPECT_EQ(KeyValueBox(game.platform().documentsDir(), RATE_BOX_NAME).getInt("status"),
+              RATE_STATUS_RATED);
+}
+
+// ---- book overlay
+
+const std::vector<std::string> UK_SET{"UK_book1", "UK_book2", "UK_book3", "UK_book4",
+                                      "UK_book5", "UK_book6", "UK_book7", "UK_book8"};
+const std::vector<std::string> US_SET{"US_book1", "US_book2", "US_book6", "US_book7", "US_book8"};
+
+TEST(Books, TheRegionPicksTheSet) {
+    struct Case {
+        const char* locale;
+        const char* region;
+        float height;
+    };
+    const Case cases[] = {{"GB", "GB", 155}, {"US", "US", 145}, {"CA", "US", 145}, {"", "US", 145}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        test::TestGame game(options(c.locale));
+        EXPECT_EQ(getLanguage(game.ctx()), c.region);
+        game.scenes().showOverlay("orvanesunmark", Effect::Fade, 200, true);
+        game.settle();
+        const bool uk = std::string(c.region) == "GB";
+        const auto& names = uk ? UK_SET : US_SET;
+        const Conf& conf = game.ctx().conf;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            auto* book = dynamic_cast<ImageButton*>(game.find(names[i]));
+            ASSERT_NE(book, nullptr) << names[i];
+            EXPECT_EQ(book->id, static_cast<int>(i) + 1);
+            EXPECT_EQ(book->normalPath(),
+                      "home/" + names[i] + "_default" + game.ctx().images.suffix() + ".png");
+            EXPECT_FLOAT_EQ(book->x(), static_cast<float>(i) * 133 * conf.CONTENT_SCALE_X);
+            EXPECT_FLOAT_EQ(book->width(), 120 * conf.CONTENT_SCALE_X);
+            EXPECT_FLOAT_EQ(book->height(), c.height * conf.CONTENT_SCALE_Y);
+        }
+        EXPECT_EQ(game.find(uk ? "US_book1" : "UK_book1"), nullptr);
+    }
+}
+
+class BookOverlayTest : public ::testing::Test {
+  protected:
+    BookOverlayTest() {
+        game.scenes().showOverlay("orvanesunmark", Effect::Fade, 200, true);
+        game.settle();
+    }
+    DisplayObject& book(const std::string& name) {
+        DisplayObject* found = game.find(name);
+        EXPECT_NE(found, nullptr) << name;
+        return *found;
+    }
+    test::TestGame game{options("CA")};
+};
+
+TEST_F(BookOverlayTest, CoversAnswerOnly500MsAfterEntryAndOpenTheirPage) {
+    ASSERT_EQ(game.overlay(), "orvanesunmark");
+    game.tapObject(book("US_book2"));
+    EXPECT_TRUE(game.platform().openedAddresses.empty());
+    EXPECT_TRUE(game.events().empty());
+    game.advance(500);
+    game.tapObject(book("US_book6")); // the third cover: id 3
+    EXPECT_EQ(game.platform().openedAddresses,
+              (std::vector<std::string>{game.ctx().settings.usBookAddresses.at(2)}));
+    EXPECT_EQ(count(game.events(), "Marketing - click on book"), 2) << "press and release";
+}
+
+TEST_F(BookOverlayTest, DraggingScrollsTheStripAndOpensNothing) {
+    game.advance(500);
+    auto* strip = dynamic_cast<ScrollArea*>(game.find("scroller"));
+    ASSERT_NE(strip, nullptr);
+    const Rect r = book("US_book2").screenRect();
+    game.drag(r.x + r.w / 2, r.y + r.h / 2, r.x + r.w / 2 - 100, r.y + r.h / 2);
+    EXPECT_GT(strip->scrollX(), 0);
+    EXPECT_TRUE(game.platform().openedAddresses.empty());
+    EXPECT_GE(count(game.events(), "Marketing - click on book"), 2) << "the press and a move";
+}
+
+TEST_F(BookOverlayTest, CloseRemovesTheArrowsSilently) {
+    EXPECT_NE(game.find("images/left4.png"), nullptr);
+    EXPECT_NE(game.find("images/right6.png"), nullptr);
+    game.tapKey("orvanesunmark", "close_button_default");
+    EXPECT_EQ(game.find("images/left4.png"), nullptr);
+    EXPECT_EQ(game.find("images/right6.png"), nullptr);
+    game.settle();
+    game.advance(1000); // the pending enabling has nothing left to act on
+    EXPECT_EQ(game.overlay(), "");
+    EXPECT_TRUE(game.sounds().empty());
+    EXPECT_TRUE(game.events().empty());
+}
+
+} // namespace
+} // namespace tgp
