@@ -152,7 +152,7 @@ std::optional<PackageFile> resolvePage(const std::string& packageDir, const std:
 
 // litehtml's window onto the platform. Positions it hands over are relative to the
 // view's top-left corner; the draw state adds where the view is on screen.
-class HtmlView::Container : public litehtml::document_container {
+class HtmlView::Container final : public litehtml::document_container {
   public:
     struct DrawState {
         Platform* platform;
