@@ -60,7 +60,7 @@ class RaceSelection : public Screen {
             const std::string key = "round_" + std::to_string(round) + "_txt";
             const Rect box = toContent(ctx.conf, layoutEntry(layout_, key));
             newText(ctx, view(), layout_, key, "Round " + std::to_string(round),
-                    {"Futura-Medium", 10, BLACK, Align::Left, box.w, box.h});
+                    {"Futura-Medium", 10, BLACK, Align::Center, box.w, box.h});
         }
         newText(ctx, view(), layout_, "best_time_txt", "best time", {"Futura-Medium", 10, BLACK});
         raceTypeButton(view(), raceTypeKeys[0]);
