@@ -4,6 +4,7 @@
 #include "players/register.hpp"
 #include "players/widgets.hpp"
 #include "shell/Context.hpp"
+#include "shell/Settings.hpp"
 #include "shell/sound.hpp"
 
 namespace tgp {
@@ -15,6 +16,8 @@ class AddUser : public PlayerOverlay {
     explicit AddUser(Context& ctx) : PlayerOverlay(ctx, "adduser") {}
 
     void create(const Params&) override {
+        // Every screen that logs starts the client too; starting it again is harmless.
+        ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
         loadLayout();
         newPicture(ctx, view(), name(), layout, "background_new_user_pop-up");
         text("new_user_txt", "New User", {"Futura-CondensedExtraBold", 26, BLACK});

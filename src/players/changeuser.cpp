@@ -8,8 +8,6 @@ namespace tgp {
 
 namespace {
 
-constexpr const char* CHANGE_FLAG = "changeuser";
-
 class ChangeUser : public PlayerOverlay {
   public:
     explicit ChangeUser(Context& ctx) : PlayerOverlay(ctx, "changeuser") {}

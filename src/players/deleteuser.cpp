@@ -3,6 +3,7 @@
 #include "players/profiles.hpp"
 #include "players/widgets.hpp"
 #include "shell/Context.hpp"
+#include "shell/Settings.hpp"
 
 namespace tgp {
 
@@ -13,6 +14,8 @@ class DeleteUser : public PlayerOverlay {
     explicit DeleteUser(Context& ctx) : PlayerOverlay(ctx, "deleteuser") {}
 
     void create(const Params& params) override {
+        // Every screen that logs starts the client too; starting it again is harmless.
+        ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
         loadLayout();
         player_ = paramString(params, "selectedUser").value_or("");
         newPicture(ctx, view(), name(), layout, "background_delete_user");

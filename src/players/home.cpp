@@ -6,6 +6,7 @@
 #include "progression/rules.hpp"
 #include "questions/levels.hpp"
 #include "shell/Context.hpp"
+#include "shell/Settings.hpp"
 #include "shell/sound.hpp"
 
 namespace tgp {
@@ -23,6 +24,8 @@ class Home : public Screen {
     explicit Home(Context& ctx) : Screen(ctx, "home") {}
 
     void create(const Params&) override {
+        // Every screen that logs starts the client too; starting it again is harmless.
+        ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
         buildLayoutFromFile(ctx.platform, FOLDER, layout_);
         newPicture(ctx, view(), FOLDER, layout_, "background_homescreen");
         createView();
@@ -39,7 +42,7 @@ class Home : public Screen {
         player_ = resolveCurrentUser(
             ctx.db, player_,
             {paramString(params, "selectedUser"), paramString(params, "selectedUserImage")},
-            changePopUpId == "changeuser", remembered_);
+            changePopUpId == CHANGE_FLAG, remembered_);
         nameText_->setText(player_.name);
         car_.show(ctx, view(), layout_, player_.carPath);
         buildStrip();
@@ -50,7 +53,8 @@ class Home : public Screen {
 
     void destroy() override {
         removeStrip();
-        if (const auto button = ctx.sound.soundButton.lock()) {
+        if (const auto button = ctx.sound.soundButton.lock();
+            button && button->parent() == &view()) {
             button->removeSelf();
         }
         car_.remove();
@@ -59,7 +63,7 @@ class Home : public Screen {
     void overlayBegan(const std::string& overlayName) override { openOverlay_ = overlayName; }
 
     void overlayEnded(const std::string&) override {
-        if (changePopUpId == "changeuser") {
+        if (changePopUpId == CHANGE_FLAG) {
             remembered_ = loadRememberedPlayer(ctx.platform);
         }
         openOverlay_ = SCENE_END;

@@ -16,6 +16,8 @@ namespace tgp {
 class Platform;
 
 inline constexpr const char* rememberedPlayerFile = "changeUserLayout.json";
+// The value of the home screen's changePopUpId once a player was chosen or deleted there.
+inline constexpr const char* CHANGE_FLAG = "changeuser";
 
 // A player as the overlays hand it on: the name and the car's image name.
 struct PlayerChoice {

@@ -6,6 +6,7 @@
 #include "questions/timeformat.hpp"
 #include "shell/Context.hpp"
 #include "shell/Scene.hpp"
+#include "shell/Settings.hpp"
 #include "shell/factory.hpp"
 #include "shell/sound.hpp"
 
@@ -44,6 +45,8 @@ class RaceSelection : public Screen {
     explicit RaceSelection(Context& ctx) : Screen(ctx, "raceSelection") {}
 
     void create(const Params&) override {
+        // Every screen that logs starts the client too; starting it again is harmless.
+        ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
         buildLayoutFromFile(ctx.platform, FOLDER, layout_);
         newPicture(ctx, view(), FOLDER, layout_, "background_game_selection");
         newButton(ctx, view(), FOLDER, layout_, "back_button_default", "back_button_default",
