@@ -6,7 +6,7 @@ pkgs=(build-essential cmake pkg-config
       libsqlite3-dev sqlite3 nlohmann-json3-dev liblitehtml-dev libgumbo-dev
       librsvg2-dev libcairo2-dev
       fonts-league-spartan fonts-urw-base35 fonts-dseg
-      libgtest-dev libgmock-dev libbenchmark-dev
+      libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
       xvfb xauth xdotool imagemagick python3)
 missing=()
 for p in "${pkgs[@]}"; do

@@ -152,7 +152,7 @@ std::optional<PackageFile> resolvePage(const std::string& packageDir, const std:
 
 // litehtml's window onto the platform. Positions it hands over are relative to the
 // view's top-left corner; the draw state adds where the view is on screen.
-class HtmlView::Container : public litehtml::document_container {
+class HtmlView::Container final : public litehtml::document_container {
   public:
     struct DrawState {
         Platform* platform;
@@ -281,8 +281,12 @@ class HtmlView::Container : public litehtml::document_container {
         const Color color = toColor(marker.color, state.alpha);
         if (marker.marker_type == litehtml::list_style_type_circle) {
             strokeRect(box, 1, color);
-        } else if (marker.marker_type != litehtml::list_style_type_none) {
+        } else if (marker.marker_type == litehtml::list_style_type_square) {
             platform_.fillRect(box, color);
+        } else if (marker.marker_type != litehtml::list_style_type_none) {
+            // A disc from two crossed bars: an octagon at this size.
+            platform_.fillRect({box.x + box.w / 4, box.y, box.w / 2, box.h}, color);
+            platform_.fillRect({box.x, box.y + box.h / 4, box.w, box.h / 2}, color);
         }
     }
 

@@ -79,9 +79,21 @@ void OrvaneSunmark::buildStrip() {
     const float sx = ctx.conf.CONTENT_SCALE_X, sy = ctx.conf.CONTENT_SCALE_Y;
     const BookSet set = bookSet(getLanguage(ctx));
     const Rect anchor = toContent(ctx.conf, layoutEntry(layout_, "scroller"));
+
+    // The arrows that hint at scrolling take the two ends of the scroller's entry, and the
+    // strip lies between them, so that no arrow covers a book.
+    const std::array<const char*, 2> arrowPaths{"images/left4.png", "images/right6.png"};
+    std::array<Rect, 2> arrowRects;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const ImagePtr image = ctx.images.picture(arrowPaths[i]);
+        arrowRects[i].w = static_cast<float>(image->pixelWidth()) / density(*image) * sx;
+        arrowRects[i].h = static_cast<float>(image->pixelHeight()) / density(*image) * sy;
+    }
     auto strip = std::make_shared<ScrollArea>();
     strip->name = "scroller";
-    strip->setRect({anchor.x, anchor.y, anchor.w, std::max(anchor.h, set.height * sy)});
+    strip->setRect({anchor.x + arrowRects[0].w, anchor.y,
+                    anchor.w - arrowRects[0].w - arrowRects[1].w,
+                    std::max(anchor.h, set.height * sy)});
     view().add(strip);
 
     // Covers come from the folder of the scene beneath the overlay.
@@ -107,16 +119,12 @@ void OrvaneSunmark::buildStrip() {
         books_.push_back(strip->add(book));
     }
 
-    // Arrows over the strip's two ends hint that it scrolls.
     const Rect window = strip->rect();
-    for (const char* path : {"images/left4.png", "images/right6.png"}) {
-        const ImagePtr image = ctx.images.picture(path);
-        const float w = static_cast<float>(image->pixelWidth()) / density(*image) * sx;
-        const float h = static_cast<float>(image->pixelHeight()) / density(*image) * sy;
-        const bool left = arrows_.empty();
-        const float x = left ? window.x : window.x + window.w - w;
-        arrows_.push_back(
-            newPictureAt(ctx, view(), path, {x, window.y + (window.h - h) / 2, w, h}));
+    arrowRects[0].x = anchor.x;
+    arrowRects[1].x = window.x + window.w;
+    for (std::size_t i = 0; i < 2; ++i) {
+        arrowRects[i].y = window.y + (window.h - arrowRects[i].h) / 2;
+        arrows_.push_back(newPictureAt(ctx, view(), arrowPaths[i], arrowRects[i]));
     }
 }
 

@@ -97,7 +97,9 @@ void rateThis(Context& ctx, const StoreIds& ids) {
     } else if (*status < RATE_STATUS_RATE_COUNT) {
         store(*box, *status + 1);
     } else if (*status == RATE_STATUS_REMIND_LATER) {
-        if (box->getInt(TIMESTAMP).value_or(0) + RATE_REMIND_INTERVAL_S < now) {
+        // Subtracted from now, not added to the stored stamp: a damaged box may hold any
+        // number, and the sum could overflow.
+        if (box->getInt(TIMESTAMP).value_or(0) < now - RATE_REMIND_INTERVAL_S) {
             showRatingAlert(ctx, ids, box);
             box->setInt(TIMESTAMP, now);
             box->save();

@@ -16,6 +16,8 @@ namespace tgp {
 class Platform;
 
 inline constexpr const char* rememberedPlayerFile = "changeUserLayout.json";
+// The value of the home screen's changePopUpId once a player was chosen or deleted there.
+inline constexpr const char* CHANGE_FLAG = "changeuser";
 
 // A player as the overlays hand it on: the name and the car's image name.
 struct PlayerChoice {
@@ -44,6 +46,7 @@ std::optional<PlayerChoice> SavedData(const Database& db, const Platform& platfo
 // does not wrap.
 class PlayerList {
   public:
+    PlayerList() = default;
     explicit PlayerList(const Database& db);
     // One step forward (+1) or back (-1); false at either end.
     bool userSelection(int direction);

@@ -1,9 +1,16 @@
 #include "players/screens.hpp"
 
+#include "players/factories.hpp"
 #include "shell/Scene.hpp"
 
 namespace tgp {
 
-void registerPlayersScreens(SceneManager& /*scenes*/) {}
+void registerPlayersScreens(SceneManager& scenes) {
+    scenes.registerScene("home", newHome);
+    scenes.registerOverlay("appstartpopup", newAppStartPopup);
+    scenes.registerOverlay("adduser", newAddUser);
+    scenes.registerOverlay("changeuser", newChangeUser);
+    scenes.registerOverlay("deleteuser", newDeleteUser);
+}
 
 } // namespace tgp

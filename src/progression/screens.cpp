@@ -3,12 +3,14 @@
 #include "progression/didnotwinpopup.hpp"
 #include "progression/gameover.hpp"
 #include "progression/newrecordpopup.hpp"
+#include "progression/raceSelection.hpp"
 #include "progression/trophypopup.hpp"
 #include "shell/Scene.hpp"
 
 namespace tgp {
 
 void registerProgressionScreens(SceneManager& scenes) {
+    scenes.registerScene("raceSelection", newRaceSelection);
     scenes.registerOverlay("gameover",
                            [](Context& ctx) { return std::make_unique<Gameover>(ctx); });
     scenes.registerOverlay("didnotwinpopup",

@@ -5,10 +5,12 @@
 #include "scratch.hpp"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 namespace tgp {
 namespace {
@@ -217,6 +219,71 @@ TEST_F(SdlTest, DrawingBeyondTheContentAreaShowsInTheBands) {
     EXPECT_EQ(pixel(5, 270), 0x000000FFu) << "left of the red rectangle the band stays black";
     EXPECT_EQ(pixel(300, 270), 0x000000FFu);
     platform.endFrame();
+}
+
+TEST_F(SdlTest, AVirtualClockMovesOnlyWhileTheLoopWaitsWithNothingQueued) {
+    SdlOptions o = options();
+    o.virtualClock = true;
+    o.seed = 7;
+    std::vector<int> draws[2];
+    for (std::vector<int>& d : draws) {
+        SdlPlatform platform(o);
+        for (int i = 0; i < 8; ++i) {
+            d.push_back(platform.randomInt(1, 1000));
+        }
+    }
+    EXPECT_EQ(draws[0], draws[1]) << "the same seed draws the same numbers";
+
+    SdlPlatform platform(o);
+    Event e;
+    while (platform.waitEvent(e, 0)) {
+    }
+    const std::uint64_t start = platform.nowMs();
+    const std::int64_t day = platform.unixSeconds();
+    Event touch;
+    touch.kind = Event::Kind::Touch;
+    touch.touch = {0, TouchPhase::Began, 12, 34};
+    platform.post(touch);
+    ASSERT_TRUE(platform.waitEvent(e, 5000));
+    EXPECT_EQ(e.kind, Event::Kind::Touch);
+    EXPECT_FLOAT_EQ(e.touch.x, 12);
+    EXPECT_EQ(platform.nowMs(), start) << "a queued event is taken without waiting";
+
+    EXPECT_FALSE(platform.waitEvent(e, 2500));
+    EXPECT_EQ(platform.nowMs(), start + 2500) << "an idle wait is spent at once";
+    EXPECT_EQ(platform.unixSeconds(), day + 2);
+    EXPECT_FALSE(platform.waitEvent(e, -1));
+    EXPECT_EQ(platform.nowMs(), start + 2500) << "waiting for ever moves nothing";
+    EXPECT_EQ(platform.refreshRateHz(), 60);
+}
+
+TEST_F(SdlTest, ASavedFrameHoldsThePresentedPictureWithItsBands) {
+    SdlPlatform platform(options(200, 100));
+    platform.setContentSize(100, 100); // bands of 50 pixels left and right
+    platform.beginFrame();
+    platform.fillRect({0, 0, 100, 100}, {0, 0, 255, 255});
+    platform.fillRect({-50, 0, 50, 50}, {255, 0, 0, 255});
+    platform.endFrame();
+    const std::string path = documents.path() + "/frame.png";
+    ASSERT_TRUE(platform.saveFrame(path));
+
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* frame = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->w, 200);
+    EXPECT_EQ(frame->h, 100);
+    const auto pixel = [frame](int x, int y) {
+        return static_cast<const Uint32*>(frame->pixels)[y * frame->pitch / 4 + x];
+    };
+    EXPECT_EQ(pixel(10, 10), 0xFF0000FFu) << "drawn into the left band";
+    EXPECT_EQ(pixel(10, 90), 0x000000FFu) << "the rest of the band is black";
+    EXPECT_EQ(pixel(100, 50), 0x0000FFFFu) << "the content area";
+    EXPECT_EQ(pixel(190, 50), 0x000000FFu);
+    SDL_FreeSurface(frame);
+
+    EXPECT_FALSE(platform.saveFrame(documents.path() + "/no/such/folder/frame.png"));
 }
 
 TEST_F(SdlTest, TextMeasuresGrowWithSizeAndBoxedTextCoversItsBox) {

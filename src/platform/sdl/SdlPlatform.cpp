@@ -24,6 +24,8 @@ namespace fs = std::filesystem;
 // channel numbers are the mixer's.
 constexpr int kReservedChannels = 2;
 constexpr int kMixerChannels = 16;
+// Where a virtual clock's calendar starts: a fixed day, so dated prompts repeat too.
+constexpr std::int64_t kVirtualEpochSeconds = 1'700'000'000;
 
 void warn(const std::string& line) {
     std::fprintf(stderr, "tables-gp: %s\n", line.c_str());
@@ -158,7 +160,7 @@ struct SdlPlatform::TextLines {
 };
 
 SdlPlatform::SdlPlatform(SdlOptions options)
-    : options_(std::move(options)), rng_(std::random_device{}()) {
+    : options_(std::move(options)), rng_(options_.seed.value_or(std::random_device{}())) {
     // One touch is one touch: neither fingers nor the mouse are echoed as the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -266,10 +268,13 @@ DeviceInfo SdlPlatform::device() const {
 }
 
 std::uint64_t SdlPlatform::nowMs() const {
-    return SDL_GetTicks64();
+    return options_.virtualClock ? virtualNowMs_ : SDL_GetTicks64();
 }
 
 std::int64_t SdlPlatform::unixSeconds() const {
+    if (options_.virtualClock) {
+        return kVirtualEpochSeconds + static_cast<std::int64_t>(virtualNowMs_ / 1000);
+    }
     return std::chrono::duration_cast<std::chrono::seconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
@@ -479,7 +484,29 @@ void SdlPlatform::endFrame() {
     SDL_RenderPresent(renderer_);
 }
 
+bool SdlPlatform::saveFrame(const std::string& path) const {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
+        return false;
+    }
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (frame == nullptr) {
+        return false;
+    }
+    const bool saved = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888,
+                                            frame->pixels, frame->pitch) == 0 &&
+                       IMG_SavePNG(frame, path.c_str()) == 0;
+    if (!saved) {
+        warn("cannot save the frame to " + path + ": " + SDL_GetError());
+    }
+    SDL_FreeSurface(frame);
+    return saved;
+}
+
 int SdlPlatform::refreshRateHz() const {
+    if (options_.virtualClock) {
+        return 60; // frames fall on the same virtual moments whatever the display
+    }
     SDL_DisplayMode mode{};
     const int display = SDL_GetWindowDisplayIndex(window_);
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
@@ -492,6 +519,9 @@ int SdlPlatform::refreshRateHz() const {
 
 bool SdlPlatform::waitEvent(Event& event, int timeoutMs) {
     showPendingAlerts();
+    if (options_.virtualClock) {
+        return nextVirtualEvent(event, timeoutMs);
+    }
     const std::uint64_t deadline =
         SDL_GetTicks64() + static_cast<std::uint64_t>(std::max(0, timeoutMs));
     while (true) {
@@ -516,6 +546,25 @@ bool SdlPlatform::waitEvent(Event& event, int timeoutMs) {
             return true;
         }
     }
+}
+
+// Never sleeps: with nothing queued, the wait is spent at once on the virtual clock.
+bool SdlPlatform::nextVirtualEvent(Event& event, int timeoutMs) {
+    if (!pending_.empty()) {
+        event = std::move(pending_.front());
+        pending_.pop_front();
+        return true;
+    }
+    SDL_Event in;
+    while (SDL_PollEvent(&in) != 0) {
+        if (translate(in, event)) {
+            return true;
+        }
+    }
+    if (timeoutMs > 0) {
+        virtualNowMs_ += static_cast<std::uint64_t>(timeoutMs);
+    }
+    return false;
 }
 
 bool SdlPlatform::translate(const SDL_Event& in, Event& out) {

@@ -32,6 +32,11 @@ struct SdlOptions {
     std::optional<std::string> localeCountry; // unset: the user's preferred locale
     int windowW = 1140;
     int windowH = 640;
+    // For scripted runs such as reference screenshots: time moves only when the loop waits
+    // with nothing queued (as on the headless backend) and the random source is seeded, so
+    // every frame can be repeated exactly.
+    bool virtualClock = false;
+    std::optional<unsigned> seed;
 };
 
 // Addresses leave the game only for web and store pages, and never through a shell.
@@ -82,6 +87,12 @@ class SdlPlatform : public Platform {
     // False when no audio device opened; the game then runs silently.
     bool audioAvailable() const { return audio_; }
 
+    // Queues an event ahead of the window's own, as a script's touch or typing.
+    void post(const Event& event) { pending_.push_back(event); }
+    // The last presented frame, bands included, as a PNG file. Reads back what the
+    // renderer kept, which the software renderer always does. False when it cannot.
+    bool saveFrame(const std::string& path) const;
+
   private:
     struct Letterbox {
         float scale = 1, offsetX = 0, offsetY = 0;
@@ -95,6 +106,7 @@ class SdlPlatform : public Platform {
     Letterbox letterbox() const;
     float pixelsPerWindowPoint() const;
     void windowToContent(float wx, float wy, float& cx, float& cy) const;
+    bool nextVirtualEvent(Event& event, int timeoutMs);
     bool translate(const SDL_Event& in, Event& out);
     void showPendingAlerts();
     struct TextLines;
@@ -114,6 +126,7 @@ class SdlPlatform : public Platform {
     std::shared_ptr<int> rendererAlive_ = std::make_shared<int>(0);
     float contentW_ = 480, contentH_ = 320;
     Letterbox frame_; // the fit of the frame being drawn
+    std::uint64_t virtualNowMs_ = 0;
     std::mt19937 rng_;
     std::deque<Event> pending_;
     std::deque<PendingAlert> alerts_;

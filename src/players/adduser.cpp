@@ -1,0 +1,95 @@
+#include "platform/Analytics.hpp"
+#include "players/factories.hpp"
+#include "players/profiles.hpp"
+#include "players/register.hpp"
+#include "players/widgets.hpp"
+#include "shell/Context.hpp"
+#include "shell/Settings.hpp"
+#include "shell/sound.hpp"
+
+namespace tgp {
+
+namespace {
+
+class AddUser : public PlayerOverlay {
+  public:
+    explicit AddUser(Context& ctx) : PlayerOverlay(ctx, "adduser") {}
+
+    void create(const Params&) override {
+        // Every screen that logs starts the client too; starting it again is harmless.
+        ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
+        loadLayout();
+        newPicture(ctx, view(), name(), layout, "background_new_user_pop-up");
+        text("new_user_txt", "New User", {"Futura-CondensedExtraBold", 26, BLACK});
+        labelledButton("green_button_default", "ok_txt", "OK", {"Futura-Medium", 15.5f, WHITE},
+                       [this] { save(); });
+        // Closing adds nobody and is silent; home finds its player again.
+        button("close_button_default",
+               [this] { ctx.scenes->gotoScene("home", Effect::Fade, 400); });
+        showCar();
+        button("left_arrow_button_default", [this] { stepCar(-1); });
+        button("right_arrow_button_default", [this] { stepCar(+1); });
+    }
+
+    void enter(const Params& params) override {
+        previousChangeUser_ = paramString(params, "previousChangeUser");
+        const Rect box = toContent(ctx.conf, layoutEntry(layout, "user_name_txt"));
+        field_ = std::make_shared<TextField>(ctx.platform,
+                                             TextStyle{"Futura-Medium", 26, BLACK, Align::Center});
+        field_->name = "user_name_txt";
+        field_->setRect(box);
+        field_->onChange = [](const std::string& typed) { return cutName(typed); };
+        nativeLayer().insert(field_);
+    }
+
+    void exit() override { removeField(); }
+    void destroy() override { removeField(); }
+
+  private:
+    void showCar() { car_.show(ctx, view(), layout, carPicturePath(carNames()[carIndex_])); }
+
+    void stepCar(int direction) {
+        const std::size_t next = carIndex_ + static_cast<std::size_t>(direction);
+        if (next >= carNames().size()) { // also catches stepping back from the first
+            return;
+        }
+        carIndex_ = next;
+        showCar();
+    }
+
+    void save() {
+        // OK before the field exists (during the fade in) has no name to add.
+        const std::string typed = field_ ? field_->text() : std::string();
+        const auto added =
+            SavedData(ctx.db, ctx.platform, typed, carNames()[carIndex_], previousChangeUser_);
+        if (!added) {
+            return;
+        }
+        nav();
+        ctx.scenes->gotoScene("home", Effect::Fade, 400,
+                              {{"selectedUser", added->name}, {"selectedUserImage", added->image}});
+        ctx.analytics.logEvent("Add New user");
+    }
+
+    // A native field is drawn above every screen: it must go with the overlay.
+    void removeField() {
+        if (field_) {
+            field_->blur();
+            field_->removeSelf();
+            field_.reset();
+        }
+    }
+
+    std::size_t carIndex_ = 0;
+    CarPicture car_;
+    std::shared_ptr<TextField> field_;
+    std::optional<std::string> previousChangeUser_;
+};
+
+} // namespace
+
+std::unique_ptr<Screen> newAddUser(Context& ctx) {
+    return std::make_unique<AddUser>(ctx);
+}
+
+} // namespace tgp

@@ -1,0 +1,39 @@
+#include "players/factories.hpp"
+#include "players/widgets.hpp"
+#include "shell/Context.hpp"
+
+namespace tgp {
+
+namespace {
+
+class AppStartPopup : public PlayerOverlay {
+  public:
+    explicit AppStartPopup(Context& ctx) : PlayerOverlay(ctx, "appstartpopup") {}
+
+    void create(const Params&) override {
+        loadLayout();
+        newPicture(ctx, view(), name(), layout, "bronze_pop_up_frame");
+        text("oops_txt", "Oops!", {"Futura-CondensedExtraBold", 28, {200, 34, 47, 255}});
+        text("create_account_txt", "Please create \n an account before racing",
+             {"Futura-Medium", 24, BLACK, Align::Center, ctx.conf.contentWidth,
+              ctx.conf.contentHeight / 2});
+        labelledButton("round2_pop_up_car_button_default", "new_user_txt", "New User",
+                       {"Futura-Medium", 20, BLACK}, [this] {
+                           nav();
+                           ctx.scenes->showOverlay("adduser", Effect::Fade, 200, true,
+                                                   {{"parent_scene", this}});
+                       });
+        button("close_button_default", [this] {
+            nav();
+            ctx.scenes->hideOverlay();
+        });
+    }
+};
+
+} // namespace
+
+std::unique_ptr<Screen> newAppStartPopup(Context& ctx) {
+    return std::make_unique<AppStartPopup>(ctx);
+}
+
+} // namespace tgp

@@ -1,0 +1,103 @@
+#include "players/factories.hpp"
+#include "players/profiles.hpp"
+#include "players/register.hpp"
+#include "players/widgets.hpp"
+#include "shell/Context.hpp"
+
+namespace tgp {
+
+namespace {
+
+class ChangeUser : public PlayerOverlay {
+  public:
+    explicit ChangeUser(Context& ctx) : PlayerOverlay(ctx, "changeuser") {}
+
+    void create(const Params&) override {
+        loadLayout();
+        newPicture(ctx, view(), name(), layout, "background_change_user_popup");
+        text("change_user_txt", "Change User", {"Futura-CondensedExtraBold", 26, BLACK});
+        labelledButton("purple_button_default", "new_user_txt", "New User",
+                       {"Futura-Medium", 14.5f, WHITE}, [this] { onNewuser(); });
+        const TextStyle label{"Futura-Medium", 15.5f, WHITE};
+        labelledButton("red_button_default", "delete_txt", "Delete", label,
+                       [this] { requestDeleteUser(); });
+        labelledButton("green_button_default", "ok_txt", "OK", label,
+                       [this] { confirmChangeUser(); });
+        button("left_arrow_button_default", [this] { step(-1); });
+        button("right_arrow_button_default", [this] { step(+1); });
+    }
+
+    void enter(const Params& params) override {
+        opener_ = opener(params);
+        openedFor_ = paramString(params, "selectedUser");
+        if (!openedFor_) {
+            kept_ = paramString(params, "userNotDelete");
+        }
+        players_ = PlayerList(ctx.db);
+        showPlayer();
+    }
+
+  private:
+    void showPlayer() {
+        const PlayerChoice shown = players_.shown();
+        if (!name_) {
+            name_ = text("user_name_txt", shown.name, {"Futura-Medium", 28, BLACK, Align::Center});
+        }
+        name_->setText(shown.name);
+        car_.show(ctx, view(), layout, carPicturePath(shown.image));
+    }
+
+    void step(int direction) {
+        if (players_.userSelection(direction)) {
+            showPlayer();
+        }
+    }
+
+    void flagOpener() {
+        if (opener_) {
+            opener_->changePopUpId = CHANGE_FLAG;
+        }
+    }
+
+    void confirmChangeUser() {
+        nav();
+        const PlayerChoice chosen = players_.shown();
+        tgp::confirmChangeUser(ctx.db, ctx.platform, chosen, openedFor_, kept_);
+        flagOpener();
+        ctx.scenes->gotoScene("home", Effect::CrossFade, 300,
+                              {{"selectedUser", chosen.name}, {"selectedUserImage", chosen.image}});
+    }
+
+    void requestDeleteUser() {
+        nav();
+        flagOpener();
+        const PlayerChoice shown = players_.shown();
+        ctx.scenes->showOverlay("deleteuser", Effect::CrossFade, 300, false,
+                                {{"selectedUser", shown.name},
+                                 {"selectedUserImage", carPicturePath(shown.image)},
+                                 {"parent_scene", this}});
+    }
+
+    void onNewuser() {
+        nav();
+        Params params{{"parent_scene", this}};
+        if (openedFor_) {
+            params["previousChangeUser"] = *openedFor_;
+        }
+        ctx.scenes->showOverlay("adduser", Effect::Fade, 200, true, std::move(params));
+    }
+
+    PlayerList players_;
+    Screen* opener_ = nullptr;
+    std::optional<std::string> openedFor_, kept_;
+    std::shared_ptr<Text> name_;
+    CarPicture car_;
+};
+
+} // namespace
+
+std::unique_ptr<Screen> newChangeUser(Context& ctx) {
+    return std::make_unique<ChangeUser>(ctx);
+}
+
+} // namespace tgp

@@ -1,0 +1,223 @@
+#include "platform/Analytics.hpp"
+#include "players/factories.hpp"
+#include "players/profiles.hpp"
+#include "players/register.hpp"
+#include "players/widgets.hpp"
+#include "progression/rules.hpp"
+#include "questions/levels.hpp"
+#include "shell/Context.hpp"
+#include "shell/Settings.hpp"
+#include "shell/sound.hpp"
+
+namespace tgp {
+
+namespace {
+
+constexpr const char* FOLDER = "home";
+constexpr const char* SCENE_END = "sceneEnd";
+constexpr const char* TUNE = "Background 1_03_mono";
+// A touch that wanders farther than this is a drag of the strip, not a press.
+constexpr float DRAG_THRESHOLD = 5;
+
+class Home : public Screen {
+  public:
+    explicit Home(Context& ctx) : Screen(ctx, "home") {}
+
+    void create(const Params&) override {
+        // Every screen that logs starts the client too; starting it again is harmless.
+        ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
+        buildLayoutFromFile(ctx.platform, FOLDER, layout_);
+        newPicture(ctx, view(), FOLDER, layout_, "background_homescreen");
+        createView();
+        built_ = true;
+    }
+
+    void enter(const Params& params) override {
+        if (!built_) {
+            throw AssetError("home: its picture could not be built");
+        }
+        removeStrip();
+        ctx.sound.playBackgroundSound(TUNE);
+        createSoundButton(ctx, view());
+        player_ = resolveCurrentUser(
+            ctx.db, player_,
+            {paramString(params, "selectedUser"), paramString(params, "selectedUserImage")},
+            changePopUpId == CHANGE_FLAG, remembered_);
+        nameText_->setText(player_.name);
+        car_.show(ctx, view(), layout_, player_.carPath);
+        buildStrip();
+        updateGameTimer();
+    }
+
+    void exit() override { ctx.sound.playBackgroundSoundMute(); }
+
+    void destroy() override {
+        removeStrip();
+        if (const auto button = ctx.sound.soundButton.lock();
+            button && button->parent() == &view()) {
+            button->removeSelf();
+        }
+        car_.remove();
+    }
+
+    void overlayBegan(const std::string& overlayName) override { openOverlay_ = overlayName; }
+
+    void overlayEnded(const std::string&) override {
+        if (changePopUpId == CHANGE_FLAG) {
+            remembered_ = loadRememberedPlayer(ctx.platform);
+        }
+        openOverlay_ = SCENE_END;
+    }
+
+  private:
+    bool noOverlay() const { return openOverlay_ == SCENE_END; }
+    bool noPlayer() const { return isPlaceholder(player_.name); }
+    void nav() { ctx.sound.playSound(NAV_SOUND); }
+
+    void createView() {
+        car_.show(ctx, view(), layout_, placeholderCurrentPlayer().carPath);
+        nameText_ = newText(ctx, view(), layout_, "user_name_txt",
+                            std::string(placeholderPlayer.userName), {"Futura-Medium", 16, BLACK});
+        newLabelledButton(ctx, view(), FOLDER, layout_, "change_user_button_default", "change_txt",
+                          "Change", {"Futura-Medium", 12, WHITE}, [this] { changePlayer(); });
+        for (const char* key : {"timer", "race_me_outline", "choose_your_times_table_outline"}) {
+            newPicture(ctx, view(), FOLDER, layout_, key);
+        }
+        newButton(ctx, view(), FOLDER, layout_, "help_button_default")->onRelease =
+            [this](ImageButton&) { help(); };
+        timerText_ = newText(ctx, view(), layout_, "10_00_countdown_txt", "00:00",
+                             {"DigitaldreamFatNarrow", 17, BLACK});
+        newPicture(ctx, view(), FOLDER, layout_, "orvane_logo_button_default")
+            ->setTapHandler([this] {
+                ctx.analytics.logEvent("About Orvane");
+                ctx.scenes->showOverlay("helpoverlay", Effect::Fade, 200, true);
+            });
+        newButton(ctx, view(), FOLDER, layout_, "sunmark_button_default")->onRelease =
+            [this](ImageButton&) {
+                if (noOverlay()) {
+                    ctx.scenes->showOverlay("market", Effect::Fade, 200, true);
+                    ctx.analytics.logEvent("Marketing - Sunmark");
+                }
+            };
+    }
+
+    void changePlayer() {
+        nav();
+        if (noPlayer()) {
+            ctx.scenes->showOverlay("adduser", Effect::Fade, 200, true, {{"parent_scene", this}});
+        } else {
+            ctx.scenes->showOverlay("changeuser", Effect::Fade, 200, true,
+                                    {{"selectedUser", player_.name}, {"parent_scene", this}});
+        }
+    }
+
+    void help() {
+        ctx.analytics.logEvent("Help");
+        nav();
+        if (noOverlay()) {
+            ctx.scenes->gotoScene("homehelp", Effect::Fade, 400,
+                                  {{"custom", std::string("helpScene")}});
+        }
+    }
+
+    void updateGameTimer() { timerText_->setText(racingTimeShown(ctx.db, player_.name)); }
+
+    void buildStrip() {
+        const float sx = ctx.conf.CONTENT_SCALE_X, sy = ctx.conf.CONTENT_SCALE_Y;
+        // The strip's base entry is taken as it stands; only the additions are scaled.
+        const LayoutEntry& base = layoutEntry(layout_, "scroller");
+        strip_ = std::make_shared<ScrollArea>();
+        strip_->name = "scroller";
+        strip_->setRect(
+            {base.x + 200 * sx, base.y + 150 * sy, base.width + 140 * sx, base.height + 40 * sy});
+        strip_->leftPadding = 0;
+        view().insert(strip_);
+
+        const Rect size = toContent(ctx.conf, layoutEntry(layout_, "x1_button_default"));
+        for (int level = 1; level <= levelCount; ++level) {
+            const std::string key = "x" + levelSuffix(level);
+            auto button = newButton(ctx, *strip_, FOLDER, layout_, "x1_button_default",
+                                    key + "_button_default", key + "_button_over");
+            button->name = key + "_button_default";
+            button->id = level;
+            button->setRect({level * 103 * sx - 68, 110 * sy, size.w, size.h});
+            // Without a player the touch only asks for one; the strip stays where it is.
+            button->scrollHandoff = noPlayer() ? 0 : DRAG_THRESHOLD;
+            button->onPress = [this](ImageButton&) { tableTouched(); };
+            button->onRelease = [this](ImageButton& b) { tableReleased(b.id); };
+            if (const auto medal = levelTrophy(ctx.db, player_.name, level)) {
+                const std::string trophy = std::string(medalName(*medal)) + "_trophy";
+                auto picture = newPictureAt(ctx, *strip_, imagepath(FOLDER, trophy),
+                                            {level * 103 * sx - 64, 205 * sy, 61 * sx, 49 * sy});
+                picture->name = trophy;
+            }
+        }
+
+        endStripSymmetrically();
+
+        // The masks hide the strip's ends where it runs into the letterbox bands.
+        for (const float centreX : {-25.0f, 595.0f}) {
+            masks_.push_back(
+                newPictureAt(ctx, view(), "images/maskRight.png",
+                             {(centreX - 25) * sx, (126 - 190) * sy, 50 * sx, 380 * sy}));
+        }
+    }
+
+    // A fixed right padding of -220 would leave the last tables out of reach on this strip,
+    // whose window ends near the screen's edge: instead the strip stops where its last
+    // button lies as far in from the content area's right edge as the first from the left.
+    void endStripSymmetrically() {
+        const auto& buttons = strip_->children();
+        const float margin = strip_->x() + buttons.front()->x();
+        const float visibleWidth = ctx.conf.contentWidth - strip_->x();
+        strip_->rightPadding = margin + strip_->width() - visibleWidth;
+    }
+
+    void removeStrip() {
+        if (strip_) {
+            strip_->removeSelf();
+            strip_.reset();
+        }
+        for (const auto& mask : masks_) {
+            mask->removeSelf();
+        }
+        masks_.clear();
+    }
+
+    // Without a player every touch on the strip asks for one, once per touch.
+    void tableTouched() {
+        if (noPlayer()) {
+            nav();
+            ctx.scenes->showOverlay("appstartpopup", Effect::Fade, 200, true);
+        }
+    }
+
+    void tableReleased(int level) {
+        if (noPlayer() || !noOverlay()) {
+            return;
+        }
+        nav();
+        ctx.scenes->gotoScene("raceSelection", Effect::CrossFade, 300,
+                              {{"selectedUser", player_.name},
+                               {"setChanllengeLevel", static_cast<std::int64_t>(level)}});
+        ctx.analytics.logEvent("Race selection " + levelAnalyticsLabel(level));
+    }
+
+    LayoutTable layout_;
+    CurrentPlayer player_ = placeholderCurrentPlayer();
+    RememberedPlayer remembered_;
+    std::string openOverlay_ = SCENE_END;
+    std::shared_ptr<Text> nameText_, timerText_;
+    CarPicture car_;
+    std::shared_ptr<ScrollArea> strip_;
+    std::vector<std::shared_ptr<Picture>> masks_;
+    bool built_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<Screen> newHome(Context& ctx) {
+    return std::make_unique<Home>(ctx);
+}
+
+} // namespace tgp

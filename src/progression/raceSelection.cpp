@@ -1,0 +1,182 @@
+#include "progression/raceSelection.hpp"
+
+#include "platform/Analytics.hpp"
+#include "progression/rules.hpp"
+#include "questions/levels.hpp"
+#include "questions/timeformat.hpp"
+#include "shell/Context.hpp"
+#include "shell/Scene.hpp"
+#include "shell/Settings.hpp"
+#include "shell/factory.hpp"
+#include "shell/sound.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace tgp {
+
+namespace {
+
+constexpr const char* FOLDER = "raceSelection";
+constexpr const char* TUNE = "Background 1_03_mono";
+constexpr const char* NAV_SOUND = "Navbuttons_mono";
+constexpr Color FADED{0, 0, 0, 100};
+
+// What each race type shows and where, in ladder order.
+struct RaceTypeKeys {
+    RaceType type;
+    const char* openButton; // its *_over picture is the pressed one
+    const char* lockedButton;
+    const char* playText;
+    const char* bestTime;
+    const char* event;
+};
+constexpr std::array<RaceTypeKeys, 3> raceTypeKeys{{
+    {RaceType::InOrder, "trophy_oval_b_button_default", "", "play_bronze_txt",
+     "best_time_silver_locked", "In Order"},
+    {RaceType::Random, "trophy_oval_s_button_default", "trophy_oval_silver_locked_button",
+     "play_silver_txt", "best_time_bronze_locked", "Random"},
+    {RaceType::Missing, "trophy_oval_g_button_default", "trophy_oval_gold_locked_button",
+     "play_gold_txt", "best_time_gold_locked", "Missing"},
+}};
+
+class RaceSelection : public Screen {
+  public:
+    explicit RaceSelection(Context& ctx) : Screen(ctx, "raceSelection") {}
+
+    void create(const Params&) override {
+        // Every screen that logs starts the client too; starting it again is harmless.
+        ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
+        buildLayoutFromFile(ctx.platform, FOLDER, layout_);
+        newPicture(ctx, view(), FOLDER, layout_, "background_game_selection");
+        newButton(ctx, view(), FOLDER, layout_, "back_button_default", "back_button_default",
+                  "back_button_button_over")
+            ->onRelease = [this](ImageButton&) { back(); };
+        newText(ctx, view(), layout_, "back_button_txt", "BACK", {"Futura-Medium", 6, WHITE});
+        newButton(ctx, view(), FOLDER, layout_, "help_button_default")->onRelease =
+            [this](ImageButton&) { help(); };
+        for (const char* key :
+             {"orvane_logo_button_default", "sunmark_outline", "timer", "10_clock"}) {
+            newPicture(ctx, view(), FOLDER, layout_, key);
+        }
+        for (int round = 1; round <= roundsPerRaceType; ++round) {
+            const std::string key = "round_" + std::to_string(round) + "_txt";
+            const Rect box = toContent(ctx.conf, layoutEntry(layout_, key));
+            newText(ctx, view(), layout_, key, "Round " + std::to_string(round),
+                    {"Futura-Medium", 10, BLACK, Align::Center, box.w, box.h});
+        }
+        newText(ctx, view(), layout_, "best_time_txt", "best time", {"Futura-Medium", 10, BLACK});
+        raceTypeButton(view(), raceTypeKeys[0]);
+        view().insert(rebuilt_);
+        built_ = true;
+    }
+
+    void enter(const Params& params) override {
+        if (!built_) {
+            throw AssetError("raceSelection: its picture could not be built");
+        }
+        ctx.sound.playBackgroundSound(TUNE);
+        if (const auto user = paramString(params, "selectedUser")) {
+            player_ = *user;
+        }
+        if (const auto level = paramInt(params, "setChanllengeLevel")) {
+            level_ = std::clamp(static_cast<int>(*level), 1, levelCount);
+        }
+        rebuilt_->clear();
+        const std::string topBar = "top_bar_x" + levelSuffix(level_);
+        // The level's title bar is the race screen's picture.
+        newPicture(ctx, *rebuilt_, "gameplay", layout_, topBar);
+        for (const RaceTypeKeys& keys : raceTypeKeys) {
+            if (keys.type != RaceType::InOrder) {
+                raceTypeButton(*rebuilt_, keys);
+            }
+        }
+        for (const RaceTypeKeys& keys : raceTypeKeys) {
+            newText(ctx, *rebuilt_, layout_, keys.playText, "PLAY",
+                    {"Futura-CondensedExtraBold", 17, WHITE});
+        }
+        updateUserGameTime();
+        createGameStatus();
+        createSoundButtonOnRaceSelection(ctx, view());
+    }
+
+    void exit() override {
+        ctx.sound.playBackgroundSoundMute();
+        rebuilt_->clear();
+        if (const auto button = ctx.sound.soundButton.lock()) {
+            button->removeSelf();
+        }
+    }
+
+  private:
+    // The status of the level: a car per round and a best time per race type.
+    void createGameStatus() {
+        for (const RaceTypeKeys& keys : raceTypeKeys) {
+            const char letter = medalLetter(raceTypeInfo(keys.type).medal);
+            for (int round = 1; round <= roundsPerRaceType; ++round) {
+                const std::string key = std::string("cars_") + letter + std::to_string(round);
+                const bool open = roundOpen(ctx.db, player_, level_, keys.type, round);
+                newPicture(ctx, *rebuilt_, FOLDER, layout_, open ? key : key + "_locked");
+            }
+        }
+        for (const RaceTypeKeys& keys : raceTypeKeys) {
+            const bool held = trophyHeld(ctx.db, player_, level_, keys.type);
+            const auto best = held ? bestRoundTime(ctx.db, player_, level_, keys.type)
+                                   : std::optional<std::int64_t>{};
+            newText(ctx, *rebuilt_, layout_, keys.bestTime, stringToTimeFormat(best.value_or(0)),
+                    {"DigitaldreamFatNarrow", 16, held ? BLACK : FADED});
+        }
+    }
+
+    void updateUserGameTime() {
+        newText(ctx, *rebuilt_, layout_, "10_00_countdown_txt", racingTimeShown(ctx.db, player_),
+                {"DigitaldreamFatNarrow", 17, BLACK});
+    }
+
+    void raceTypeButton(Group& parent, const RaceTypeKeys& keys) {
+        const bool open = raceTypeOpen(ctx.db, player_, level_, keys.type);
+        auto button = open ? newButton(ctx, parent, FOLDER, layout_, keys.openButton)
+                           : newButton(ctx, parent, FOLDER, layout_, keys.lockedButton,
+                                       keys.lockedButton, keys.lockedButton);
+        button->onRelease = [this, &keys](ImageButton&) { race(keys); };
+    }
+
+    void race(const RaceTypeKeys& keys) {
+        // Asked again: a locked button stays silent.
+        if (!raceTypeOpen(ctx.db, player_, level_, keys.type)) {
+            return;
+        }
+        ctx.sound.playSound(NAV_SOUND);
+        ctx.scenes->gotoScene("gameplay", Effect::CrossFade, 300,
+                              {{"selectedLevel", static_cast<std::int64_t>(level_)},
+                               {"selectedUser", player_},
+                               {"currentOrder", raceTypeId(keys.type)}});
+        ctx.analytics.logEvent(keys.event);
+    }
+
+    void back() {
+        ctx.sound.playSound(NAV_SOUND);
+        ctx.analytics.logEvent("back_to_home");
+        ctx.scenes->gotoScene("home", Effect::CrossFade, 300, {{"selectedUser", player_}});
+    }
+
+    void help() {
+        ctx.sound.playSound(NAV_SOUND);
+        ctx.scenes->gotoScene("raceselectionhelp", Effect::Fade, 400, {{"custom", player_}});
+    }
+
+    LayoutTable layout_;
+    std::string player_;
+    int level_ = 1;
+    // Everything that shows the player's progress, built again on every entry.
+    std::shared_ptr<Group> rebuilt_ = std::make_shared<Group>();
+    bool built_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<Screen> newRaceSelection(Context& ctx) {
+    return std::make_unique<RaceSelection>(ctx);
+}
+
+} // namespace tgp
