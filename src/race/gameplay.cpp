@@ -22,6 +22,7 @@ const std::string futura = "Futura-Medium";
 const std::string futuraBold = "Futura-CondensedExtraBold";
 const std::string helvetica = "Helvetica";
 constexpr Color ORANGE{213, 123, 29, 255};
+const TextStyle answerLabel{helvetica, 20.5f, BLACK, Align::Center};
 
 // Marks, in design units scaled per axis like the layout entries.
 constexpr float tickOffset = 5, tickWidth = 62, tickHeight = 44;
@@ -62,7 +63,8 @@ void Gameplay::readParams(const Params& params) {
     if (const auto user = paramString(params, "selectedUser")) {
         user_ = *user;
     }
-    if (const auto level = paramInt(params, "selectedLevel"); level && *level >= 1) {
+    if (const auto level = paramInt(params, "selectedLevel");
+        level && *level >= 1 && *level <= levelCount) {
         level_ = static_cast<int>(*level);
     }
     if (const auto order = paramString(params, "currentOrder")) {
@@ -96,7 +98,7 @@ void Gameplay::create(const Params& params) {
         button->name = answerKey(b);
         button->id = b;
         button->setRect(toContent(ctx.conf, layoutEntry(layout_, answerKey(b))));
-        button->setLabel(ctx.platform, "", style(helvetica, 20.5f, BLACK, Align::Center));
+        button->setLabel(ctx.platform, "", answerLabel);
         button->onRelease = [this](ImageButton& pressed) { race_.onAnswerRelease(pressed.id); };
         answers_[static_cast<std::size_t>(b - 1)] = questionLayer_->add(std::move(button));
     }
@@ -104,6 +106,7 @@ void Gameplay::create(const Params& params) {
     marksLayer_ = v.add(std::make_shared<Group>());
     soundLayer_ = v.add(std::make_shared<Group>());
     panelLayer_ = v.add(std::make_shared<Group>());
+    built_ = true;
 }
 
 void Gameplay::buildTopBar() {
@@ -131,6 +134,10 @@ void Gameplay::buildEntryElements() {
 }
 
 void Gameplay::enter(const Params& params) {
+    // A picture missing from the package stops the building of the screen, not the game.
+    if (!built_) {
+        return;
+    }
     readParams(params);
     buildEntryElements();
     race_.setRace(user_, level_, order_);
@@ -140,7 +147,9 @@ void Gameplay::enter(const Params& params) {
 }
 
 void Gameplay::exit() {
-    race_.onSceneExit();
+    if (built_) {
+        race_.onSceneExit();
+    }
 }
 
 void Gameplay::overlayEnded(const std::string& /*overlayName*/) {
@@ -162,7 +171,7 @@ void Gameplay::showQuestion(const QuestionShown& question) {
     questionText_ =
         newText(ctx, *questionLayer_, layout_, "question_txt", question.text, style(helvetica, 21));
     for (std::size_t i = 0; i < answers_.size(); ++i) {
-        answers_[i]->label()->setText(question.labels[i]);
+        answers_[i]->setLabel(ctx.platform, question.labels[i], answerLabel);
         answers_[i]->setVisible(true);
     }
     buildColours(question.colour);

@@ -7,6 +7,8 @@
 #include "shell/Tween.hpp"
 #include "shell/conf.hpp"
 
+#include <algorithm>
+
 namespace tgp {
 
 namespace {
@@ -69,8 +71,13 @@ void ProgressBar::updateTimerAssets(const std::string& player, int round) {
     userCar_ = place(imagepath("adduser", image), userCarEntry(image));
 }
 
+float ProgressBar::finish(const DisplayObject& car) const {
+    return std::max(0.0f, length_ - car.width());
+}
+
 void ProgressBar::setUserProgress(int correctAnswers) {
-    const float to = static_cast<float>(correctAnswers) * length_ / RaceState::questionsPerRace;
+    const float to =
+        static_cast<float>(correctAnswers) * finish(*userCar_) / RaceState::questionsPerRace;
     userMove_ = tweenX(ctx_.timers, userCar_, to, userMoveMs, userMoveDelayMs, Easing::OutElastic);
 }
 
@@ -78,7 +85,7 @@ void ProgressBar::updateSystemProgress(std::int64_t elapsed, std::int64_t limit)
     if (limit <= 0) {
         return;
     }
-    const float to = static_cast<float>(elapsed) * length_ / static_cast<float>(limit);
+    const float to = static_cast<float>(elapsed) * finish(*clockCar_) / static_cast<float>(limit);
     clockMove_ = tweenX(ctx_.timers, clockCar_, to, clockMoveMs, 0, Easing::OutElastic);
 }
 

@@ -31,7 +31,9 @@ class ProgressBar {
     // The clock car to elapsed / limit of the track.
     void updateSystemProgress(std::int64_t elapsed, std::int64_t limit);
 
-    float trackLength() const { return length_; }
+    // Where a car stands at the finish: the track less the car's own length, so that the
+    // whole car is still on the screen there.
+    float finish(const DisplayObject& car) const;
     const std::shared_ptr<Picture>& clockCar() const { return clockCar_; }
     const std::shared_ptr<Picture>& userCar() const { return userCar_; }
 
