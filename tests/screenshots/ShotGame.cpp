@@ -1,0 +1,54 @@
+#include "ShotGame.hpp"
+
+#include <cstdlib>
+
+namespace tgp::test {
+
+namespace {
+
+SdlOptions sdlOptions(const ShotDevice& device, const std::string& dataDir,
+                      const std::string& localeCountry) {
+    // Chosen here, not inherited: a GPU renderer would draw differently on every machine.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    SdlOptions o;
+    o.dataDir = dataDir;
+    o.packageDir = TGP_ASSET_DIR;
+    o.deviceModel = device.model;
+    o.screenW = device.screenW;
+    o.screenH = device.screenH;
+    o.platformName = "Linux";
+    o.localeCountry = localeCountry;
+    o.windowW = device.windowW;
+    o.windowH = device.windowH;
+    o.virtualClock = true;
+    o.seed = 1;
+    return o;
+}
+
+} // namespace
+
+ShotGame::ShotGame(const ShotDevice& device, const std::string& localeCountry)
+    : cerr_(std::cerr.rdbuf(complaints_.rdbuf())),
+      platform_(
+          std::make_unique<SdlPlatform>(sdlOptions(device, data_.path().string(), localeCountry))),
+      app_(std::make_unique<App>(*platform_, analytics_, AppOptions{false, registerScreens})) {
+    app_->start();
+    advance(0);
+}
+
+ShotGame::~ShotGame() {
+    app_.reset();
+    platform_.reset();
+    std::cerr.rdbuf(cerr_);
+}
+
+bool ShotGame::saveFrame(const std::string& path) {
+    // The frame of this moment, not the last one the loop found time to draw.
+    scenes().stage().setDirty();
+    advance(1000 / platform_->refreshRateHz());
+    return platform_->saveFrame(path);
+}
+
+} // namespace tgp::test

@@ -1,0 +1,173 @@
+#include "shots.hpp"
+
+#include "records/database.hpp"
+#include "shell/Context.hpp"
+
+#include <stdexcept>
+
+namespace tgp::test {
+
+namespace {
+
+// Each step ends with the screen it leads to shown and still.
+void settled(ShotGame& game) {
+    if (!game.settle()) {
+        throw std::runtime_error("the game did not come to rest");
+    }
+}
+
+void tapKey(ShotGame& game, const std::string& folder, const std::string& key) {
+    game.tapKey(folder, key);
+    settled(game);
+}
+
+DisplayObject& object(ShotGame& game, const std::string& name) {
+    DisplayObject* found = game.find(name);
+    if (found == nullptr) {
+        throw std::runtime_error("nothing named " + name + " is shown");
+    }
+    return *found;
+}
+
+void tapObject(ShotGame& game, const std::string& name) {
+    game.tapObject(object(game, name));
+    settled(game);
+}
+
+void expectShown(ShotGame& game, const std::string& scene, const std::string& overlay = "") {
+    if (game.scene() != scene || game.overlay() != overlay) {
+        throw std::runtime_error("shows " + game.scene() + "/" + game.overlay() + ", not " + scene +
+                                 "/" + overlay);
+    }
+}
+
+// A table's tile where the strip stands; tables 1 to 5 show without scrolling.
+void tapTable(ShotGame& game, int level) {
+    tapObject(game, "x" + std::to_string(level) + "_button_default");
+}
+
+// From home, as a child does it: the change button (then New User when players exist),
+// the car `carSteps` to the right, the name, OK.
+void addPlayer(ShotGame& game, const std::string& name, int carSteps) {
+    const bool players = !game.ctx().db.getUsers().empty();
+    tapKey(game, "home", "change_user_button_default");
+    if (players) {
+        tapKey(game, "changeuser", "purple_button_default");
+    }
+    for (int i = 0; i < carSteps; ++i) {
+        game.tapKey("adduser", "right_arrow_button_default");
+    }
+    game.tapKey("adduser", "user_name_txt");
+    game.typeText(name);
+    tapKey(game, "adduser", "green_button_default");
+    expectShown(game, "home");
+}
+
+void race(ShotGame& game, const std::string& player, int level, const std::string& type, int round,
+          int seconds) {
+    game.ctx().db.saveGameRecords(player, 12, level, seconds, 1, round, type, seconds);
+}
+
+// Mia has a bronze, a silver and a gold at tables 1 to 3, is half-way up the ladder at 4
+// and has raced four minutes today. Her records are there before she is chosen, so home
+// shows them when she arrives.
+void experiencedPlayer(ShotGame& game) {
+    const char* types[] = {"InOrder", "Random", "Missing"};
+    for (int level = 1; level <= 3; ++level) {
+        for (int t = 0; t < level; ++t) {
+            for (int round = 1; round <= 3; ++round) {
+                race(game, "Mia", level, types[t], round, 62 - 4 * round - level);
+            }
+        }
+    }
+    race(game, "Mia", 4, "InOrder", 1, 58);
+    race(game, "Mia", 4, "InOrder", 2, 51);
+    game.ctx().db.setGameTimer("Mia", 245, 1);
+    addPlayer(game, "Mia", 5);
+}
+
+// The help overlay opens from the maker's logo on its first page; the others are a tap away.
+void helpPage(ShotGame& game, const char* pageButton) {
+    tapKey(game, "home", "orvane_logo_button_default");
+    if (pageButton != nullptr) {
+        tapKey(game, "helpoverlay", pageButton);
+    }
+    expectShown(game, "home", "helpoverlay");
+}
+
+// The promotion picture held down for `ms`; the whole hold opens the books.
+void holdPromotion(ShotGame& game, std::uint64_t ms) {
+    tapKey(game, "home", "sunmark_button_default");
+    const Rect r = game.keyRect("market", "promo_screen_popYES");
+    game.press(r.x + r.w / 2, r.y + r.h / 2);
+    game.advance(ms);
+}
+
+void books(ShotGame& game) {
+    holdPromotion(game, 1500);
+    const Rect r = game.keyRect("market", "promo_screen_popYES");
+    game.release(r.x + r.w / 2, r.y + r.h / 2);
+    settled(game);
+    expectShown(game, "home", "orvanesunmark");
+}
+
+} // namespace
+
+const std::vector<Shot>& shots() {
+    static const std::vector<Shot> all = {
+        {"home_first_run", [](ShotGame& game) { settled(game); }},
+        {"appstartpopup",
+         [](ShotGame& game) {
+             tapTable(game, 1);
+             expectShown(game, "home", "appstartpopup");
+         }},
+        {"adduser",
+         [](ShotGame& game) {
+             tapKey(game, "home", "change_user_button_default");
+             game.tapKey("adduser", "right_arrow_button_default");
+             game.tapKey("adduser", "user_name_txt");
+             game.typeText("Sam");
+             expectShown(game, "home", "adduser");
+         }},
+        {"home_player", experiencedPlayer},
+        {"changeuser",
+         [](ShotGame& game) {
+             addPlayer(game, "Mia", 5);
+             addPlayer(game, "Alexander", 9);
+             tapKey(game, "home", "change_user_button_default");
+             expectShown(game, "home", "changeuser");
+         }},
+        {"deleteuser",
+         [](ShotGame& game) {
+             addPlayer(game, "Mia", 5);
+             tapKey(game, "home", "change_user_button_default");
+             tapKey(game, "changeuser", "red_button_default");
+             expectShown(game, "home", "deleteuser");
+         }},
+        {"homehelp",
+         [](ShotGame& game) {
+             tapKey(game, "home", "help_button_default");
+             expectShown(game, "homehelp");
+         }},
+        {"helpoverlay_use_app", [](ShotGame& game) { helpPage(game, nullptr); }},
+        {"helpoverlay_sunmark", [](ShotGame& game) { helpPage(game, "about_brandx_default"); }},
+        {"helpoverlay_about_orvane",
+         [](ShotGame& game) { helpPage(game, "about_orvane_default"); }},
+        {"helpoverlay_credits", [](ShotGame& game) { helpPage(game, "credits_default"); }},
+        {"market",
+         [](ShotGame& game) {
+             tapKey(game, "home", "sunmark_button_default");
+             expectShown(game, "home", "market");
+         }},
+        {"market_pressed",
+         [](ShotGame& game) {
+             holdPromotion(game, 700);
+             expectShown(game, "home", "market");
+         }},
+        {"orvanesunmark_GB", books},
+        {"orvanesunmark_US", books, "US"},
+    };
+    return all;
+}
+
+} // namespace tgp::test
