@@ -35,6 +35,8 @@ std::pair<int, int> checkVariants(const std::string& folder, const std::string& 
     return plain;
 }
 
+} // namespace
+
 void checkShape(const std::string& where, const Rect& r, std::pair<int, int> px) {
     if (px.first == 0 || px.second == 0) {
         return;
@@ -44,8 +46,6 @@ void checkShape(const std::string& where, const Rect& r, std::pair<int, int> px)
     EXPECT_NEAR(rectAspect / pictureAspect, 1.0, ASPECT_SLACK)
         << where << ": a " << r.w << " x " << r.h << " rectangle stretches its picture";
 }
-
-} // namespace
 
 fs::path assetDir() {
     return TGP_ASSET_DIR;
@@ -105,8 +105,8 @@ std::pair<int, int> pngSize(const fs::path& path) {
 
 void checkScreen(const Screen& screen) {
     SCOPED_TRACE(screen.folder);
-    const bool hasKeys =
-        !(screen.pictureKeys.empty() && screen.buttonKeys.empty() && screen.placeKeys.empty());
+    const bool hasKeys = !(screen.pictureKeys.empty() && screen.buttonKeys.empty() &&
+                           screen.placeKeys.empty() && screen.placedPictures.empty());
     const auto rects = hasKeys ? layoutOf(screen.folder) : std::map<std::string, Rect>{};
 
     std::set<std::string> known;
@@ -115,6 +115,9 @@ void checkScreen(const Screen& screen) {
             known.insert(key);
             EXPECT_TRUE(rects.contains(key)) << "layout lacks " << key;
         }
+    }
+    for (const auto& [key, picture] : screen.placedPictures) {
+        known.insert(key);
     }
     for (const auto& [key, r] : rects) {
         EXPECT_TRUE(known.contains(key)) << key << " is looked up by no screen";
@@ -142,6 +145,14 @@ void checkScreen(const Screen& screen) {
     }
     for (const auto& name : screen.pictures) {
         checkVariants(screen.folder, name);
+    }
+    for (const auto& [key, picture] : screen.placedPictures) {
+        const fs::path path(picture);
+        const auto px = checkVariants(path.parent_path().string(), path.filename().string());
+        EXPECT_TRUE(rects.contains(key)) << "layout lacks " << key;
+        if (rects.contains(key)) {
+            checkShape(key + " with " + picture, rects.at(key), px);
+        }
     }
 
     std::vector<std::string> touched = screen.buttonKeys;

@@ -30,6 +30,9 @@ struct Screen {
     std::set<std::string> outside{};
     // Pressed partners named otherwise than _default -> _over.
     std::map<std::string, std::string> overNames{};
+    // Keys drawn with pictures of other names or folders: key -> "folder/name". Each picture
+    // must exist in every variant and have the key's shape.
+    std::multimap<std::string, std::string> placedPictures{};
 };
 
 struct Rect {
@@ -50,6 +53,9 @@ std::map<std::string, Rect> layoutOf(const std::string& folder);
 std::string overName(const Screen& screen, const std::string& defaultName);
 // Width and height of a PNG from its header; {0, 0} when the file is no PNG.
 std::pair<int, int> pngSize(const std::filesystem::path& path);
+
+// Expects the picture's plain variant to have the rectangle's shape, within rounding.
+void checkShape(const std::string& where, const Rect& r, std::pair<int, int> plainSize);
 
 // Runs every check of the screen's folder.
 void checkScreen(const Screen& screen);
