@@ -83,7 +83,9 @@ std::vector<RaceFolder> raceFolders() {
                                            each("top_bar_x", LEVEL_KEYS),
                                            each("question_circle_", COLOURS),
                                            each("answer_boxes_", COLOURS),
-                                           each("timer_", SPEEDS, "_car")}),
+                                           each("timer_", SPEEDS, "_car"),
+                                           // the player's place on the track before any race
+                                           {"user_blue_fast_car"}}),
                     .buttonKeys = {"back_button_default", "help_button_default"},
                     .placeKeys = joined(
                         {{"back_button_txt", "10_00_countdown_txt", "question_number_question_txt",
