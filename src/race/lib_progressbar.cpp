@@ -46,7 +46,7 @@ ProgressBar::ProgressBar(Context& ctx, Group& parent)
     track_->setPosition(trackLeft, 0);
     parent.insert(track_);
     clockCar_ = place(imagepath(folder, "timer_fast_car"), "timer_fast_car");
-    userCar_ = place(imagepath(folder, "user_blue_fast_car"), "user_blue_fast_car");
+    userCar_ = place(imagepath("adduser", "user_blue_fast_car"), "user_blue_fast_car");
 }
 
 std::shared_ptr<Picture> ProgressBar::place(const std::string& path, const std::string& key) {

@@ -1,0 +1,346 @@
+// The race scene on the headless platform: real layouts and pictures, real taps.
+
+#include "race/gameplay.hpp"
+#include "records/database.hpp"
+#include "shell/App.hpp"
+#include "shell/Context.hpp"
+#include "shell/conf.hpp"
+#include "support/TestGame.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace tgp::test {
+namespace {
+
+using ::testing::Contains;
+using ::testing::IsSupersetOf;
+using ::testing::Not;
+
+constexpr const char* anna = "Anna";
+
+class GameplayTest : public ::testing::Test {
+  protected:
+    GameplayTest() { db().insertUser(anna, "user_pink_medium_car"); }
+
+    Database& db() { return game.ctx().db; }
+    Gameplay& gameplay() { return dynamic_cast<Gameplay&>(*game.scenes().keptScene("gameplay")); }
+    const RaceState& race() { return gameplay().race(); }
+
+    void enterRace(int level, RaceType type) {
+        game.scenes().gotoScene("gameplay", Effect::CrossFade, 300,
+                                {{"selectedUser", std::string(anna)},
+                                 {"selectedLevel", std::int64_t{level}},
+                                 {"currentOrder", raceTypeId(type)}});
+        ASSERT_TRUE(game.settle());
+        ASSERT_EQ(game.scene(), "gameplay");
+    }
+    // GO, then "Play game" when the allowance opens with the start panel.
+    void start() {
+        game.tapKey("raceintopopup", "go_button_default");
+        if (race().phase() == RacePhase::StartPanel) {
+            game.tapKey("startpopup", "round2_pop_up_car_button_default");
+        }
+        ASSERT_EQ(race().phase(), RacePhase::Running);
+    }
+    void tapAnswer(int button) {
+        game.tapObject(*game.find("answer_box_yellow_" + std::to_string(button)));
+    }
+    int wrongButton() { return race().answers().correctPosition % 4 + 1; }
+    void answerRight() {
+        tapAnswer(race().answers().correctPosition);
+        game.advance(RaceState::nextQuestionDelayMs);
+    }
+    // Waits, then answers until the race is over.
+    void winAfter(int seconds) {
+        game.advance(static_cast<std::uint64_t>(seconds) * 1000);
+        while (race().phase() == RacePhase::Running) {
+            answerRight();
+        }
+    }
+    void tapOverlayKey(const std::string& folder, const std::string& key) {
+        ASSERT_TRUE(game.settle());
+        game.tapKey(folder, key);
+        ASSERT_TRUE(game.settle());
+    }
+    std::int64_t racingTime() {
+        const auto rows = db().getGameTimer(anna);
+        return rows.empty() ? -1 : rows.front();
+    }
+    void storeWin(int level, const std::string& type, int round, int seconds) {
+        db().saveGameRecords(anna, 12, level, seconds, 1, round, type, seconds);
+    }
+    std::string picturePath(const std::string& name) {
+        const auto* shown = dynamic_cast<const Picture*>(game.find(name));
+        return shown ? shown->path() : "";
+    }
+    std::string suffix() { return game.ctx().conf.imageSuffix; }
+
+    TestGame game{{.screens = registerScreens}};
+};
+
+TEST_F(GameplayTest, IntroPanelOfATableGroup) {
+    enterRace(15, RaceType::InOrder);
+    EXPECT_THAT(game.texts(), IsSupersetOf({"GO", "Time to beat", "1:15", "In Order", "Round 1",
+                                            "x 4, 5, 11", "Question", "1", "00:00", "BACK"}));
+    EXPECT_EQ(picturePath("top_bar_x4_5_11"), "gameplay/top_bar_x4_5_11.png");
+    EXPECT_EQ(picturePath("bronzeline"), "raceintopopup/bronze_pop_up_frame" + suffix() + ".png");
+    EXPECT_EQ(picturePath("bronze_intro"), "raceintopopup/bronze_intro" + suffix() + ".png");
+    EXPECT_EQ(picturePath("X1"), "raceintopopup/X4_5_11" + suffix() + ".png");
+    EXPECT_EQ(picturePath("timer_slow_car_intro"), "raceintopopup/timer_slow_car_intro.png");
+    EXPECT_NE(game.find("x4_5_11_txt"), nullptr);
+    // The answers wait for GO.
+    tapAnswer(race().answers().correctPosition);
+    EXPECT_EQ(race().score(), 0);
+}
+
+TEST_F(GameplayTest, IntroPanelOfARandomFinalAgainstTheBestTime) {
+    storeWin(7, "Random", 1, 50);
+    storeWin(7, "Random", 2, 41);
+    enterRace(7, RaceType::Random);
+    EXPECT_THAT(game.texts(), IsSupersetOf({"Random", "Round 3", "0:45", "x7"}));
+    EXPECT_EQ(picturePath("bronzeline"), "raceintopopup/silver_pop_up_frame" + suffix() + ".png");
+    EXPECT_EQ(picturePath("silver_intro"), "raceintopopup/silver_intro" + suffix() + ".png");
+    EXPECT_EQ(picturePath("timer_fast_car_intro"), "raceintopopup/timer_fast_car_intro.png");
+    EXPECT_EQ(gameplay().track().clockCar()->path(), "gameplay/timer_fast_car.png");
+
+    // Once the trophy is held, the best round time of any round is the time to beat.
+    storeWin(7, "Random", 3, 44);
+    enterRace(7, RaceType::Random);
+    EXPECT_TRUE(game.showsText("0:41"));
+}
+
+TEST_F(GameplayTest, AWonRaceGoesThroughToRoundTwo) {
+    enterRace(3, RaceType::InOrder);
+    EXPECT_EQ(gameplay().track().userCar()->path(), "adduser/user_pink_medium_car.png");
+    start();
+    game.advance(8000);
+    EXPECT_TRUE(game.showsText("00:08"));
+    for (int i = 0; i < RaceState::questionsPerRace; ++i) {
+        EXPECT_EQ(race().score(), i);
+        tapAnswer(race().answers().correctPosition);
+        // The tick sits on the tapped button, offset by five scaled units.
+        const DisplayObject* tick = game.find("gameplay/tick1.png");
+        ASSERT_NE(tick, nullptr);
+        const DisplayObject& button =
+            *game.find("answer_box_yellow_" + std::to_string(race().answers().correctPosition));
+        EXPECT_FLOAT_EQ(tick->x(), button.x() + 5 * game.ctx().conf.CONTENT_SCALE_X);
+        game.advance(RaceState::nextQuestionDelayMs);
+    }
+    ASSERT_EQ(race().phase(), RacePhase::Won);
+    ASSERT_TRUE(game.settle());
+    const ProgressBar& track = gameplay().track();
+    EXPECT_FLOAT_EQ(track.userCar()->x(), track.finish(*track.userCar()));
+    // At the finish the whole car is on the screen, 15 units short of its right edge.
+    const Rect car = track.userCar()->screenRect();
+    EXPECT_FLOAT_EQ(car.x + car.w, game.ctx().conf.contentWidth - 15);
+    EXPECT_EQ(game.overlay(), "gameover");
+    EXPECT_TRUE(game.showsText("You're through to round 2"));
+    EXPECT_EQ(db().getUsersRecords().back().roundTime, 8);
+
+    tapOverlayKey("popup", "round1_pop_up_car_button_default");
+    EXPECT_EQ(game.overlay(), "");
+    EXPECT_EQ(race().roundNum(), 2);
+    EXPECT_EQ(race().phase(), RacePhase::Intro);
+    EXPECT_THAT(game.texts(), IsSupersetOf({"Round 2", "1:00", "00:00"}));
+    EXPECT_FLOAT_EQ(track.userCar()->x(), 0);
+    EXPECT_EQ(track.clockCar()->path(), "gameplay/timer_medium_car.png");
+}
+
+TEST_F(GameplayTest, ARaceLostOnTime) {
+    enterRace(2, RaceType::InOrder);
+    start();
+    game.advance(74'000);
+    EXPECT_EQ(game.overlay(), "");
+    game.advance(1000);
+    ASSERT_TRUE(game.settle());
+    EXPECT_EQ(game.overlay(), "didnotwinpopup");
+    EXPECT_EQ(racingTime(), 75);
+    EXPECT_TRUE(db().getUsersRecords().empty());
+    const ProgressBar& track = gameplay().track();
+    EXPECT_FLOAT_EQ(track.clockCar()->x(), track.finish(*track.clockCar()));
+}
+
+TEST_F(GameplayTest, ARaceLostByASkippedQuestion) {
+    enterRace(5, RaceType::InOrder);
+    start();
+    const int wrong = wrongButton();
+    tapAnswer(wrong);
+    tapAnswer(wrong);
+    EXPECT_EQ(game.findAll("gameplay/cross1.png").size(), 2u);
+    game.advance(RaceState::skipDelayMs);
+    EXPECT_TRUE(game.findAll("gameplay/cross1.png").empty());
+    EXPECT_EQ(race().currQuestion(), 2);
+    for (int i = 0; i < RaceState::questionsPerRace - 1; ++i) {
+        answerRight();
+    }
+    // The thirteenth question is the first of the order again, and the next tick ends the race.
+    EXPECT_EQ(race().questionAttempted(), 13);
+    EXPECT_EQ(dynamic_cast<const Text&>(*game.find("question_number_number_txt")).text(), "1");
+    game.advance(1000);
+    ASSERT_TRUE(game.settle());
+    EXPECT_EQ(game.overlay(), "didnotwinpopup");
+    const std::int64_t elapsed = race().elapsedSeconds();
+    EXPECT_EQ(racingTime(), elapsed);
+    // The clock car goes where a 20-second limit would put it.
+    const ProgressBar& track = gameplay().track();
+    EXPECT_FLOAT_EQ(track.clockCar()->x(),
+                    track.finish(*track.clockCar()) * static_cast<float>(elapsed) / 20);
+}
+
+TEST_F(GameplayTest, FinalsEndInTheirTrophyAndNewRecordOverlays) {
+    storeWin(3, "InOrder", 1, 50);
+    storeWin(3, "InOrder", 2, 50);
+    enterRace(3, RaceType::InOrder);
+    start();
+    winAfter(20);
+    ASSERT_TRUE(game.settle());
+    EXPECT_EQ(game.overlay(), "trophypopup");
+    EXPECT_THAT(game.texts(), IsSupersetOf({"You've won bronze!", "Next game", "Play again"}));
+
+    // Play again: the final once more, against the time just set.
+    tapOverlayKey("trophypopup", "play_pop_red_outline_small_button_default");
+    EXPECT_EQ(race().roundNum(), 3);
+    EXPECT_TRUE(game.showsText("0:20"));
+    start();
+    winAfter(10);
+    ASSERT_TRUE(game.settle());
+    EXPECT_EQ(game.overlay(), "newrecordpopup");
+    EXPECT_THAT(game.texts(), IsSupersetOf({"You've set a new record!", "New game"}));
+
+    // The next game after In Order is Random, from its first round.
+    tapOverlayKey("newrecordpopup", "next_pop_red_outline_small_button_default");
+    EXPECT_EQ(race().currentOrder(), RaceType::Random);
+    EXPECT_EQ(race().roundNum(), 1);
+    EXPECT_THAT(game.texts(), IsSupersetOf({"Random", "Round 1", "1:15"}));
+}
+
+TEST_F(GameplayTest, TheGoldTrophyGoesHomeFromItsNextGameButton) {
+    storeWin(9, "Missing", 1, 50);
+    storeWin(9, "Missing", 2, 50);
+    enterRace(9, RaceType::Missing);
+    start();
+    winAfter(5);
+    ASSERT_TRUE(game.settle());
+    EXPECT_EQ(game.overlay(), "trophypopup");
+    EXPECT_THAT(game.texts(), IsSupersetOf({"You've won gold!", "New Game"}));
+    tapOverlayKey("trophypopup", "next_pop_red_outline_small_button_default");
+    EXPECT_EQ(game.scene(), "home");
+    EXPECT_EQ(game.overlay(), "");
+}
+
+TEST_F(GameplayTest, HintOfTheLostLevelThenTryAgain) {
+    enterRace(14, RaceType::InOrder);
+    start();
+    game.advance(75'000);
+    ASSERT_TRUE(game.settle());
+    ASSERT_EQ(game.overlay(), "didnotwinpopup");
+    game.tapKey("didnotwinpopup", "next_game_button_default");
+    EXPECT_EQ(picturePath("background_homehelp"), "didnotwinpopup/challenges_help_14.png");
+    EXPECT_THAT(game.events(), Contains("Unlucky- hint"));
+
+    game.tapKey("didnotwinpopup", "background_homehelp");
+    EXPECT_EQ(game.find("background_homehelp"), nullptr);
+    EXPECT_EQ(gameplay().popOverButtonId, "helpscreenpopup");
+    EXPECT_EQ(game.overlay(), "didnotwinpopup");
+
+    tapOverlayKey("didnotwinpopup", "play_again_button_default");
+    EXPECT_EQ(gameplay().popOverButtonId, "playAgain");
+    EXPECT_EQ(game.overlay(), "");
+    EXPECT_EQ(race().phase(), RacePhase::Intro);
+    EXPECT_EQ(race().roundNum(), 1);
+}
+
+TEST_F(GameplayTest, ClosingTheResultThenLeavingAddsTheSecondsOnce) {
+    enterRace(4, RaceType::InOrder);
+    start();
+    winAfter(30);
+    ASSERT_TRUE(game.settle());
+    tapOverlayKey("popup", "close_button_default");
+    EXPECT_EQ(race().phase(), RacePhase::Closed);
+    // The finished race stays on screen; its answers take no taps.
+    tapAnswer(race().answers().correctPosition);
+    EXPECT_EQ(race().score(), 12);
+    game.tapKey("gameplay", "back_button_default");
+    ASSERT_TRUE(game.settle());
+    EXPECT_EQ(game.scene(), "raceSelection");
+    EXPECT_EQ(racingTime(), 30);
+}
+
+TEST_F(GameplayTest, TheTenMinuteNoticeComesOnlyPastTenMinutes) {
+    db().setGameTimer(anna, 600, 1);
+    enterRace(6, RaceType::InOrder);
+    game.tapKey("raceintopopup", "go_button_default");
+    EXPECT_EQ(race().phase(), RacePhase::Running);
+    game.tapKey("gameplay", "back_button_default");
+    ASSERT_TRUE(game.settle());
+    db().setGameTimer(anna, 1);
+
+    enterRace(6, RaceType::InOrder);
+    game.tapKey("raceintopopup", "go_button_default");
+    ASSERT_TRUE(game.settle());
+    EXPECT_EQ(game.overlay(), "tenminendpopup");
+    EXPECT_THAT(game.texts(), IsSupersetOf({"You've completed 10 minutes of racing.",
+                                            "Want to keep racing?", "Home", "Continue"}));
+    EXPECT_EQ(db().getTenMinutesTimeOver(anna).front(), 0);
+    tapOverlayKey("tenminendpopup", "play_again_button_default");
+    EXPECT_EQ(race().phase(), RacePhase::Running);
+}
+
+TEST_F(GameplayTest, HomeFromTheNoticeEndsTheAllowance) {
+    db().setGameTimer(anna, 700, 1);
+    enterRace(6, RaceType::InOrder);
+    game.tapKey("raceintopopup", "go_button_default");
+    tapOverlayKey("tenminendpopup", "next_game_button_default");
+    EXPECT_EQ(game.scene(), "home");
+    EXPECT_TRUE(db().getGameTimer(anna).empty());
+
+    // The next race start opens a new allowance.
+    enterRace(6, RaceType::InOrder);
+    game.tapKey("raceintopopup", "go_button_default");
+    EXPECT_EQ(race().phase(), RacePhase::StartPanel);
+    EXPECT_THAT(game.texts(),
+                IsSupersetOf({"Your 10 minutes of racing starts ...", "NOW!", "Play game"}));
+}
+
+TEST_F(GameplayTest, HelpStopsTheClockWhileItShows) {
+    enterRace(8, RaceType::InOrder);
+    // On the intro panel the help button only clicks.
+    game.tapKey("gameplay", "help_button_default");
+    EXPECT_EQ(game.overlay(), "");
+    start();
+    game.advance(30'000);
+    game.tapKey("gameplay", "help_button_default");
+    ASSERT_TRUE(game.settle());
+    EXPECT_EQ(game.overlay(), "racehelp");
+    game.advance(20'000);
+    EXPECT_EQ(race().elapsedSeconds(), 30);
+    game.tapKey("racehelp", "background_racehelp");
+    ASSERT_TRUE(game.settle());
+    EXPECT_EQ(game.overlay(), "");
+    game.advance(1000);
+    EXPECT_EQ(race().elapsedSeconds(), 31);
+    EXPECT_TRUE(game.showsText("00:31"));
+}
+
+TEST_F(GameplayTest, EveryEntryLeavesOneSetOfElements) {
+    enterRace(7, RaceType::InOrder);
+    start();
+    tapAnswer(wrongButton());
+    game.tapKey("gameplay", "back_button_default");
+    ASSERT_TRUE(game.settle());
+    ASSERT_EQ(game.scene(), "raceSelection");
+    enterRace(7, RaceType::InOrder);
+    for (const char* key :
+         {"back_button_default", "back_button_txt", "help_button_default", "top_bar_x7", "10_clock",
+          "timer", "10_00_countdown_txt", "orvane_logo_button_default", "sunmark_txt",
+          "question_txt", "sound_on_button_default", "bronzeline", "go_button_default"}) {
+        EXPECT_EQ(game.findAll(key).size(), 1u) << key;
+    }
+    EXPECT_EQ(game.findAll("answer_box_yellow_1").size(), 1u);
+    EXPECT_TRUE(game.findAll("gameplay/cross1.png").empty());
+    EXPECT_THAT(game.texts(), Not(Contains("00:01")));
+}
+
+} // namespace
+} // namespace tgp::test
