@@ -151,6 +151,28 @@ TEST(HelpPictures, WithoutTheirParameterTheyStay) {
     EXPECT_EQ(game.scene(), "homehelp");
 }
 
+TEST(HelpPictures, RaceHelpHandsItsAnswerToTheRace) {
+    test::TestGame game(options());
+    game.scenes().gotoScene("gameplay", Effect::None, 0);
+    game.settle();
+    auto* race = static_cast<CountingScene*>(game.scenes().currentScene());
+    game.scenes().showOverlay("racehelp", Effect::Fade, 400, false);
+    game.settle();
+    game.tap(100, 100);
+    game.settle();
+    EXPECT_EQ(game.overlay(), "racehelp") << "without its parent_scene it stays";
+
+    game.scenes().showOverlay("racehelp", Effect::Fade, 400, false, {{"parent_scene", race}});
+    game.settle();
+    game.press(240, 150);
+    game.move(250, 150);
+    game.release(250, 150);
+    game.settle();
+    EXPECT_EQ(race->popOverButtonId, "helpscreenpopup");
+    EXPECT_EQ(game.overlay(), "");
+    EXPECT_EQ(race->touches, 0) << "not even the rest of the touch";
+}
+
 // ---- market and its press-and-hold gate
 
 class MarketTest : public ::testing::Test {
