@@ -1,5 +1,7 @@
 #include "help/htmlview.hpp"
 
+#include "platform/files.hpp"
+
 #include <litehtml/litehtml.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -59,16 +60,6 @@ std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
-}
-
-std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
 }
 
 bool isInside(const fs::path& root, const fs::path& target) {
@@ -364,7 +355,7 @@ class HtmlView::Container final : public litehtml::document_container {
                     litehtml::tstring&) override {
         const auto file = resolvePackageFile(platform_.packageDir(), url, "");
         if (file) {
-            text = readFile(file->absolute).value_or("");
+            text = readWholeFile(file->absolute).value_or("");
         }
     }
 
@@ -518,7 +509,7 @@ bool HtmlView::load(const std::string& address) {
     if (!file) {
         return false;
     }
-    const auto text = readFile(file->absolute);
+    const auto text = readWholeFile(file->absolute);
     if (!text) {
         return false;
     }

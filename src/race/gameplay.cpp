@@ -82,11 +82,12 @@ void Gameplay::create(const Params& params) {
     entryLayer_ = v.add(std::make_shared<Group>());
     buildTopBar();
 
+    // The colour pictures are rebuilt for every question beneath what they frame.
+    colourLayer_ = v.add(std::make_shared<Group>());
+    buildColours(colours_.current(ctx.platform));
     newText(ctx, v, layout_, "question_number_question_txt", "Question", style(futura, 14));
     questionNumber_ =
         newText(ctx, v, layout_, "question_number_number_txt", "89", style(futura, 14));
-    colourLayer_ = v.add(std::make_shared<Group>());
-    buildColours(colours_.current(ctx.platform));
     questionLayer_ = v.add(std::make_shared<Group>());
     questionText_ =
         newText(ctx, *questionLayer_, layout_, "question_txt", "89 x 89 =", style(helvetica, 21));
@@ -121,10 +122,11 @@ void Gameplay::buildTopBar() {
 void Gameplay::buildEntryElements() {
     entryLayer_->clear();
     Group& g = *entryLayer_;
-    newText(ctx, g, layout_, "back_button_txt", "BACK", style(futura, 6, WHITE));
     auto back =
         newButton(ctx, g, folder, layout_, "back_button_default", "", "back_button_button_over");
     back->onRelease = [this](ImageButton&) { race_.onBack(); };
+    // Drawn over the button it names, so it is built after it.
+    newText(ctx, g, layout_, "back_button_txt", "BACK", style(futura, 6, WHITE));
     // The badge, the clock pictures and the clock display are replaced with the others.
     buildTopBar();
     auto help = newButton(ctx, g, folder, layout_, "help_button_default");

@@ -17,6 +17,16 @@ const std::string folder = "gameplay";
 // The car of a player the records do not know: the placeholder player's.
 const std::string defaultUserCar = "user_blue_slow_car";
 
+// The user_blue_<speed>_car entry that sizes and places a player's car picture.
+std::string userCarEntry(const std::string& imageName) {
+    for (const char* speed : {"slow", "medium", "fast"}) {
+        if (imageName.find(speed) != std::string::npos) {
+            return std::string("user_blue_") + speed + "_car";
+        }
+    }
+    return defaultUserCar;
+}
+
 } // namespace
 
 std::string clockCarName(int round) {
@@ -30,15 +40,6 @@ std::string clockCarName(int round) {
     }
 }
 
-std::string userCarEntry(const std::string& imageName) {
-    for (const char* speed : {"slow", "medium", "fast"}) {
-        if (imageName.find(speed) != std::string::npos) {
-            return std::string("user_blue_") + speed + "_car";
-        }
-    }
-    return defaultUserCar;
-}
-
 ProgressBar::ProgressBar(Context& ctx, Group& parent)
     : ctx_(ctx), track_(std::make_shared<Group>()), length_(ctx.conf.contentWidth - trackMargin) {
     buildLayoutFromFile(ctx.platform, folder, layout_);
@@ -50,7 +51,7 @@ ProgressBar::ProgressBar(Context& ctx, Group& parent)
 }
 
 std::shared_ptr<Picture> ProgressBar::place(const std::string& path, const std::string& key) {
-    // Only the entry's size and height on screen count: every car starts at the track's end.
+    // Only the entry's size and height count: every car starts at the track's left end.
     Rect r = toContent(ctx_.conf, layoutEntry(layout_, key));
     r.x = 0;
     auto car = std::make_shared<Picture>(ctx_.images.picture(path), path);

@@ -54,7 +54,5 @@ std::unique_ptr<ProgressBar> createProgressBar(Context& ctx, Group& parent);
 
 // "timer_slow_car", "timer_medium_car" or "timer_fast_car" for rounds 1, 2, 3.
 std::string clockCarName(int round);
-// The user_blue_<speed>_car entry that sizes and places a player's car picture.
-std::string userCarEntry(const std::string& imageName);
 
 } // namespace tgp

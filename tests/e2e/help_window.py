@@ -33,7 +33,7 @@ def start(args, locale, data, shots):
 def press_at(g, folder, key):
     e = g.layout(folder)[key]
     x, y = g.to_screen(*g.design_to_content(e["x"] + e["width"] / 2, e["y"] + e["height"] / 2))
-    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "mousedown", "1"], check=True)
+    subprocess.run(["xdotool", "mousemove", str(x), str(y), "mousedown", "1"], check=True)
 
 
 def release():
@@ -61,7 +61,7 @@ def answer_alert(label_fraction):
         m = box.search(tree)
         if m:
             w, h, x, y = (int(v) for v in m.groups())
-            subprocess.run(["xdotool", "mousemove", "--sync", str(x + int(w * label_fraction)),
+            subprocess.run(["xdotool", "mousemove", str(x + int(w * label_fraction)),
                             str(y + int(h * 0.74)), "click", "1"], check=True)
             return
         time.sleep(0.1)

@@ -36,12 +36,28 @@ class Game:
         self.log = []
         threading.Thread(target=self._read, daemon=True).start()
         self.window = None
+        self.question = None  # (sequence number, text, correct position) of the latest question
+        self.question_rx = re.compile(r"question \d+ '([^']*)' correct (\d)")
 
     def _read(self):
+        seq = 0
         for line in self.proc.stderr:
             line = line.rstrip("\n")
             self.log.append(line)
+            m = self.question_rx.search(line)
+            if m:
+                seq += 1
+                self.question = (seq, m.group(1), m.group(2))
             self.lines.put(line)
+
+    def wait_question_after(self, seq, timeout=10.0):
+        end = time.time() + timeout
+        while time.time() < end:
+            q = self.question
+            if q and q[0] > seq:
+                return q
+            time.sleep(0.01)
+        raise AssertionError("no new question after #%s; last lines:\n%s" % (seq, "\n".join(self.log[-10:])))
 
     def wait_for(self, pattern, timeout=20.0):
         """Returns the match of the next trace line matching pattern."""
@@ -100,7 +116,9 @@ class Game:
 
     def click_content(self, cx, cy):
         x, y = self.to_screen(cx, cy)
-        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
+        # No --sync: it waits forever when the pointer is already there.
+        subprocess.run(["xdotool", "mousemove", str(x), str(y)], check=True)
+        time.sleep(0.02)
         subprocess.run(["xdotool", "mousedown", "1"], check=True)
         time.sleep(0.03)
         subprocess.run(["xdotool", "mouseup", "1"], check=True)
@@ -113,12 +131,12 @@ class Game:
     def drag_content(self, x0, y0, x1, y1):
         a = self.to_screen(x0, y0)
         b = self.to_screen(x1, y1)
-        subprocess.run(["xdotool", "mousemove", "--sync", str(a[0]), str(a[1]), "mousedown", "1"], check=True)
+        subprocess.run(["xdotool", "mousemove", str(a[0]), str(a[1]), "mousedown", "1"], check=True)
         steps = 10
         for i in range(1, steps + 1):
             x = a[0] + (b[0] - a[0]) * i // steps
             y = a[1] + (b[1] - a[1]) * i // steps
-            subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
+            subprocess.run(["xdotool", "mousemove", str(x), str(y)], check=True)
             time.sleep(0.01)
         subprocess.run(["xdotool", "mouseup", "1"], check=True)
 
@@ -148,12 +166,13 @@ def sql(db, query):
 
 def race_to_win(g, tag):
     """Answers twelve questions right, reading each correct button from the trace."""
+    q = g.question
     for n in range(12):
-        m = g.wait_for(r"question \d+ '([^']*)' correct (\d)")
         if n == 0:
             g.screenshot(tag + "-first-question")
-        time.sleep(0.05)
-        g.click("gameplay", "answer_box_yellow_%s" % m.group(2))
+        g.click("gameplay", "answer_box_yellow_%s" % q[2])
+        if n < 11:
+            q = g.wait_question_after(q[0])
 
 
 def main():
@@ -179,6 +198,7 @@ def main():
         g.wait_for(r"overlay adduser enter")
         g.screenshot("adduser")
         g.click("adduser", "right_arrow_button_default")
+        g.click("adduser", "user_name_txt")
         g.type_text("Ann")
         g.screenshot("adduser-typed")
         g.drain()
@@ -250,6 +270,7 @@ def main():
         g.drain()
         g.click("changeuser", "purple_button_default")
         g.wait_for(r"overlay adduser enter")
+        g.click("adduser", "user_name_txt")
         g.type_text("Ben")
         g.drain()
         g.click("adduser", "green_button_default")

@@ -10,6 +10,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tgp::test {
 namespace {
 
@@ -108,6 +110,24 @@ TEST_F(GameplayTest, IntroPanelOfARandomFinalAgainstTheBestTime) {
     storeWin(7, "Random", 3, 44);
     enterRace(7, RaceType::Random);
     EXPECT_TRUE(game.showsText("0:41"));
+}
+
+TEST_F(GameplayTest, LabelsAreDrawnOverThePicturesTheyName) {
+    enterRace(3, RaceType::InOrder);
+    start();
+    ASSERT_TRUE(game.settle());
+    const auto& frame = game.platform().lastFrame;
+    auto drawn = [&](const std::string& part) {
+        const auto at = std::find_if(frame.begin(), frame.end(), [&](const auto& call) {
+            return call.source.find(part) != std::string::npos;
+        });
+        EXPECT_NE(at, frame.end()) << part;
+        return at - frame.begin();
+    };
+    EXPECT_LT(drawn("gameplay/question_circle_"), drawn("Question"));
+    EXPECT_LT(drawn("gameplay/answer_boxes_"),
+              drawn(dynamic_cast<const Text&>(*game.find("question_txt")).text()));
+    EXPECT_LT(drawn("gameplay/back_button_default"), drawn("BACK"));
 }
 
 TEST_F(GameplayTest, AWonRaceGoesThroughToRoundTwo) {
