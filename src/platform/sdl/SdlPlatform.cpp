@@ -230,6 +230,7 @@ void SdlPlatform::shutdown() {
         releaseChunk(channel);
     }
     if (audio_) {
+        stopStream();
         Mix_CloseAudio();
         audio_ = false;
     }
@@ -725,37 +726,58 @@ void SdlPlatform::playEffect(const std::string& path) {
     }
 }
 
+// The tune is streamed from its file rather than decoded whole into memory: it is long,
+// and starting it must not hold up the screen that plays it. Its channel's volume is the
+// music volume.
 void SdlPlatform::playStream(const std::string& path, int channel) {
     if (!validChannel(channel)) {
         return;
     }
-    Mix_Chunk* chunk = loadChunk(path);
-    if (chunk == nullptr) {
+    stopStream();
+    Mix_Music* music = Mix_LoadMUS((packageDir_ + "/" + path).c_str());
+    if (music == nullptr) {
+        warn("cannot play " + path + ": " + Mix_GetError());
         return;
     }
     releaseChunk(channel);
-    chunks_[static_cast<std::size_t>(channel)] = chunk;
-    Mix_PlayChannel(channel, chunk, -1);
+    music_ = music;
+    streamChannel_ = channel;
+    Mix_VolumeMusic(static_cast<int>(std::lround(channelVolume(channel) * MIX_MAX_VOLUME)));
+    Mix_PlayMusic(music_, -1);
+}
+
+void SdlPlatform::stopStream() {
+    if (music_ != nullptr) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(music_);
+        music_ = nullptr;
+    }
+    streamChannel_ = -1;
 }
 
 void SdlPlatform::stopChannel(int channel) {
-    if (validChannel(channel)) {
-        releaseChunk(channel);
+    if (!validChannel(channel)) {
+        return;
     }
+    if (channel == streamChannel_) {
+        stopStream();
+    }
+    releaseChunk(channel);
 }
 
 void SdlPlatform::setChannelVolume(int channel, float volume) {
     volume = std::clamp(volume, 0.0f, 1.0f);
     volumes_[channel] = volume;
     if (validChannel(channel)) {
-        Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+        const int level = static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
+        Mix_Volume(channel, level);
+        if (channel == streamChannel_) {
+            Mix_VolumeMusic(level);
+        }
     }
 }
 
 float SdlPlatform::channelVolume(int channel) const {
-    if (validChannel(channel)) {
-        return static_cast<float>(Mix_Volume(channel, -1)) / MIX_MAX_VOLUME;
-    }
     const auto it = volumes_.find(channel);
     return it == volumes_.end() ? 1.0f : it->second;
 }

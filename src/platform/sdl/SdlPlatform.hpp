@@ -18,6 +18,8 @@ struct SDL_Window;
 struct SDL_Renderer;
 union SDL_Event;
 struct Mix_Chunk;
+struct _Mix_Music;
+using Mix_Music = _Mix_Music;
 typedef struct _TTF_Font TTF_Font;
 
 namespace tgp {
@@ -116,6 +118,7 @@ class SdlPlatform : public Platform {
     void openAudio();
     Mix_Chunk* loadChunk(const std::string& path) const;
     void releaseChunk(int channel);
+    void stopStream();
     bool validChannel(int channel) const;
 
     SdlOptions options_;
@@ -137,6 +140,8 @@ class SdlPlatform : public Platform {
     bool noFontTold_ = false;
     std::vector<Mix_Chunk*> chunks_; // per mixer channel: what it plays or last played
     std::map<int, float> volumes_;
+    Mix_Music* music_ = nullptr; // the tune, streamed
+    int streamChannel_ = -1;     // the channel whose volume the tune follows
 };
 
 } // namespace tgp
