@@ -45,7 +45,6 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
-// Root writes through any mode bits; an immutable file or folder stops it too.
 bool setImmutable(const fs::path& path, bool on) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -58,6 +57,40 @@ bool setImmutable(const fs::path& path, bool on) {
     ::close(fd);
     return done;
 }
+
+// A folder and its files made read-only for as long as this lives. Root writes through any
+// mode bits, so for root they are made immutable instead.
+class ReadOnlyFolder {
+  public:
+    explicit ReadOnlyFolder(const fs::path& dir) : paths_{dir} {
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            paths_.push_back(entry.path());
+        }
+        for (const auto& path : paths_) {
+            locked_ = (root_ ? setImmutable(path, true) : setWritable(path, false)) && locked_;
+        }
+    }
+    ~ReadOnlyFolder() {
+        for (const auto& path : paths_) {
+            root_ ? setImmutable(path, false) : setWritable(path, true);
+        }
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+    bool locked() const { return locked_; }
+
+  private:
+    static bool setWritable(const fs::path& path, bool on) {
+        std::error_code error;
+        fs::permissions(path,
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        on ? fs::perm_options::add : fs::perm_options::remove, error);
+        return !error;
+    }
+    const bool root_ = ::geteuid() == 0;
+    std::vector<fs::path> paths_;
+    bool locked_ = true;
+};
 
 class Hostile : public ::testing::Test {
   protected:
@@ -126,35 +159,18 @@ class Hostile : public ::testing::Test {
 TEST_F(Hostile, AReadOnlyDataFolderKeepsItsRecordsAndSaysSoOnce) {
     storeData();
     prepare();
-    std::vector<fs::path> locked{data()};
-    for (const auto& entry : fs::directory_iterator(data())) {
-        locked.push_back(entry.path());
-    }
     const auto before = snapshot(data());
-    if (::geteuid() == 0) {
-        for (const auto& path : locked) {
-            if (!setImmutable(path, true)) {
-                GTEST_SKIP() << "root here cannot make " << path << " immutable";
-            }
+    std::vector<std::string> lines;
+    {
+        const ReadOnlyFolder readOnly(data());
+        if (!readOnly.locked()) {
+            GTEST_SKIP() << "this file system cannot make " << data() << " read-only for root";
         }
-    } else {
-        for (auto it = locked.rbegin(); it != locked.rend(); ++it) {
-            fs::permissions(
-                *it, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                fs::perm_options::remove);
-        }
-    }
-    start();
-    EXPECT_TRUE(game().showsText("Ben"));
-    raceOnce();
-    EXPECT_EQ(game().overlay(), "gameover");
-    const auto lines = said();
-    for (const auto& path : locked) {
-        if (::geteuid() == 0) {
-            setImmutable(path, false);
-        } else {
-            fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
-        }
+        start();
+        EXPECT_TRUE(game().showsText("Ben"));
+        raceOnce();
+        EXPECT_EQ(game().overlay(), "gameover");
+        lines = said();
     }
     EXPECT_EQ(snapshot(data()), before);
     ASSERT_THAT(lines, SizeIs(1));
