@@ -193,10 +193,12 @@ void execute(const std::string& path, bool& reported, const char* sql, Params pa
 Database::Database(std::string path) : path_(std::move(path)) {}
 
 void Database::loadDB() const {
+    // One transaction: a fresh file is synced to the disk once, not once per table.
     Connection db(path_, reported_);
-    for (const char* ddl : {kCreateGameRecords, kCreateUserDetails, kCreateGameTimer}) {
-        db.run(ddl, {});
-    }
+    db.transaction([&db] {
+        return db.run(kCreateGameRecords, {}) && db.run(kCreateUserDetails, {}) &&
+               db.run(kCreateGameTimer, {});
+    });
 }
 
 std::vector<UserDetail> Database::getUsers() const {
