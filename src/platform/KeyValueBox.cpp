@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <utility>
 
 namespace tgp {
@@ -17,6 +18,7 @@ KeyValueBox::KeyValueBox(std::string directory, std::string name)
     // A damaged box starts empty rather than stopping the game.
     const auto box = nlohmann::json::parse(*text, nullptr, false);
     if (!box.is_object()) {
+        std::fprintf(stderr, "tgp: the box %s is damaged; it starts empty\n", path_.c_str());
         return;
     }
     for (const auto& [key, value] : box.items()) {

@@ -33,8 +33,9 @@ class Home : public Screen {
     }
 
     void enter(const Params& params) override {
+        // The create phase has said which picture is missing; one line is enough.
         if (!built_) {
-            throw AssetError("home: its picture could not be built");
+            return;
         }
         removeStrip();
         ctx.sound.playBackgroundSound(TUNE);

@@ -1,8 +1,12 @@
 #include "records/database.hpp"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -37,6 +41,24 @@ constexpr const char* kCreateGameTimer =
 using Param = std::variant<std::int64_t, std::string_view>;
 using Params = std::initializer_list<Param>;
 using RowReader = std::function<void(sqlite3_stmt*)>;
+
+// Why the file or its folder (where the journal goes) cannot be written; empty when both
+// can. SQLite opens a file it may not write read-only and says so only at the first write.
+std::string writeProblem(const std::string& path) {
+    const int file = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (file < 0) {
+        return std::strerror(errno);
+    }
+    ::close(file);
+    std::string probe = path + "-probe-XXXXXX";
+    const int sibling = ::mkostemp(probe.data(), O_CLOEXEC);
+    if (sibling < 0) {
+        return std::strerror(errno);
+    }
+    ::close(sibling);
+    ::unlink(probe.c_str());
+    return {};
+}
 
 std::string columnText(sqlite3_stmt* stmt, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
@@ -193,12 +215,25 @@ void execute(const std::string& path, bool& reported, const char* sql, Params pa
 Database::Database(std::string path) : path_(std::move(path)) {}
 
 void Database::loadDB() const {
-    // One transaction: a fresh file is synced to the disk once, not once per table.
-    Connection db(path_, reported_);
-    db.transaction([&db] {
-        return db.run(kCreateGameRecords, {}) && db.run(kCreateUserDetails, {}) &&
-               db.run(kCreateGameTimer, {});
-    });
+    {
+        // One transaction, so a fresh file is synced once rather than once per table; a
+        // deferred one, so a file that has its tables already is only read.
+        Connection db(path_, reported_);
+        db.run("BEGIN", {});
+        for (const char* ddl : {kCreateGameRecords, kCreateUserDetails, kCreateGameTimer}) {
+            db.run(ddl, {});
+        }
+        db.run("COMMIT", {});
+    }
+    // Said at start-up rather than at the first won race, which would be lost unannounced.
+    if (reported_) {
+        return;
+    }
+    if (const std::string problem = writeProblem(path_); !problem.empty()) {
+        reported_ = true;
+        std::fprintf(stderr, "records: cannot write %s: %s; new players and races are not kept\n",
+                     path_.c_str(), problem.c_str());
+    }
 }
 
 std::vector<UserDetail> Database::getUsers() const {

@@ -3,6 +3,8 @@
 #include "platform/Platform.hpp"
 #include "platform/files.hpp"
 
+#include <cstdio>
+#include <set>
 #include <stdexcept>
 
 namespace tgp {
@@ -24,6 +26,15 @@ std::string writableDirectory(const Platform& platform, std::optional<BaseDir> d
         break;
     }
     throw std::invalid_argument(refusal);
+}
+
+// Left on disk as it is, for whoever wants to look, and said once per file and run: home
+// reads its file after every overlay while the change flag is up.
+void sayDamaged(const std::string& path) {
+    static std::set<std::string> said;
+    if (said.insert(path).second) {
+        std::fprintf(stderr, "tgp: %s is damaged and is not used\n", path.c_str());
+    }
 }
 
 } // namespace
@@ -48,6 +59,7 @@ std::optional<nlohmann::json> loadTable(const Platform& platform, const std::str
     }
     auto table = nlohmann::json::parse(*text, nullptr, false);
     if (table.is_discarded()) {
+        sayDamaged(directory + "/" + fileName);
         return std::nullopt;
     }
     return table;

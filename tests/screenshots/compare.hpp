@@ -7,8 +7,8 @@
 namespace tgp::test {
 
 struct Tolerance {
-    int channelDelta = 16;         // a pixel differs when one channel is further off than this
-    double differingShare = 0.002; // at most this share of the pixels may differ
+    int channelDelta = 16;          // a pixel differs when one channel is further off than this
+    double differingShare = 0.0002; // at most this share of the pixels may differ
 };
 
 struct Comparison {

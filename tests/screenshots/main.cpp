@@ -28,8 +28,9 @@ const ShotDevice DEVICES[] = {
     {"ipad", "iPad", 0, 0, 480, 360},
     // A wide phone: the pictures in their @4x form, scaled down; bands at the sides.
     {"iphone", "iPhone", 2436, 1125, 693, 320},
-    // A 16:9 desktop window.
-    {"desktop", "Desktop", 0, 0, 560, 315},
+    // The desktop's own 1140 x 640 window, drawn at half its size: the pictures in their
+    // @2x form.
+    {"desktop", "Desktop", 1140, 640, 570, 320},
 };
 
 struct Args {

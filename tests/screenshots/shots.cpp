@@ -1,5 +1,7 @@
 #include "shots.hpp"
 
+#include "race/RaceState.hpp"
+#include "race/gameplay.hpp"
 #include "records/database.hpp"
 #include "shell/Context.hpp"
 
@@ -86,6 +88,60 @@ void experiencedPlayer(ShotGame& game) {
     addPlayer(game, "Mia", 5);
 }
 
+// Sam, new here, picks table 2 and its first race, "In Order": the race scene with its
+// intro panel.
+void samsRace(ShotGame& game) {
+    addPlayer(game, "Sam", 2);
+    tapTable(game, 2);
+    tapKey(game, "raceSelection", "trophy_oval_b_button_default");
+    expectShown(game, "gameplay");
+}
+
+const RaceState& raceOf(ShotGame& game) {
+    return dynamic_cast<Gameplay&>(*game.scenes().keptScene("gameplay")).race();
+}
+
+// GO on the intro panel, then "Play game" when the allowance opens with its start panel.
+void go(ShotGame& game) {
+    tapKey(game, "raceintopopup", "go_button_default");
+    if (raceOf(game).phase() == RacePhase::StartPanel) {
+        tapKey(game, "startpopup", "round2_pop_up_car_button_default");
+    }
+    if (raceOf(game).phase() != RacePhase::Running) {
+        throw std::runtime_error("the race did not start");
+    }
+}
+
+void tapAnswer(ShotGame& game, int button) {
+    game.tapObject(object(game, "answer_box_yellow_" + std::to_string(button)));
+}
+
+void answerRight(ShotGame& game) {
+    tapAnswer(game, raceOf(game).answers().correctPosition);
+    game.advance(RaceState::nextQuestionDelayMs);
+}
+
+// A few seconds to think, then every answer right.
+void winRace(ShotGame& game) {
+    samsRace(game);
+    go(game);
+    game.advance(7000);
+    while (raceOf(game).phase() == RacePhase::Running) {
+        answerRight(game);
+    }
+    settled(game);
+}
+
+// One answer right, then the clock runs out.
+void loseRace(ShotGame& game) {
+    samsRace(game);
+    go(game);
+    answerRight(game);
+    game.advance(76'000);
+    settled(game);
+    expectShown(game, "gameplay", "didnotwinpopup");
+}
+
 // The help overlay opens from the maker's logo on its first page; the others are a tap away.
 void helpPage(ShotGame& game, const char* pageButton) {
     tapKey(game, "home", "orvane_logo_button_default");
@@ -144,10 +200,29 @@ const std::vector<Shot>& shots() {
              tapKey(game, "changeuser", "red_button_default");
              expectShown(game, "home", "deleteuser");
          }},
+        {"raceSelection_locked",
+         [](ShotGame& game) {
+             addPlayer(game, "Sam", 2);
+             tapTable(game, 2);
+             expectShown(game, "raceSelection");
+         }},
+        {"raceSelection_unlocked",
+         [](ShotGame& game) {
+             experiencedPlayer(game);
+             tapTable(game, 2);
+             expectShown(game, "raceSelection");
+         }},
         {"homehelp",
          [](ShotGame& game) {
              tapKey(game, "home", "help_button_default");
              expectShown(game, "homehelp");
+         }},
+        {"raceselectionhelp",
+         [](ShotGame& game) {
+             addPlayer(game, "Sam", 2);
+             tapTable(game, 2);
+             tapKey(game, "raceSelection", "help_button_default");
+             expectShown(game, "raceselectionhelp");
          }},
         {"helpoverlay_use_app", [](ShotGame& game) { helpPage(game, nullptr); }},
         {"helpoverlay_sunmark", [](ShotGame& game) { helpPage(game, "about_brandx_default"); }},
@@ -166,6 +241,70 @@ const std::vector<Shot>& shots() {
          }},
         {"orvanesunmark_GB", books},
         {"orvanesunmark_US", books, "US"},
+        {"gameplay_intro", samsRace},
+        {"gameplay_start_panel",
+         [](ShotGame& game) {
+             samsRace(game);
+             tapKey(game, "raceintopopup", "go_button_default");
+             expectShown(game, "gameplay");
+         }},
+        {"gameplay_tick",
+         [](ShotGame& game) {
+             samsRace(game);
+             go(game);
+             game.advance(3000);
+             answerRight(game);
+             game.advance(2000);
+             tapAnswer(game, raceOf(game).answers().correctPosition);
+         }},
+        {"gameplay_cross",
+         [](ShotGame& game) {
+             samsRace(game);
+             go(game);
+             game.advance(4000);
+             tapAnswer(game, raceOf(game).answers().correctPosition % 4 + 1);
+         }},
+        {"racehelp",
+         [](ShotGame& game) {
+             samsRace(game);
+             go(game);
+             game.advance(2000);
+             tapKey(game, "gameplay", "help_button_default");
+             expectShown(game, "gameplay", "racehelp");
+         }},
+        {"gameover",
+         [](ShotGame& game) {
+             winRace(game);
+             expectShown(game, "gameplay", "gameover");
+         }},
+        {"trophypopup",
+         [](ShotGame& game) {
+             race(game, "Sam", 2, "InOrder", 1, 52);
+             race(game, "Sam", 2, "InOrder", 2, 47);
+             winRace(game);
+             expectShown(game, "gameplay", "trophypopup");
+         }},
+        {"newrecordpopup",
+         [](ShotGame& game) {
+             race(game, "Sam", 2, "InOrder", 1, 52);
+             race(game, "Sam", 2, "InOrder", 2, 47);
+             race(game, "Sam", 2, "InOrder", 3, 44);
+             winRace(game);
+             expectShown(game, "gameplay", "newrecordpopup");
+         }},
+        {"didnotwinpopup", loseRace},
+        {"didnotwinpopup_hint",
+         [](ShotGame& game) {
+             loseRace(game);
+             tapKey(game, "didnotwinpopup", "next_game_button_default");
+         }},
+        {"tenminendpopup",
+         [](ShotGame& game) {
+             game.ctx().db.setGameTimer("Sam", 640, 1);
+             samsRace(game);
+             tapKey(game, "raceintopopup", "go_button_default");
+             expectShown(game, "gameplay", "tenminendpopup");
+         }},
     };
     return all;
 }

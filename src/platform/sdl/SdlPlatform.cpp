@@ -364,8 +364,10 @@ const std::string& SdlPlatform::fontFile(const std::string& name) {
             }
         }
     }
-    if (chosen.empty()) {
-        warn("no font in " + dir.string() + "; texts in " + name + " are not drawn");
+    // Every face looks in the same folder: one line says it for all of them.
+    if (chosen.empty() && !noFontTold_) {
+        noFontTold_ = true;
+        warn("no font in " + dir.string() + "; texts are not drawn");
     }
     return chosen;
 }

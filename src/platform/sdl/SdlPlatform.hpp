@@ -137,6 +137,7 @@ class SdlPlatform : public Platform {
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::map<std::string, std::string> fontFiles_; // name -> file, empty when none loads
     bool audio_ = false;
+    bool noFontTold_ = false;
     std::vector<Mix_Chunk*> chunks_; // per mixer channel: what it plays or last played
     std::map<int, float> volumes_;
     Mix_Music* music_ = nullptr; // the tune, streamed
