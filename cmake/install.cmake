@@ -25,4 +25,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The package ships the binary stripped, as `cmake --install --strip` installs it: its
+# debug information is most of its size and stays in the build tree.
+set(CPACK_STRIP_FILES ON)
 include(CPack)

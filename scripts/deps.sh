@@ -4,7 +4,7 @@ set -euo pipefail
 pkgs=(build-essential cmake pkg-config
       libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
       libsqlite3-dev sqlite3 nlohmann-json3-dev liblitehtml-dev libgumbo-dev
-      librsvg2-dev libcairo2-dev
+      librsvg2-dev libcairo2-dev libpng-dev libimagequant-dev
       fonts-league-spartan fonts-urw-base35 fonts-dseg
       libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
       xvfb xauth xdotool imagemagick python3)

@@ -135,6 +135,7 @@ class Home : public Screen {
         view().insert(strip_);
 
         const Rect size = toContent(ctx.conf, layoutEntry(layout_, "x1_button_default"));
+        const std::map<int, Medal> trophies = levelTrophies(ctx.db, player_.name);
         for (int level = 1; level <= levelCount; ++level) {
             const std::string key = "x" + levelSuffix(level);
             auto button = newButton(ctx, *strip_, FOLDER, layout_, "x1_button_default",
@@ -146,8 +147,8 @@ class Home : public Screen {
             button->scrollHandoff = noPlayer() ? 0 : DRAG_THRESHOLD;
             button->onPress = [this](ImageButton&) { tableTouched(); };
             button->onRelease = [this](ImageButton& b) { tableReleased(b.id); };
-            if (const auto medal = levelTrophy(ctx.db, player_.name, level)) {
-                const std::string trophy = std::string(medalName(*medal)) + "_trophy";
+            if (const auto medal = trophies.find(level); medal != trophies.end()) {
+                const std::string trophy = std::string(medalName(medal->second)) + "_trophy";
                 auto picture = newPictureAt(ctx, *strip_, imagepath(FOLDER, trophy),
                                             {level * 103 * sx - 64, 205 * sy, 61 * sx, 49 * sy});
                 picture->name = trophy;

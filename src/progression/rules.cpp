@@ -3,6 +3,9 @@
 #include "questions/timeformat.hpp"
 #include "records/database.hpp"
 
+#include <algorithm>
+#include <iterator>
+
 namespace tgp {
 
 namespace {
@@ -60,13 +63,24 @@ RaceOutcome raceOutcome(const Database& db, const std::string& player, int level
     return finals.empty() ? RaceOutcome::ThroughToNextRound : RaceOutcome::Trophy;
 }
 
-std::optional<Medal> levelTrophy(const Database& db, const std::string& player, int level) {
-    for (RaceType type : {RaceType::Missing, RaceType::Random, RaceType::InOrder}) {
-        if (trophyHeld(db, player, level, type)) {
-            return raceTypeInfo(type).medal;
+std::map<int, Medal> levelTrophies(const Database& db, const std::string& player) {
+    // Weakest first, so that a better trophy at the same level replaces it.
+    constexpr RaceType byWorth[] = {RaceType::InOrder, RaceType::Random, RaceType::Missing};
+    std::map<int, int> best; // level -> index into byWorth
+    for (const GameRecord& r : db.getTrophyStatus(std::nullopt, finalRound, "", 0)) {
+        for (int worth = 0; worth < static_cast<int>(std::size(byWorth)); ++worth) {
+            if (r.user_name == player && r.round == finalRound &&
+                r.type == raceTypeId(byWorth[worth])) {
+                const int level = static_cast<int>(r.level);
+                best[level] = std::max(best[level], worth);
+            }
         }
     }
-    return std::nullopt;
+    std::map<int, Medal> medals;
+    for (const auto& [level, worth] : best) {
+        medals.emplace(level, raceTypeInfo(byWorth[worth]).medal);
+    }
+    return medals;
 }
 
 std::string racingTimeShown(const Database& db, const std::string& player) {

@@ -5,6 +5,7 @@
 #include "questions/raceTypes.hpp"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -33,8 +34,9 @@ std::optional<std::int64_t> bestRoundTime(const Database& db, const std::string&
 std::int64_t timeLimit(const Database& db, const std::string& player, int level, RaceType type);
 // Which result a won race earns; asked right after the race's row is stored.
 RaceOutcome raceOutcome(const Database& db, const std::string& player, int level, RaceType type);
-// The best trophy held at the level, gold first.
-std::optional<Medal> levelTrophy(const Database& db, const std::string& player, int level);
+// The best trophy held at each level that has one, gold first; read in one query, as the
+// home screen shows every level at once.
+std::map<int, Medal> levelTrophies(const Database& db, const std::string& player);
 // The player's racing time as minutes and seconds; "00:00" without a racing-time row.
 std::string racingTimeShown(const Database& db, const std::string& player);
 

@@ -216,10 +216,14 @@ Database::Database(std::string path) : path_(std::move(path)) {}
 
 void Database::loadDB() const {
     {
+        // One transaction, so a fresh file is synced once rather than once per table; a
+        // deferred one, so a file that has its tables already is only read.
         Connection db(path_, reported_);
+        db.run("BEGIN", {});
         for (const char* ddl : {kCreateGameRecords, kCreateUserDetails, kCreateGameTimer}) {
             db.run(ddl, {});
         }
+        db.run("COMMIT", {});
     }
     // Said at start-up rather than at the first won race, which would be lost unannounced.
     if (reported_) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 
 namespace tgp {
 namespace {
@@ -25,9 +26,9 @@ class RulesTest : public ::testing::Test {
              const std::string& player = anna) {
         db.saveGameRecords(player, 12, atLevel, roundTime, 1, round, raceTypeId(type), roundTime);
     }
-    void winAll(RaceType type, std::array<std::int64_t, 3> times) {
+    void winAll(RaceType type, std::array<std::int64_t, 3> times, int atLevel = level) {
         for (int round = 1; round <= 3; ++round) {
-            win(type, round, times[static_cast<std::size_t>(round - 1)]);
+            win(type, round, times[static_cast<std::size_t>(round - 1)], atLevel);
         }
     }
     // The nine cars of the level, race type by race type.
@@ -40,6 +41,12 @@ class RulesTest : public ::testing::Test {
             }
         }
         return open;
+    }
+
+    std::optional<Medal> trophyAt(int atLevel, const std::string& player) const {
+        const auto medals = levelTrophies(db, player);
+        const auto it = medals.find(atLevel);
+        return it == medals.end() ? std::nullopt : std::optional(it->second);
     }
 
     test::TempDir dir;
@@ -57,7 +64,7 @@ TEST_F(RulesTest, NewPlayerHasOnlyTheFirstRoundOfInOrder) {
         EXPECT_FALSE(trophyHeld(db, anna, level, type));
         EXPECT_EQ(bestRoundTime(db, anna, level, type), std::nullopt);
     }
-    EXPECT_EQ(levelTrophy(db, anna, level), std::nullopt);
+    EXPECT_EQ(trophyAt(level, anna), std::nullopt);
     EXPECT_EQ(racingTimeShown(db, anna), "00:00");
 }
 
@@ -78,15 +85,15 @@ TEST_F(RulesTest, LadderOpensRoundByRoundAndTypeByType) {
     EXPECT_EQ(openRounds(), (std::array<bool, 9>{1, 1, 1, 1, 0, 0, 0, 0, 0}));
     EXPECT_EQ(nextRound(db, anna, level, I), 3);
     EXPECT_EQ(timeLimit(db, anna, level, I), 40);
-    EXPECT_EQ(levelTrophy(db, anna, level), Medal::Bronze);
+    EXPECT_EQ(trophyAt(level, anna), Medal::Bronze);
 
     winAll(R, {60, 50, 42});
     EXPECT_TRUE(raceTypeOpen(db, anna, level, M));
     EXPECT_EQ(openRounds(), (std::array<bool, 9>{1, 1, 1, 1, 1, 1, 1, 0, 0}));
-    EXPECT_EQ(levelTrophy(db, anna, level), Medal::Silver);
+    EXPECT_EQ(trophyAt(level, anna), Medal::Silver);
 
     winAll(M, {61, 55, 44});
-    EXPECT_EQ(levelTrophy(db, anna, level), Medal::Gold);
+    EXPECT_EQ(trophyAt(level, anna), Medal::Gold);
 }
 
 TEST_F(RulesTest, TimeToBeatIsTheBestOfAnyRound) {
@@ -129,8 +136,18 @@ TEST_F(RulesTest, OtherLevelsAndPlayersNeverCount) {
     EXPECT_FALSE(raceTypeOpen(db, "anna", level, R));
     EXPECT_EQ(nextRound(db, "Ben", level, I), 1);
     EXPECT_EQ(timeLimit(db, anna, level, I), 40);
-    EXPECT_EQ(levelTrophy(db, anna, level + 1), std::nullopt);
-    EXPECT_EQ(levelTrophy(db, "Ben", level + 1), Medal::Bronze);
+    EXPECT_EQ(trophyAt(level + 1, anna), std::nullopt);
+    EXPECT_EQ(trophyAt(level + 1, "Ben"), Medal::Bronze);
+}
+
+TEST_F(RulesTest, EveryLevelsTrophyAtOnce) {
+    winAll(M, {61, 55, 44}, level + 1);
+    winAll(I, {70, 60, 40}, level + 1);
+    winAll(R, {70, 60, 40}, level + 3);
+    win(I, 2, 30, level + 4); // no final won: no trophy
+    EXPECT_EQ(levelTrophies(db, anna),
+              (std::map<int, Medal>{{level + 1, Medal::Gold}, {level + 3, Medal::Silver}}));
+    EXPECT_TRUE(levelTrophies(db, "Ben").empty());
 }
 
 TEST_F(RulesTest, RacingTimeShownFromTheTimerRow) {

@@ -8,6 +8,7 @@
 #include "files.hpp"
 #include "manifest.hpp"
 #include "render.hpp"
+#include "shrink.hpp"
 #include "templates.hpp"
 
 #include <algorithm>
@@ -94,6 +95,10 @@ void removeStalePngs(const fs::path& dir, const std::set<std::string>& keep, boo
     }
 }
 
+void writeShrunk(cairo_surface_t* picture, const fs::path& path) {
+    writeIfChanged(shrinkToPng(picture, path), path);
+}
+
 struct Rendered {
     Surface sheetDefault, sheetOver; // the @2x variants, for the contact sheet
 };
@@ -102,11 +107,11 @@ Rendered renderPicture(const Picture& p, const std::string& svg, const fs::path&
     Rendered kept;
     for (int scale : SCALES) {
         Surface plain = renderSvg(svg, p, pixelSize(p, scale));
-        writePng(plain.get(), out / p.folder / variantFile(p.name, scale));
-        Surface over;
-        if (!p.overName.empty()) {
-            over = pressed(plain.get(), scale);
-            writePng(over.get(), out / p.folder / variantFile(p.overName, scale));
+        // Pressed from the full colours, before the plain picture loses them.
+        Surface over = p.overName.empty() ? Surface() : pressed(plain.get(), scale);
+        writeShrunk(plain.get(), out / p.folder / variantFile(p.name, scale));
+        if (over) {
+            writeShrunk(over.get(), out / p.folder / variantFile(p.overName, scale));
         }
         if (scale == 2) {
             kept.sheetDefault = std::move(plain);
