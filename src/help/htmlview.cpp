@@ -209,16 +209,16 @@ class HtmlView::Container final : public litehtml::document_container {
         const std::string key = std::to_string(hFont) + "/" + std::to_string(style.color.r) + "," +
                                 std::to_string(style.color.g) + "," +
                                 std::to_string(style.color.b) + "/" + text;
-        auto& image = texts_[key];
-        if (!image) {
-            image = platform_.renderText(text, style);
+        auto& shown = texts_[key];
+        if (!shown.image) {
+            shown.image = platform_.renderText(text, style, shown.w, shown.h);
         }
-        float w = 0, h = 0;
-        platform_.measureText(text, style, w, h);
+        const float w = shown.w;
         const float x = state.originX + static_cast<float>(pos.x);
         const float y = state.originY + static_cast<float>(pos.y);
-        if (image) {
-            platform_.drawImage(*image, {x, y, w, h}, state.alpha * color.alpha / 255.0f);
+        if (shown.image) {
+            platform_.drawImage(*shown.image, {x, y, w, shown.h},
+                                state.alpha * color.alpha / 255.0f);
         }
         if (f.underline) {
             const float thickness = std::max(1.0f, style.size / 14);
@@ -485,7 +485,12 @@ class HtmlView::Container final : public litehtml::document_container {
     std::string suffix_;
     HtmlView& view_;
     std::vector<Font> fonts_;
-    std::map<std::string, ImagePtr> texts_;
+    // Kept with its size: measuring again would lay the text out every frame.
+    struct RenderedText {
+        ImagePtr image;
+        float w = 0, h = 0;
+    };
+    std::map<std::string, RenderedText> texts_;
     std::map<std::string, std::optional<Picture>> pictures_;
     std::vector<Rect> clips_;
     float pageX_ = 0, pageY_ = 0; // where the page's origin is drawn

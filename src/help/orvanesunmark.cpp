@@ -103,8 +103,9 @@ void OrvaneSunmark::buildStrip() {
         const std::string key = set.keys[i];
         const std::string normal = imagepath(folder, key + "_default" + suffix);
         const std::string over = imagepath(folder, key + "_over" + suffix);
-        auto book = std::make_shared<ImageButton>(ctx.images.exact(normal), normal,
-                                                  ctx.images.exact(over), over);
+        auto book = std::make_shared<ImageButton>(
+            ctx.images.exact(normal), normal,
+            [&images = ctx.images, over] { return images.exact(over); }, over);
         book->id = static_cast<int>(i) + 1;
         book->name = key;
         book->setRect(

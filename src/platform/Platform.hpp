@@ -101,7 +101,13 @@ class Platform {
     virtual float pixelsPerContentUnit() const = 0;
     // Exact path relative to packageDir(); nullptr when the file is missing or unreadable.
     virtual ImagePtr loadImage(const std::string& path) = 0;
-    virtual ImagePtr renderText(const std::string& text, const TextStyle& style) = 0;
+    // Also gives the size measureText would, without laying the text out twice.
+    virtual ImagePtr renderText(const std::string& text, const TextStyle& style, float& width,
+                                float& height) = 0;
+    ImagePtr renderText(const std::string& text, const TextStyle& style) {
+        float width = 0, height = 0;
+        return renderText(text, style, width, height);
+    }
     // Size in content units that renderText's result covers.
     virtual void measureText(const std::string& text, const TextStyle& style, float& width,
                              float& height) = 0;

@@ -95,7 +95,7 @@ void Gameplay::create(const Params& params) {
         // The answer buttons' picture is chosen by the loader: it takes no suffix in its name.
         const std::string path = imagepath(folder, "white_circle");
         const ImagePtr picture = ctx.images.picture(path);
-        auto button = std::make_shared<ImageButton>(picture, path, picture, path);
+        auto button = std::make_shared<ImageButton>(picture, path, nullptr, path);
         button->name = answerKey(b);
         button->id = b;
         button->setRect(toContent(ctx.conf, layoutEntry(layout_, answerKey(b))));

@@ -317,11 +317,8 @@ void Text::setColor(Color color) {
 }
 
 void Text::render() {
-    rendered_ = text_.empty() ? nullptr : platform_.renderText(text_, style_);
     float w = 0, h = 0;
-    if (!text_.empty()) {
-        platform_.measureText(text_, style_, w, h);
-    }
+    rendered_ = text_.empty() ? nullptr : platform_.renderText(text_, style_, w, h);
     w_ = w;
     h_ = h;
     markDirty();
@@ -335,10 +332,10 @@ void Text::draw(Platform& platform, float originX, float originY, float alpha) c
 
 // ---- ImageButton
 
-ImageButton::ImageButton(ImagePtr normal, std::string normalPath, ImagePtr over,
-                         std::string overPath)
-    : normal_(std::move(normal)), over_(std::move(over)), normalPath_(std::move(normalPath)),
-      overPath_(std::move(overPath)) {}
+ImageButton::ImageButton(ImagePtr normal, std::string normalPath,
+                         std::function<ImagePtr()> loadOver, std::string overPath)
+    : normal_(std::move(normal)), loadOver_(std::move(loadOver)),
+      normalPath_(std::move(normalPath)), overPath_(std::move(overPath)) {}
 
 void ImageButton::setLabel(Platform& platform, const std::string& text, const TextStyle& style) {
     label_ = std::make_shared<Text>(platform, text, style);
@@ -382,6 +379,9 @@ bool ImageButton::onTouch(const TouchEvent& e) {
         tracking_ = true;
         startX_ = e.x;
         startY_ = e.y;
+        if (loadOver_) {
+            over_ = std::exchange(loadOver_, nullptr)();
+        }
         setPressed(true);
         if (s) {
             s->setFocus(e.id, this);

@@ -151,7 +151,10 @@ class Text : public DisplayObject {
 // released over it. Takes the touch's focus when pressed.
 class ImageButton : public DisplayObject {
   public:
-    ImageButton(ImagePtr normal, std::string normalPath, ImagePtr over, std::string overPath);
+    // loadOver runs at the first press: most buttons are never pressed on a screen, and
+    // decoding their over pictures would slow every screen's first frame.
+    ImageButton(ImagePtr normal, std::string normalPath, std::function<ImagePtr()> loadOver,
+                std::string overPath);
     int id = 0;
     std::string stringId;
     void setEnabled(bool enabled) { enabled_ = enabled; }
@@ -178,6 +181,7 @@ class ImageButton : public DisplayObject {
 
   private:
     ImagePtr normal_, over_;
+    std::function<ImagePtr()> loadOver_;
     std::string normalPath_, overPath_;
     std::shared_ptr<Text> label_;
     bool enabled_ = true;

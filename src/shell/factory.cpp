@@ -58,8 +58,9 @@ std::shared_ptr<ImageButton> newButton(Context& ctx, Group& parent, const std::s
     const std::string over = overName.empty() ? overNameOf(normal) : overName;
     const std::string normalPath = imagepath(folder, normal + ctx.images.suffix());
     const std::string overPath = imagepath(folder, over + ctx.images.suffix());
-    auto button = std::make_shared<ImageButton>(ctx.images.exact(normalPath), normalPath,
-                                                ctx.images.exact(overPath), overPath);
+    auto button = std::make_shared<ImageButton>(
+        ctx.images.exact(normalPath), normalPath,
+        [&images = ctx.images, overPath] { return images.exact(overPath); }, overPath);
     return place(parent, std::move(button), key, toContent(ctx.conf, e));
 }
 

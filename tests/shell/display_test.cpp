@@ -32,10 +32,16 @@ class DisplayTest : public ::testing::Test {
     HeadlessPlatform platform{{dir.path().string(), dir.path().string()}};
     std::shared_ptr<Stage> stage = std::make_shared<Stage>();
     std::vector<std::string> log;
+    int overLoads = 0;
 
     std::shared_ptr<ImageButton> button(Group& parent, const std::string& name, const Rect& r) {
         auto b = parent.add(std::make_shared<ImageButton>(
-            fake(name + "_default"), name + "_default", fake(name + "_over"), name + "_over"));
+            fake(name + "_default"), name + "_default",
+            [this, name] {
+                ++overLoads;
+                return fake(name + "_over");
+            },
+            name + "_over"));
         b->name = name;
         b->setRect(r);
         b->onRelease = [this, name](ImageButton&) { log.push_back(name); };
@@ -104,6 +110,8 @@ TEST_F(DisplayTest, TouchGoesToTheTopmostObjectFirst) {
 
 TEST_F(DisplayTest, HeldButtonShowsItsOverPictureAndActsOnReleaseOverIt) {
     auto b = button(*stage, "ok", {0, 0, 50, 50});
+    EXPECT_EQ(drawn(), std::vector<std::string>{"ok_default"});
+    EXPECT_EQ(overLoads, 0); // not decoded before it is needed
     touch(TouchPhase::Began, 10, 10);
     EXPECT_TRUE(b->pressed());
     EXPECT_EQ(drawn(), std::vector<std::string>{"ok_over"});
@@ -117,8 +125,10 @@ TEST_F(DisplayTest, HeldButtonShowsItsOverPictureAndActsOnReleaseOverIt) {
     EXPECT_EQ(log, std::vector<std::string>{"ok"});
 
     touch(TouchPhase::Began, 10, 10);
+    EXPECT_EQ(drawn(), std::vector<std::string>{"ok_over"});
     touch(TouchPhase::Ended, 200, 10); // released elsewhere: no action
     EXPECT_EQ(log.size(), 1u);
+    EXPECT_EQ(overLoads, 1);
 }
 
 TEST_F(DisplayTest, HeldButtonKeepsItsTouchOverOtherObjects) {
@@ -142,6 +152,7 @@ TEST_F(DisplayTest, DisabledButtonDoesNothing) {
     tap(10, 10);
     EXPECT_FALSE(b->pressed());
     EXPECT_TRUE(log.empty());
+    EXPECT_EQ(overLoads, 0);
 }
 
 TEST_F(DisplayTest, ReleaseHandlerMayRemoveTheButton) {

@@ -135,11 +135,12 @@ ImagePtr HeadlessPlatform::loadImage(const std::string& path) {
     return std::make_shared<HeadlessImage>(static_cast<int>(w), static_cast<int>(h), path, false);
 }
 
-ImagePtr HeadlessPlatform::renderText(const std::string& text, const TextStyle& style) {
-    float w = 0, h = 0;
-    measureText(text, style, w, h);
+ImagePtr HeadlessPlatform::renderText(const std::string& text, const TextStyle& style, float& width,
+                                      float& height) {
+    measureText(text, style, width, height);
     const float scale = pixelsPerContentUnit();
-    return std::make_shared<HeadlessImage>(toPixels(w, scale), toPixels(h, scale), text, true);
+    return std::make_shared<HeadlessImage>(toPixels(width, scale), toPixels(height, scale), text,
+                                           true);
 }
 
 void HeadlessPlatform::measureText(const std::string& text, const TextStyle& style, float& width,

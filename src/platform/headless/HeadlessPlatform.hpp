@@ -39,7 +39,9 @@ class HeadlessPlatform : public Platform {
     void setContentSize(float width, float height) override;
     float pixelsPerContentUnit() const override;
     ImagePtr loadImage(const std::string& path) override;
-    ImagePtr renderText(const std::string& text, const TextStyle& style) override;
+    using Platform::renderText;
+    ImagePtr renderText(const std::string& text, const TextStyle& style, float& width,
+                        float& height) override;
     void measureText(const std::string& text, const TextStyle& style, float& width,
                      float& height) override;
     void beginFrame() override;

@@ -411,17 +411,23 @@ SdlPlatform::TextLines SdlPlatform::layoutText(const std::string& text, const Te
     return out;
 }
 
-void SdlPlatform::measureText(const std::string& text, const TextStyle& style, float& width,
-                              float& height) {
-    const TextLines lines = layoutText(text, style);
+void SdlPlatform::sizeOf(const TextLines& lines, const TextStyle& style, float& width,
+                         float& height) const {
     const float scale = pixelsPerContentUnit();
     // A boxed text covers its box exactly; the text is aligned inside it.
     width = style.boxWidth > 0 ? style.boxWidth : static_cast<float>(lines.boxW) / scale;
     height = style.boxHeight > 0 ? style.boxHeight : static_cast<float>(lines.boxH) / scale;
 }
 
-ImagePtr SdlPlatform::renderText(const std::string& text, const TextStyle& style) {
+void SdlPlatform::measureText(const std::string& text, const TextStyle& style, float& width,
+                              float& height) {
+    sizeOf(layoutText(text, style), style, width, height);
+}
+
+ImagePtr SdlPlatform::renderText(const std::string& text, const TextStyle& style, float& width,
+                                 float& height) {
     const TextLines lines = layoutText(text, style);
+    sizeOf(lines, style, width, height);
     SDL_Texture* texture = nullptr;
     if (lines.lines != nullptr && lines.boxW > 0 && lines.boxH > 0) {
         SDL_Surface* box =

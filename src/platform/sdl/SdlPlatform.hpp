@@ -65,7 +65,9 @@ class SdlPlatform : public Platform {
     void setContentSize(float width, float height) override;
     float pixelsPerContentUnit() const override;
     ImagePtr loadImage(const std::string& path) override;
-    ImagePtr renderText(const std::string& text, const TextStyle& style) override;
+    using Platform::renderText;
+    ImagePtr renderText(const std::string& text, const TextStyle& style, float& width,
+                        float& height) override;
     void measureText(const std::string& text, const TextStyle& style, float& width,
                      float& height) override;
     void beginFrame() override;
@@ -113,6 +115,8 @@ class SdlPlatform : public Platform {
     void showPendingAlerts();
     struct TextLines;
     TextLines layoutText(const std::string& text, const TextStyle& style);
+    // The size in content units that laid-out lines cover.
+    void sizeOf(const TextLines& lines, const TextStyle& style, float& width, float& height) const;
     TTF_Font* font(const std::string& name, int pixelSize);
     const std::string& fontFile(const std::string& name);
     void openAudio();
