@@ -128,6 +128,14 @@ class Game:
         cx, cy = self.design_to_content(e["x"] + e["width"] / 2, e["y"] + e["height"] / 2)
         self.click_content(cx, cy)
 
+    def tap_then(self, folder, key, pattern, shot=None, timeout=20.0):
+        """Taps a layout entry, waits for the trace line it leads to, then takes a screenshot."""
+        self.drain()
+        self.click(folder, key)
+        self.wait_for(pattern, timeout)
+        if shot:
+            self.screenshot(shot)
+
     def drag_content(self, x0, y0, x1, y1):
         a = self.to_screen(x0, y0)
         b = self.to_screen(x1, y1)
@@ -175,6 +183,16 @@ def race_to_win(g, tag):
             q = g.wait_question_after(q[0])
 
 
+def table_centre(g, k):
+    """Content-unit centre of table button k on the home strip, scrolled to its start."""
+    home = g.layout("home")
+    sx, sy = g.content[0] / DESIGN_W, g.content[1] / DESIGN_H
+    scroller, button = home["scroller"], home["x1_button_default"]
+    left = scroller["x"] + 200 * sx + k * 103 * sx - 68
+    top = scroller["y"] + 150 * sy + 110 * sy
+    return left + button["width"] * sx / 2, top + button["height"] * sy / 2
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--binary", required=True)
@@ -192,106 +210,64 @@ def main():
         g.find_window()
         g.screenshot("home-first-run")
 
-        # First run: a table opens the "create an account" pop-up, which leads to a new player.
+        # First run: a table asks for a player first, and that leads to a new player.
+        table3 = table_centre(g, 3)
         g.drain()
-        g.click("home", "change_user_button_default")
-        g.wait_for(r"overlay adduser enter")
-        g.screenshot("adduser")
+        g.click_content(*table3)
+        g.wait_for(r"overlay appstartpopup enter")
+        g.screenshot("appstartpopup")
+        g.tap_then("appstartpopup", "round2_pop_up_car_button_default", r"overlay adduser enter",
+                   "adduser")
         g.click("adduser", "right_arrow_button_default")
         g.click("adduser", "user_name_txt")
         g.type_text("Ann")
         g.screenshot("adduser-typed")
-        g.drain()
-        g.click("adduser", "green_button_default")
-        g.wait_for(r"scene home enter")
-        g.screenshot("home-ann")
+        g.tap_then("adduser", "green_button_default", r"scene home enter", "home-ann")
 
-        # Table 3 is the third button of the strip.
-        home = g.layout("home")
-        sx, sy = g.content[0] / DESIGN_W, g.content[1] / DESIGN_H
-        scroller = home["scroller"]
-        button = home["x1_button_default"]
-        strip_left = scroller["x"] + 200 * sx
-        strip_top = scroller["y"] + 150 * sy
-        bx = strip_left + 3 * 103 * sx - 68 + button["width"] * sx / 2
-        by = strip_top + 110 * sy + button["height"] * sy / 2
         g.drain()
-        g.click_content(bx, by)
+        g.click_content(*table3)
         g.wait_for(r"scene raceSelection enter")
         g.screenshot("race-selection")
-
-        g.drain()
-        g.click("raceSelection", "trophy_oval_b_button_default")
-        g.wait_for(r"scene gameplay enter")
-        g.screenshot("race-intro")
+        g.tap_then("raceSelection", "trophy_oval_b_button_default", r"scene gameplay enter",
+                   "race-intro")
         for rnd in (1, 2, 3):
-            g.click("raceintopopup", "go_button_default")
             if rnd == 1:
-                g.wait_for(r"start panel")
-                g.screenshot("start-panel")
+                g.tap_then("raceintopopup", "go_button_default", r"start panel", "start-panel")
                 g.click("startpopup", "round2_pop_up_car_button_default")
+            else:
+                g.click("raceintopopup", "go_button_default")
             race_to_win(g, "round%d" % rnd)
             if rnd < 3:
                 g.wait_for(r"overlay gameover enter")
                 g.screenshot("gameover-round%d" % rnd)
-                g.drain()
-                g.click("popup", "round1_pop_up_car_button_default")
-                g.wait_for(r"overlay gameover exit|race intro")
-                time.sleep(0.5)
+                g.tap_then("popup", "round1_pop_up_car_button_default", r"race intro")
             else:
                 g.wait_for(r"overlay trophypopup enter")
                 g.screenshot("trophy")
-                g.drain()
-                g.click("trophypopup", "play_pop_red_outline_small_button_default")
+                g.tap_then("trophypopup", "play_pop_red_outline_small_button_default",
+                           r"race intro")
+            time.sleep(0.5)
 
         # Round 3 again against the best time, lost on time by waiting.
-        g.wait_for(r"race intro")
-        time.sleep(0.5)
-        g.click("raceintopopup", "go_button_default")
-        g.wait_for(r"overlay didnotwinpopup enter", timeout=120)
-        g.screenshot("lost-on-time")
-        g.drain()
-        g.click("didnotwinpopup", "close_button_default")
-        time.sleep(0.5)
-        g.drain()
-        g.click("gameplay", "back_button_default")
-        g.wait_for(r"scene raceSelection enter")
-        g.screenshot("race-selection-bronze")
-        g.drain()
-        g.click("raceSelection", "back_button_default")
-        g.wait_for(r"scene home enter")
-        g.screenshot("home-trophy")
+        g.tap_then("raceintopopup", "go_button_default", r"overlay didnotwinpopup enter",
+                   "lost-on-time", timeout=120)
+        g.tap_then("didnotwinpopup", "close_button_default", r"overlay didnotwinpopup destroy")
+        g.tap_then("gameplay", "back_button_default", r"scene raceSelection enter",
+                   "race-selection-bronze")
+        g.tap_then("raceSelection", "back_button_default", r"scene home enter", "home-trophy")
 
         # A second player, then delete it.
-        g.drain()
-        g.click("home", "change_user_button_default")
-        g.wait_for(r"overlay changeuser enter")
-        g.screenshot("changeuser")
-        g.drain()
-        g.click("changeuser", "purple_button_default")
-        g.wait_for(r"overlay adduser enter")
+        g.tap_then("home", "change_user_button_default", r"overlay changeuser enter", "changeuser")
+        g.tap_then("changeuser", "purple_button_default", r"overlay adduser enter")
         g.click("adduser", "user_name_txt")
         g.type_text("Ben")
-        g.drain()
-        g.click("adduser", "green_button_default")
-        g.wait_for(r"scene home enter")
-        g.screenshot("home-ben")
-        g.drain()
-        g.click("home", "change_user_button_default")
-        g.wait_for(r"overlay changeuser enter")
+        g.tap_then("adduser", "green_button_default", r"scene home enter", "home-ben")
+        g.tap_then("home", "change_user_button_default", r"overlay changeuser enter")
         g.click("changeuser", "right_arrow_button_default")
         time.sleep(0.3)
-        g.drain()
-        g.click("changeuser", "red_button_default")
-        g.wait_for(r"overlay deleteuser enter")
-        g.screenshot("deleteuser")
-        g.drain()
-        g.click("deleteuser", "red_button_default")
-        g.wait_for(r"overlay changeuser enter")
-        g.drain()
-        g.click("changeuser", "green_button_default")
-        g.wait_for(r"scene home enter")
-        g.screenshot("home-after-delete")
+        g.tap_then("changeuser", "red_button_default", r"overlay deleteuser enter", "deleteuser")
+        g.tap_then("deleteuser", "red_button_default", r"overlay changeuser enter")
+        g.tap_then("changeuser", "green_button_default", r"scene home enter", "home-after-delete")
     except AssertionError as e:
         print("FAILED:", e, file=sys.stderr)
         try:
