@@ -51,7 +51,8 @@ def main():
     args = ap.parse_args()
     data = tempfile.mkdtemp(prefix="tgp-ten-")
     shots = tempfile.mkdtemp(prefix="tgp-ten-shots-")
-    g = Game(args.binary, args.assets, data, shots)
+    # The renderer SDL picks by default, as for the bare program it is compared with.
+    g = Game(args.binary, args.assets, data, shots, software=False)
     try:
         m = g.wait_for(r"conf (\d+)x(\d+)")
         g.content = (float(m.group(1)), float(m.group(2)))

@@ -11,7 +11,17 @@
 #include <string>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Pictures' pixels come and go with the screens. A fixed threshold keeps every
+    // large block mapped on its own, so freed pixels go back to the system at once
+    // instead of staying in the heap (glibc would raise the threshold after each free).
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     std::string error;
     const auto line = tgp::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!line) {

@@ -116,6 +116,10 @@ class Platform {
     virtual void fillRect(const Rect& dst, Color color) = 0;
     virtual void setClip(const std::optional<Rect>& clip) = 0;
     virtual void endFrame() = 0; // present
+    // Frees the pixels of every picture loaded from a file that the latest presented
+    // frame did not draw; such a picture loads again when it is next drawn. The shell
+    // calls it once the screens on show have changed.
+    virtual void releaseUndrawnPictures() = 0;
     virtual int refreshRateHz() const = 0;
 
     // ---- input. Waits at most timeoutMs (-1: until an event) for the next event.

@@ -68,6 +68,7 @@ struct App::Impl {
     bool quit = false;
     std::uint64_t frameMs = 16;
     std::optional<std::uint64_t> lastFrame;
+    std::uint64_t departuresReleased = 0;
 
     // How long the loop may sleep: until the next timer, transition or due frame, and
     // for ever when nothing is pending, so an idle game takes no CPU.
@@ -153,6 +154,13 @@ struct App::Impl {
         stage.draw(platform, 0, 0, 1);
         platform.endFrame();
         stage.clearDirty();
+        // Once a screen has gone and what replaced it is wholly on show, the pictures
+        // that frame did not draw give back their pixels: kept scenes out of sight
+        // would otherwise hold every picture they ever showed.
+        if (!scenes.transitioning() && scenes.departures() != departuresReleased) {
+            departuresReleased = scenes.departures();
+            platform.releaseUndrawnPictures();
+        }
         if (!lastFrame) {
             trace.line("first frame");
         }

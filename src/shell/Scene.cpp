@@ -114,6 +114,7 @@ struct SceneManager::Impl {
 
     std::deque<Request> queue;
     std::optional<Transition> transition;
+    std::uint64_t departures = 0;
 
     // Runs one phase of a screen. A missing asset stops that phase only: the screen stays
     // as far as it got and the game goes on.
@@ -165,6 +166,7 @@ struct SceneManager::Impl {
         modal = false;
         phase(*gone, "overlay", "exit", [&] { gone->exit(); });
         detach(*gone);
+        ++departures;
         phase(*gone, "overlay", "destroy", [&] { gone->destroy(); });
         gone.reset();
         if (current) {
@@ -214,6 +216,7 @@ struct SceneManager::Impl {
             return;
         }
         detach(*from);
+        ++departures;
         for (auto it = scenes.begin(); it != scenes.end(); ++it) {
             if (it->second.get() == from && removeWhenLeft.erase(it->first)) {
                 phase(*from, "scene", "destroy", [&] { from->destroy(); });
@@ -444,6 +447,10 @@ void SceneManager::applyPending() {
         m.queue.pop_front();
         m.apply(r);
     }
+}
+
+std::uint64_t SceneManager::departures() const {
+    return impl_->departures;
 }
 
 bool SceneManager::transitioning() const {

@@ -90,6 +90,8 @@ class SceneManager {
     // ---- driven by the App's loop
     void applyPending(); // runs queued requests and finished transitions
     bool transitioning() const;
+    // How many times a scene or an overlay has left the stage.
+    std::uint64_t departures() const;
     std::optional<std::uint64_t> nextDeadline() const;
     bool deliverTouch(const TouchEvent& e);
     Stage& stage();

@@ -22,12 +22,14 @@ DESIGN_W, DESIGN_H = 570.0, 320.0
 
 
 class Game:
-    def __init__(self, binary, assets, data_dir, shots, window=(1140, 640), extra_args=()):
+    def __init__(self, binary, assets, data_dir, shots, window=(1140, 640), extra_args=(),
+                 software=True):
         self.assets = assets
         self.shots = shots
         self.shot_no = 0
-        env = dict(os.environ, SDL_AUDIODRIVER=os.environ.get("SDL_AUDIODRIVER", "dummy"),
-                   SDL_RENDER_DRIVER="software")
+        env = dict(os.environ, SDL_AUDIODRIVER=os.environ.get("SDL_AUDIODRIVER", "dummy"))
+        if software:
+            env["SDL_RENDER_DRIVER"] = "software"
         self.proc = subprocess.Popen(
             [binary, "--trace", "--data-dir", data_dir, "--window", "%dx%d" % window,
              *extra_args],

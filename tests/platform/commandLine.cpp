@@ -7,10 +7,10 @@ namespace {
 
 TEST(CommandLine, EveryFlagReachesTheOptions) {
     std::string error;
-    const auto line =
-        parseCommandLine({"--data-dir", "/tmp/d", "--device", "iPhone10,3", "--screen", "2436x1125",
-                          "--platform", "iOS", "--locale", "us", "--window", "800X600", "--trace"},
-                         error);
+    const auto line = parseCommandLine(
+        {"--data-dir", "/tmp/d", "--device", "iPhone10,3", "--screen", "2436x1125", "--platform",
+         "iOS", "--locale", "us", "--window", "800X600", "--renderer", "software", "--trace"},
+        error);
     ASSERT_TRUE(line) << error;
     const SdlOptions& o = line->platform;
     EXPECT_EQ(o.dataDir, "/tmp/d");
@@ -21,6 +21,7 @@ TEST(CommandLine, EveryFlagReachesTheOptions) {
     EXPECT_EQ(o.localeCountry, "US");
     EXPECT_EQ(o.windowW, 800);
     EXPECT_EQ(o.windowH, 600);
+    EXPECT_EQ(o.renderer, RendererChoice::Software);
     EXPECT_TRUE(line->trace);
     EXPECT_FALSE(line->help);
 }
@@ -33,22 +34,18 @@ TEST(CommandLine, NoArgumentsKeepTheDefaults) {
     EXPECT_EQ(line->platform.windowH, 640);
     EXPECT_EQ(line->platform.screenW, 0);
     EXPECT_FALSE(line->platform.localeCountry);
+    EXPECT_EQ(line->platform.renderer, RendererChoice::Auto);
     EXPECT_FALSE(line->trace);
 }
 
 TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--fullscreen"},
-        {"--screen"},
-        {"--screen", "1024"},
-        {"--screen", "0x768"},
-        {"--screen", "-5x3"},
-        {"--window", "800x600x2"},
-        {"--locale", "GBR"},
-        {"--locale", "G1"},
-        {"--data-dir", ""},
-        {"--device", "--trace"},
-        {"trace"},
+        {"--fullscreen"},         {"--screen"},
+        {"--screen", "1024"},     {"--screen", "0x768"},
+        {"--screen", "-5x3"},     {"--window", "800x600x2"},
+        {"--locale", "GBR"},      {"--locale", "G1"},
+        {"--renderer", "vulkan"}, {"--data-dir", ""},
+        {"--device", "--trace"},  {"trace"},
     };
     for (const auto& args : bad) {
         std::string error;

@@ -202,6 +202,66 @@ TEST_F(SdlTest, PicturesLoadWithTheirPixelSize) {
     EXPECT_EQ(platform.loadImage("home/none.png"), nullptr);
 }
 
+TEST_F(SdlTest, APictureOutOfSightGivesBackItsPixelsAndDrawsTheSameWhenBack) {
+    package.writePng("home/car.png", 30, 12);
+    SdlPlatform platform(options(200, 100));
+    platform.setContentSize(200, 100);
+    const ImagePtr car = platform.loadImage("home/car.png");
+    ASSERT_NE(car, nullptr);
+    SDL_Renderer* r = renderer();
+    ASSERT_NE(r, nullptr);
+    const auto frameWithCar = [&](bool drawn) {
+        platform.beginFrame();
+        if (drawn) {
+            platform.drawImage(*car, {10, 10, 30, 12}, 1);
+        }
+        Uint32 p = 0;
+        SDL_Rect at{20, 15, 1, 1};
+        SDL_RenderReadPixels(r, &at, SDL_PIXELFORMAT_RGBA8888, &p, 4);
+        platform.endFrame();
+        return p;
+    };
+    EXPECT_EQ(frameWithCar(true), 0xC82828FFu);
+    platform.releaseUndrawnPictures();
+    EXPECT_EQ(platform.residentPictures(), 1u) << "the latest frame drew it";
+    EXPECT_EQ(frameWithCar(false), 0x000000FFu);
+    platform.releaseUndrawnPictures();
+    EXPECT_EQ(platform.residentPictures(), 0u);
+    EXPECT_EQ(frameWithCar(true), 0xC82828FFu) << "loaded again for the frame that shows it";
+    EXPECT_EQ(platform.residentPictures(), 1u);
+    EXPECT_EQ(car->pixelWidth(), 30);
+}
+
+TEST(RendererChoice, SoftwareOnlyWhereTheMachineHasNoGraphicsDevice) {
+    test::ScratchDir dev;
+    const std::string none = dev.path() + "/none", dri = dev.path() + "/dri",
+                      card = dev.path() + "/card", nvidia = dev.path() + "/nvidia";
+    dev.writeText("none/null", "");
+    dev.writeText("dri/dri/renderD128", "");
+    dev.writeText("card/dri/card0", "");
+    dev.writeText("nvidia/nvidiactl", "");
+    const struct {
+        RendererChoice choice;
+        const char* platform;
+        std::string devDir;
+        bool software;
+    } cases[] = {
+        {RendererChoice::Auto, "Linux", none, true},
+        {RendererChoice::Auto, "Linux", dev.path() + "/missing", true},
+        {RendererChoice::Auto, "Linux", dri, false},
+        {RendererChoice::Auto, "Linux", card, false},
+        {RendererChoice::Auto, "Linux", nvidia, false},
+        {RendererChoice::Auto, "Android", none, false},
+        {RendererChoice::Auto, "iOS", none, false},
+        {RendererChoice::Gpu, "Linux", none, false},
+        {RendererChoice::Software, "Linux", dri, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(drawsInSoftware(c.choice, c.platform, c.devDir), c.software)
+            << c.platform << " " << c.devDir;
+    }
+}
+
 TEST_F(SdlTest, DrawingBeyondTheContentAreaShowsInTheBands) {
     SdlPlatform platform(options(1260, 540));
     platform.setContentSize(480, 300);

@@ -125,6 +125,44 @@ TEST_F(HomeTest, TableReleaseOpensRaceSelectionForThePlayerAndLevel) {
     EXPECT_EQ(homeName(), "Ann");
 }
 
+TEST_F(HomeTest, AKeptSceneOutOfSightHoldsNoPixelsAndGetsThemBackWhenShown) {
+    addPlayer("Ann");
+    HeadlessPlatform& device = game().platform();
+    const auto resident = [&device](const std::string& file) {
+        const auto all = device.residentPictures();
+        return std::find(all.begin(), all.end(), file) != all.end();
+    };
+    const auto drawn = [&device] {
+        std::vector<std::string> files;
+        for (const auto& call : device.lastFrame) {
+            if (call.kind == HeadlessPlatform::DrawCall::Kind::Image) {
+                files.push_back(call.source);
+            }
+        }
+        return files;
+    };
+    const auto* background = dynamic_cast<Picture*>(inScene("background_homescreen"));
+    ASSERT_NE(background, nullptr);
+    const std::string homeFile = background->image()->source();
+    EXPECT_TRUE(resident(homeFile));
+
+    tapTable(3);
+    ASSERT_EQ(game().scene(), "raceSelection");
+    EXPECT_FALSE(resident(homeFile)) << "home is kept, but not its pixels";
+    for (const std::string& file : drawn()) {
+        EXPECT_TRUE(resident(file)) << file;
+    }
+    EXPECT_LT(device.residentPictures().size(), static_cast<std::size_t>(device.pictureLoads));
+
+    const int loads = device.pictureLoads;
+    tapKey("raceSelection", "back_button_default");
+    ASSERT_EQ(game().scene(), "home");
+    EXPECT_TRUE(resident(homeFile));
+    EXPECT_THAT(drawn(), Contains(homeFile)) << "home shows its background again";
+    EXPECT_GT(device.pictureLoads, loads);
+    EXPECT_EQ(homeName(), "Ann") << "the scene's state stayed";
+}
+
 TEST_F(HomeTest, ADragAcrossTheStripScrollsItAndStartsNoRace) {
     addPlayer("Ann");
     const Rect r = tableButton(2).screenRect();

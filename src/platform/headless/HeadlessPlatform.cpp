@@ -33,6 +33,52 @@ class HeadlessImage : public Image {
     bool text_;
 };
 
+std::uint32_t bigEndian32(const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+           std::uint32_t{p[3]};
+}
+
+// Reading the header again stands for decoding the file again.
+bool pngSize(const std::string& file, int& w, int& h) {
+    std::ifstream in(file, std::ios::binary);
+    // Signature (8), IHDR length and type (8), width (4), height (4).
+    std::array<unsigned char, 24> head{};
+    if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) {
+        return false;
+    }
+    static constexpr std::array<unsigned char, 8> kSignature{0x89, 'P',  'N',  'G',
+                                                             '\r', '\n', 0x1A, '\n'};
+    if (!std::equal(kSignature.begin(), kSignature.end(), head.begin()) ||
+        std::string_view(reinterpret_cast<const char*>(head.data()) + 12, 4) != "IHDR") {
+        return false;
+    }
+    const std::uint32_t pw = bigEndian32(head.data() + 16);
+    const std::uint32_t ph = bigEndian32(head.data() + 20);
+    if (pw == 0 || ph == 0 || pw > 1u << 20 || ph > 1u << 20) {
+        return false;
+    }
+    w = static_cast<int>(pw);
+    h = static_cast<int>(ph);
+    return true;
+}
+
+class HeadlessPicture : public HeadlessImage, public FilePicture {
+  public:
+    HeadlessPicture(int w, int h, std::string path, std::string file, int& loads)
+        : HeadlessImage(w, h, std::move(path), false), file_(std::move(file)), loads_(loads) {}
+
+  private:
+    bool reload() const override {
+        int w = 0, h = 0;
+        ++loads_;
+        return pngSize(file_, w, h);
+    }
+    void drop() const override {}
+
+    std::string file_;
+    int& loads_;
+};
+
 std::size_t codePoints(std::string_view s) {
     return static_cast<std::size_t>(std::count_if(
         s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
@@ -59,11 +105,6 @@ int wrappedLines(std::string_view paragraph, float maxChars) {
         pos = end + 1;
     }
     return lines;
-}
-
-std::uint32_t bigEndian32(const unsigned char* p) {
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
-           std::uint32_t{p[3]};
 }
 
 int toPixels(float units, float scale) {
@@ -115,24 +156,15 @@ float HeadlessPlatform::pixelsPerContentUnit() const {
 }
 
 ImagePtr HeadlessPlatform::loadImage(const std::string& path) {
-    std::ifstream in(options_.packageDir + "/" + path, std::ios::binary);
-    // Signature (8), IHDR length and type (8), width (4), height (4).
-    std::array<unsigned char, 24> head{};
-    if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) {
+    std::string file = options_.packageDir + "/" + path;
+    int w = 0, h = 0;
+    if (!pngSize(file, w, h)) {
         return nullptr;
     }
-    static constexpr std::array<unsigned char, 8> kSignature{0x89, 'P',  'N',  'G',
-                                                             '\r', '\n', 0x1A, '\n'};
-    if (!std::equal(kSignature.begin(), kSignature.end(), head.begin()) ||
-        std::string_view(reinterpret_cast<const char*>(head.data()) + 12, 4) != "IHDR") {
-        return nullptr;
-    }
-    const std::uint32_t w = bigEndian32(head.data() + 16);
-    const std::uint32_t h = bigEndian32(head.data() + 20);
-    if (w == 0 || h == 0 || w > 1u << 20 || h > 1u << 20) {
-        return nullptr;
-    }
-    return std::make_shared<HeadlessImage>(static_cast<int>(w), static_cast<int>(h), path, false);
+    ++pictureLoads;
+    auto picture = std::make_shared<HeadlessPicture>(w, h, path, std::move(file), pictureLoads);
+    pictures_.track(picture);
+    return picture;
 }
 
 ImagePtr HeadlessPlatform::renderText(const std::string& text, const TextStyle& style, float& width,
@@ -166,6 +198,7 @@ void HeadlessPlatform::measureText(const std::string& text, const TextStyle& sty
 }
 
 void HeadlessPlatform::beginFrame() {
+    pictures_.beginFrame();
     building_.clear();
 }
 
@@ -178,7 +211,9 @@ bool HeadlessPlatform::visibleInClip(const Rect& dst) const {
 }
 
 void HeadlessPlatform::drawImage(const Image& image, const Rect& dst, float alpha) {
-    if (!visibleInClip(dst)) {
+    // As on a device, a picture clipped away is still drawn, so it keeps its pixels.
+    if (const auto* picture = dynamic_cast<const FilePicture*>(&image);
+        (picture != nullptr && !pictures_.use(*picture)) || !visibleInClip(dst)) {
         return;
     }
     const auto* own = dynamic_cast<const HeadlessImage*>(&image);
@@ -196,6 +231,18 @@ void HeadlessPlatform::fillRect(const Rect& dst, Color color) {
 
 void HeadlessPlatform::setClip(const std::optional<Rect>& clip) {
     clip_ = clip;
+}
+
+void HeadlessPlatform::releaseUndrawnPictures() {
+    pictures_.releaseUndrawn();
+}
+
+std::vector<std::string> HeadlessPlatform::residentPictures() const {
+    std::vector<std::string> out;
+    for (const auto& picture : pictures_.residents()) {
+        out.push_back(dynamic_cast<const Image&>(*picture).source());
+    }
+    return out;
 }
 
 void HeadlessPlatform::endFrame() {

@@ -3,6 +3,7 @@
 // everything the game asked of the device. Pictures are not decoded; their sizes
 // come from the PNG header, so a screen builds exactly as it would on a device.
 
+#include "platform/PictureResidency.hpp"
 #include "platform/Platform.hpp"
 
 #include <deque>
@@ -49,6 +50,7 @@ class HeadlessPlatform : public Platform {
     void fillRect(const Rect& dst, Color color) override;
     void setClip(const std::optional<Rect>& clip) override;
     void endFrame() override;
+    void releaseUndrawnPictures() override;
     int refreshRateHz() const override { return 60; }
     bool waitEvent(Event& event, int timeoutMs) override;
     void startTextInput(const Rect& area) override;
@@ -88,6 +90,9 @@ class HeadlessPlatform : public Platform {
     // Draw calls of the latest complete frame; calls wholly outside the clip are left out.
     std::vector<DrawCall> lastFrame;
     int framesPresented = 0;
+    int pictureLoads = 0; // every read of a picture file, first loads and reloads alike
+    // The files of the pictures holding their pixels now.
+    std::vector<std::string> residentPictures() const;
     struct StreamState {
         std::string path;
         bool playing = false;
@@ -117,6 +122,7 @@ class HeadlessPlatform : public Platform {
     std::map<int, float> volumes_;
     float contentW_ = 480, contentH_ = 320;
     std::vector<DrawCall> building_;
+    PictureResidency pictures_;
     std::optional<Rect> clip_;
     int nextAlertId_ = 1;
 };

@@ -3,18 +3,22 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <utility>
 
 namespace tgp {
 
 const char* const kUsage =
     "usage: tables-gp [--data-dir DIR] [--device MODEL] [--screen WxH] [--platform NAME]\n"
-    "                 [--locale CC] [--window WxH] [--trace] [--help]\n"
+    "                 [--locale CC] [--window WxH] [--renderer auto|gpu|software]\n"
+    "                 [--trace] [--help]\n"
     "  --data-dir DIR   keep the records, the remembered player and the caches in DIR\n"
     "  --device MODEL   pose as this device model (e.g. iPad, iPhone10,3); default Desktop\n"
     "  --screen WxH     pose with this physical screen in pixels; default the window's\n"
     "  --platform NAME  pose as this platform (e.g. iOS, Android); default the real one\n"
     "  --locale CC      pose with this country code (e.g. GB, US)\n"
     "  --window WxH     open the window at this size; default 1140x640\n"
+    "  --renderer R     draw with the graphics processor (gpu) or without (software);\n"
+    "                   default auto: software on a Linux machine without one\n"
     "  --trace          write what the game does to the console\n"
     "  --help           show this text\n";
 
@@ -44,6 +48,21 @@ bool parseCountry(std::string text, std::string& out) {
     return true;
 }
 
+bool parseRenderer(const std::string& text, RendererChoice& out) {
+    static const std::pair<const char*, RendererChoice> kChoices[] = {
+        {"auto", RendererChoice::Auto},
+        {"gpu", RendererChoice::Gpu},
+        {"software", RendererChoice::Software},
+    };
+    for (const auto& [name, choice] : kChoices) {
+        if (text == name) {
+            out = choice;
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
@@ -61,7 +80,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             continue;
         }
         const bool takesValue = flag == "--data-dir" || flag == "--device" || flag == "--screen" ||
-                                flag == "--platform" || flag == "--locale" || flag == "--window";
+                                flag == "--platform" || flag == "--locale" || flag == "--window" ||
+                                flag == "--renderer";
         if (!takesValue) {
             error = "unknown argument " + flag;
             return std::nullopt;
@@ -83,6 +103,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             ok = parseSize(value, o.screenW, o.screenH);
         } else if (flag == "--window") {
             ok = parseSize(value, o.windowW, o.windowH);
+        } else if (flag == "--renderer") {
+            ok = parseRenderer(value, o.renderer);
         } else {
             std::string country;
             ok = parseCountry(value, country);

@@ -35,12 +35,7 @@ class SdlImage : public Image {
   public:
     SdlImage(SDL_Texture* texture, int w, int h, std::string source, std::weak_ptr<int> alive)
         : texture_(texture), w_(w), h_(h), source_(std::move(source)), alive_(std::move(alive)) {}
-    ~SdlImage() override {
-        // Once the renderer is gone it has freed the texture itself.
-        if (texture_ != nullptr && !alive_.expired()) {
-            SDL_DestroyTexture(texture_);
-        }
-    }
+    ~SdlImage() override { destroyTexture(); }
     SdlImage(const SdlImage&) = delete;
     SdlImage& operator=(const SdlImage&) = delete;
     int pixelWidth() const override { return w_; }
@@ -48,11 +43,46 @@ class SdlImage : public Image {
     const std::string& source() const override { return source_; }
     SDL_Texture* texture() const { return texture_; }
 
+  protected:
+    bool rendererAlive() const { return !alive_.expired(); }
+    void destroyTexture() const {
+        // Once the renderer is gone it has freed the texture itself.
+        if (texture_ != nullptr && rendererAlive()) {
+            SDL_DestroyTexture(texture_);
+        }
+        texture_ = nullptr;
+    }
+    mutable SDL_Texture* texture_;
+
   private:
-    SDL_Texture* texture_;
     int w_, h_;
     std::string source_;
     std::weak_ptr<int> alive_;
+};
+
+// A picture from a file: its texture comes and goes with what is on show.
+class SdlPicture : public SdlImage, public FilePicture {
+  public:
+    SdlPicture(SDL_Renderer* renderer, SDL_Texture* texture, int w, int h, std::string path,
+               std::string file, std::weak_ptr<int> alive)
+        : SdlImage(texture, w, h, std::move(path), std::move(alive)), renderer_(renderer),
+          file_(std::move(file)) {}
+
+  private:
+    bool reload() const override {
+        if (!rendererAlive()) {
+            return false;
+        }
+        texture_ = IMG_LoadTexture(renderer_, file_.c_str());
+        if (texture_ == nullptr) {
+            warn("cannot load " + source() + " again: " + IMG_GetError());
+        }
+        return texture_ != nullptr;
+    }
+    void drop() const override { destroyTexture(); }
+
+    SDL_Renderer* renderer_;
+    std::string file_;
 };
 
 int toPixels(float units, float scale) {
@@ -136,6 +166,29 @@ bool plainName(const std::string& name) {
 
 } // namespace
 
+bool drawsInSoftware(RendererChoice choice, const std::string& platformName,
+                     const std::string& devDir) {
+    switch (choice) {
+    case RendererChoice::Gpu:
+        return false;
+    case RendererChoice::Software:
+        return true;
+    case RendererChoice::Auto:
+        break;
+    }
+    if (platformName != "Linux") {
+        return false; // phones, tablets and other desktops always have one
+    }
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(fs::path(devDir) / "dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("renderD") || name.starts_with("card")) {
+            return false;
+        }
+    }
+    return !fs::exists(fs::path(devDir) / "nvidiactl", ec);
+}
+
 bool isOpenableAddress(const std::string& address) {
     if (std::any_of(address.begin(), address.end(), [](char c) {
             const auto u = static_cast<unsigned char>(c);
@@ -180,9 +233,19 @@ SdlPlatform::SdlPlatform(SdlOptions options)
         if (window_ == nullptr) {
             throw std::runtime_error(std::string("no window: ") + SDL_GetError());
         }
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (renderer_ == nullptr) {
-            warn(std::string("no accelerated renderer, drawing in software: ") + SDL_GetError());
+        software_ = drawsInSoftware(options_.renderer, SDL_GetPlatform());
+        if (software_) {
+            // Straight into the window as well: SDL would otherwise show it through GL.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        } else {
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+            if (renderer_ == nullptr) {
+                warn(std::string("no accelerated renderer, drawing in software: ") +
+                     SDL_GetError());
+                software_ = true;
+            }
+        }
+        if (software_) {
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         }
         if (renderer_ == nullptr) {
@@ -325,13 +388,17 @@ void SdlPlatform::windowToContent(float wx, float wy, float& cx, float& cy) cons
 
 ImagePtr SdlPlatform::loadImage(const std::string& path) {
     // A missing file is expected (variants are probed), so it is not reported.
-    SDL_Texture* texture = IMG_LoadTexture(renderer_, (packageDir_ + "/" + path).c_str());
+    std::string file = packageDir_ + "/" + path;
+    SDL_Texture* texture = IMG_LoadTexture(renderer_, file.c_str());
     if (texture == nullptr) {
         return nullptr;
     }
     int w = 0, h = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-    return std::make_shared<SdlImage>(texture, w, h, path, rendererAlive_);
+    auto picture = std::make_shared<SdlPicture>(renderer_, texture, w, h, path, std::move(file),
+                                                rendererAlive_);
+    pictures_.track(picture);
+    return picture;
 }
 
 const std::string& SdlPlatform::fontFile(const std::string& name) {
@@ -449,6 +516,7 @@ ImagePtr SdlPlatform::renderText(const std::string& text, const TextStyle& style
 }
 
 void SdlPlatform::beginFrame() {
+    pictures_.beginFrame();
     frame_ = letterbox();
     SDL_RenderSetClipRect(renderer_, nullptr);
     // The bands beside the content area are black unless the game draws into them.
@@ -458,7 +526,14 @@ void SdlPlatform::beginFrame() {
 
 void SdlPlatform::drawImage(const Image& image, const Rect& dst, float alpha) {
     const auto* own = dynamic_cast<const SdlImage*>(&image);
-    if (own == nullptr || own->texture() == nullptr) {
+    if (own == nullptr) {
+        return;
+    }
+    if (const auto* picture = dynamic_cast<const FilePicture*>(own);
+        picture != nullptr && !pictures_.use(*picture)) {
+        return;
+    }
+    if (own->texture() == nullptr) {
         return;
     }
     const SDL_FRect to{frame_.offsetX + dst.x * frame_.scale, frame_.offsetY + dst.y * frame_.scale,
@@ -491,6 +566,10 @@ void SdlPlatform::setClip(const std::optional<Rect>& clip) {
 
 void SdlPlatform::endFrame() {
     SDL_RenderPresent(renderer_);
+}
+
+void SdlPlatform::releaseUndrawnPictures() {
+    pictures_.releaseUndrawn();
 }
 
 bool SdlPlatform::saveFrame(const std::string& path) const {

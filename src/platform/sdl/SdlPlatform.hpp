@@ -3,6 +3,7 @@
 // SDL_mixer sound and native message boxes. The command line can make the desktop pose
 // as any device (model, screen, platform, locale) so every content area can be tried.
 
+#include "platform/PictureResidency.hpp"
 #include "platform/Platform.hpp"
 
 #include <deque>
@@ -24,6 +25,11 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace tgp {
 
+// How frames are drawn. Auto uses the graphics processor where the machine has one and
+// SDL's own software renderer where it has none: GL there would be a rasteriser on the
+// processor too, costing several times the memory and processor time for the same frames.
+enum class RendererChoice { Auto, Gpu, Software };
+
 struct SdlOptions {
     std::string dataDir;     // empty: the user's preference folder for the game
     std::string packageDir;  // empty: the assets beside the executable or in its share folder
@@ -39,7 +45,13 @@ struct SdlOptions {
     // every frame can be repeated exactly.
     bool virtualClock = false;
     std::optional<unsigned> seed;
+    RendererChoice renderer = RendererChoice::Auto;
 };
+
+// Whether to draw in software: asked for, or Auto on a Linux machine with no graphics
+// device under devDir ("/dev" but in tests). platformName is SDL's, e.g. "Linux".
+bool drawsInSoftware(RendererChoice choice, const std::string& platformName,
+                     const std::string& devDir = "/dev");
 
 // Addresses leave the game only for web and store pages, and never through a shell.
 bool isOpenableAddress(const std::string& address);
@@ -75,6 +87,7 @@ class SdlPlatform : public Platform {
     void fillRect(const Rect& dst, Color color) override;
     void setClip(const std::optional<Rect>& clip) override;
     void endFrame() override;
+    void releaseUndrawnPictures() override;
     int refreshRateHz() const override;
     bool waitEvent(Event& event, int timeoutMs) override;
     void startTextInput(const Rect& area) override;
@@ -88,6 +101,9 @@ class SdlPlatform : public Platform {
                   const std::vector<std::string>& buttons) override;
     void openAddress(const std::string& address) override;
 
+    bool softwareRenderer() const { return software_; }
+    // Pictures from files that hold their pixels now.
+    std::size_t residentPictures() const { return pictures_.residentCount(); }
     // False when no audio device opened; the game then runs silently.
     bool audioAvailable() const { return audio_; }
 
@@ -131,6 +147,7 @@ class SdlPlatform : public Platform {
     SDL_Renderer* renderer_ = nullptr;
     // Images may outlive the renderer that owns their textures; they ask this first.
     std::shared_ptr<int> rendererAlive_ = std::make_shared<int>(0);
+    PictureResidency pictures_;
     float contentW_ = 480, contentH_ = 320;
     Letterbox frame_; // the fit of the frame being drawn
     std::uint64_t virtualNowMs_ = 0;
@@ -140,6 +157,7 @@ class SdlPlatform : public Platform {
     int nextAlertId_ = 1;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::map<std::string, std::string> fontFiles_; // name -> file, empty when none loads
+    bool software_ = false;
     bool audio_ = false;
     bool noFontTold_ = false;
     std::vector<Mix_Chunk*> chunks_; // per mixer channel: what it plays or last played
