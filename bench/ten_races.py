@@ -48,11 +48,13 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--binary", required=True)
     ap.add_argument("--assets", required=True)
+    ap.add_argument("--renderer", default="auto", choices=("auto", "gpu", "software"))
     args = ap.parse_args()
     data = tempfile.mkdtemp(prefix="tgp-ten-")
     shots = tempfile.mkdtemp(prefix="tgp-ten-shots-")
     # The renderer SDL picks by default, as for the bare program it is compared with.
-    g = Game(args.binary, args.assets, data, shots, software=False)
+    g = Game(args.binary, args.assets, data, shots, extra_args=("--renderer", args.renderer),
+             software=False)
     try:
         m = g.wait_for(r"conf (\d+)x(\d+)")
         g.content = (float(m.group(1)), float(m.group(2)))
@@ -95,7 +97,8 @@ def main():
         g.quit()
         shutil.rmtree(data, ignore_errors=True)
         shutil.rmtree(shots, ignore_errors=True)
-    print("peak RSS on home: %.0f MB; after %d won races: %.0f MB" % (home, races, after))
+    print("peak RSS on home (%s renderer): %.0f MB; after %d won races: %.0f MB"
+          % (args.renderer, home, races, after))
     return 0
 
 
