@@ -5,6 +5,7 @@
 #include "FilledDatabase.hpp"
 #include "platform/headless/HeadlessPlatform.hpp"
 #include "race/RaceState.hpp"
+#include "support/ManualClock.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -42,17 +43,7 @@ class BenchRace {
           random(tgp::HeadlessOptions{filled.dir().string(), filled.dir().string()}),
           race(filled.db(), timers, random, view, colours) {}
 
-    void advance(std::uint64_t ms) {
-        const std::uint64_t end = now + ms;
-        while (auto next = timers.nextDeadline()) {
-            if (*next > end) {
-                break;
-            }
-            now = std::max(now, *next);
-            timers.runDue();
-        }
-        now = end;
-    }
+    void advance(std::uint64_t ms) { tgp::test::runTimersFor(timers, now, ms); }
     // From the scene's set-up to the twelfth right answer, whose win is still to come.
     void raceToTheLastAnswer(std::uint64_t raceMs) {
         race.setRace("Ann", 7, tgp::RaceType::InOrder);

@@ -56,10 +56,7 @@ def main():
     g = Game(args.binary, args.assets, data, shots, extra_args=("--renderer", args.renderer),
              software=False)
     try:
-        m = g.wait_for(r"conf (\d+)x(\d+)")
-        g.content = (float(m.group(1)), float(m.group(2)))
-        g.wait_for(r"scene home enter")
-        g.find_window()
+        g.wait_home()
         time.sleep(2)
         home = hwm_mb(g.proc.pid)
         add_player(g)

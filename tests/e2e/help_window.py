@@ -5,27 +5,21 @@ Run under an X server (xvfb-run -s "-screen 0 1280x720x24"); the game poses as a
 phone so that the rating prompt uses the platform's real message box. Screenshots go to the
 output folder; the rating box is checked after the alert is answered.
 """
-import argparse
 import json
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import Game  # noqa: E402
+from journey import Game, window_test_arguments  # noqa: E402
 
 
 def start(args, locale, data, shots):
     g = Game(args.binary, args.assets, data, shots,
-             extra_args=("--platform", "Android", "--locale", locale))
-    m = g.wait_for(r"conf (\d+)x(\d+)")
-    g.content = (float(m.group(1)), float(m.group(2)))
-    g.wait_for(r"scene home enter")
-    g.find_window()
+             extra_args=("--platform", "Android", "--locale", locale)).wait_home()
     g.screenshot("home-" + locale)
     return g
 
@@ -69,14 +63,7 @@ def answer_alert(label_fraction):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--binary", required=True)
-    ap.add_argument("--assets", required=True)
-    ap.add_argument("--out", required=True)
-    args = ap.parse_args()
-    shutil.rmtree(args.out, ignore_errors=True)
-    os.makedirs(args.out)
-
+    args = window_test_arguments()
     data = tempfile.mkdtemp(prefix="tgp-help-")
     g = start(args, "GB", data, args.out)
     try:

@@ -159,6 +159,14 @@ class Game:
         time.sleep(0.5)  # let the fade finish drawing
         subprocess.run(["import", "-window", "root", path], check=True)
 
+    def wait_home(self):
+        """Waits for the content size, the home screen and the window; returns the game."""
+        m = self.wait_for(r"conf (\d+)x(\d+)")
+        self.content = (float(m.group(1)), float(m.group(2)))
+        self.wait_for(r"scene home enter")
+        self.find_window()
+        return self
+
     def quit(self):
         if self.proc.poll() is None:
             self.proc.terminate()
@@ -168,6 +176,18 @@ class Game:
                 self.proc.kill()
                 raise AssertionError("the game did not end on SIGTERM")
         return self.proc.returncode
+
+
+def window_test_arguments():
+    """--binary, --assets and --out, the last made anew and empty."""
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--binary", required=True)
+    ap.add_argument("--assets", required=True)
+    ap.add_argument("--out", required=True)
+    args = ap.parse_args()
+    shutil.rmtree(args.out, ignore_errors=True)
+    os.makedirs(args.out)
+    return args
 
 
 def sql(db, query):
@@ -196,20 +216,10 @@ def table_centre(g, k):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--binary", required=True)
-    ap.add_argument("--assets", required=True)
-    ap.add_argument("--out", required=True)
-    args = ap.parse_args()
-    shutil.rmtree(args.out, ignore_errors=True)
-    os.makedirs(args.out)
+    args = window_test_arguments()
     data = tempfile.mkdtemp(prefix="tgp-e2e-")
-    g = Game(args.binary, args.assets, data, args.out)
+    g = Game(args.binary, args.assets, data, args.out).wait_home()
     try:
-        m = g.wait_for(r"conf (\d+)x(\d+)")
-        g.content = (float(m.group(1)), float(m.group(2)))
-        g.wait_for(r"scene home enter")
-        g.find_window()
         g.screenshot("home-first-run")
 
         # First run: a table asks for a player first, and that leads to a new player.

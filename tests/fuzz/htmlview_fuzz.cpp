@@ -18,18 +18,6 @@ namespace {
 using namespace tgp;
 namespace fs = std::filesystem;
 
-// Only the header: the headless backend reads a picture's size from it.
-std::string pngHeader(std::uint32_t w, std::uint32_t h) {
-    std::string bytes = "\x89PNG\r\n\x1a\n";
-    bytes += std::string("\0\0\0\x0dIHDR", 8);
-    for (std::uint32_t v : {w, h}) {
-        for (int shift = 24; shift >= 0; shift -= 8) {
-            bytes += static_cast<char>((v >> shift) & 0xff);
-        }
-    }
-    return bytes + std::string(5, '\0');
-}
-
 // A package with pages to link to, a picture, a stylesheet, a file outside html/ and a
 // link inside html/ that leads out of it.
 fs::path makePackage() {
@@ -40,8 +28,8 @@ fs::path makePackage() {
                      "<p>Second <a href=\"html/page.html\">back</a></p>");
     test::writeBytes(root / "html/help.css", "p { color: #123456; font-family: Futura; }");
     test::writeBytes(root / "secret.html", "<p>Not a help page</p>");
-    test::writeBytes(root / "images/car.png", pngHeader(80, 40));
-    test::writeBytes(root / "images/car@2x.png", pngHeader(160, 80));
+    test::writeBytes(root / "images/car.png", test::pngHeader(80, 40));
+    test::writeBytes(root / "images/car@2x.png", test::pngHeader(160, 80));
     fs::create_symlink("../secret.html", root / "html/linked.html");
     return fs::canonical(root);
 }

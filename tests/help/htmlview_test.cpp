@@ -13,18 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Only the header: the headless backend reads a picture's size from it.
-std::string pngHeader(std::uint32_t w, std::uint32_t h) {
-    std::string bytes = "\x89PNG\r\n\x1a\n";
-    bytes += std::string("\0\0\0\x0dIHDR", 8);
-    for (std::uint32_t v : {w, h}) {
-        for (int shift = 24; shift >= 0; shift -= 8) {
-            bytes += static_cast<char>((v >> shift) & 0xff);
-        }
-    }
-    return bytes + std::string(5, '\0');
-}
-
 const char* const FIRST_PAGE = R"(<html><body>
 <p>Welcome racer</p>
 <p><a href="html/second.html">Next</a> <a href="http://example.com/">Web</a>
@@ -46,8 +34,8 @@ class HtmlViewTest : public ::testing::Test {
         }
         test::writeBytes(root / "html/tall.html", tall + "</body>");
         test::writeBytes(root / "secret.html", "<p>Not a help page</p>");
-        test::writeBytes(root / "images/car.png", pngHeader(80, 40));
-        test::writeBytes(root / "images/car@2x.png", pngHeader(160, 80));
+        test::writeBytes(root / "images/car.png", test::pngHeader(80, 40));
+        test::writeBytes(root / "images/car@2x.png", test::pngHeader(160, 80));
         fs::create_symlink("../secret.html", root / "html/linked.html");
         view = stage.add(std::make_shared<HtmlView>(platform, "@2x", Rect{40, 30, 300, 200}));
     }

@@ -5,6 +5,7 @@
 #include "platform/headless/HeadlessPlatform.hpp"
 #include "race/RaceState.hpp"
 #include "records/database.hpp"
+#include "support/ManualClock.hpp"
 #include "support/TempDir.hpp"
 
 #include <gtest/gtest.h>
@@ -72,18 +73,7 @@ class RaceFixture : public ::testing::Test {
         db.insertUser(anna, "user_blue_slow_car");
     }
 
-    // Runs every timer due up to `ms` from now, each at its own deadline.
-    void advance(std::uint64_t ms) {
-        const std::uint64_t end = now + ms;
-        while (auto next = timers.nextDeadline()) {
-            if (*next > end) {
-                break;
-            }
-            now = std::max(now, *next);
-            timers.runDue();
-        }
-        now = end;
-    }
+    void advance(std::uint64_t ms) { runTimersFor(timers, now, ms); }
 
     // Scene entry: set-up and the intro panel.
     void enter(RaceType type, int level = 7) {

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh directory for one test, removed with everything in it afterwards.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -23,5 +24,7 @@ class TempDir {
 // The file's bytes, or an empty string when it cannot be read.
 std::string fileBytes(const std::filesystem::path& path);
 void writeBytes(const std::filesystem::path& path, const std::string& bytes);
+// The start of a PNG file of that size: all the headless backend reads of a picture.
+std::string pngHeader(std::uint32_t w, std::uint32_t h);
 
 } // namespace tgp::test
