@@ -3,6 +3,7 @@
 // any child's use.
 
 #include "FilledDatabase.hpp"
+#include "progression/rules.hpp"
 #include "records/database.hpp"
 
 #include <benchmark/benchmark.h>
@@ -42,7 +43,7 @@ void BM_OneTrophyQuery(benchmark::State& state) {
 }
 BENCHMARK(BM_OneTrophyQuery)->Arg(10)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 
-// The home screen asks for the trophy of every race type at every level.
+// Every race type's trophy at every level, asked one by one.
 void BM_HomeVisitTrophies(benchmark::State& state) {
     const auto& db = database(state.range(0));
     for (auto _ : state) {
@@ -54,6 +55,15 @@ void BM_HomeVisitTrophies(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HomeVisitTrophies)->Arg(10)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// The same answers as the home screen reads them: one query for all levels.
+void BM_LevelTrophies(benchmark::State& state) {
+    const auto& db = database(state.range(0));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tgp::levelTrophies(db, "Ann"));
+    }
+}
+BENCHMARK(BM_LevelTrophies)->Arg(10)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 // The race clock needs only the newest record once a second.
 void BM_LastRecord(benchmark::State& state) {
