@@ -1,6 +1,7 @@
 #pragma once
-// Loads pictures from the package, applying the image-variant rule, and keeps
-// decoded pictures so that rebuilding a screen does not decode its files again.
+// Loads pictures from the package, applying the image-variant rule, and keeps one
+// picture per file for every screen to share. Their pixels come and go with what is
+// on show (Platform::releaseUndrawnPictures).
 
 #include "platform/Platform.hpp"
 
