@@ -12,6 +12,7 @@
 #include "shell/sound.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <limits>
 
@@ -80,7 +81,7 @@ struct App::Impl {
             }
         };
         merge(scenes.nextDeadline());
-        if (scenes.stage().dirty()) {
+        if (scenes.stage().dirty() || scenes.stage().unseenChange()) {
             merge(lastFrame ? *lastFrame + frameMs : 0);
         }
         if (!deadline) {
@@ -147,13 +148,29 @@ struct App::Impl {
     void drawIfDue() {
         Stage& stage = scenes.stage();
         const std::uint64_t now = platform.nowMs();
-        if (!stage.dirty() || (lastFrame && now < *lastFrame + frameMs)) {
+        if (!(stage.dirty() || stage.unseenChange()) || (lastFrame && now < *lastFrame + frameMs)) {
             return;
         }
+        if (!stage.dirty()) {
+            // Moved by less than a pixel: that frame would show nothing new, but it keeps
+            // its place in the rhythm of frames.
+            stage.clearDirty();
+            lastFrame = now;
+            return;
+        }
+        const auto started = std::chrono::steady_clock::now();
         platform.beginFrame();
         stage.draw(platform, 0, 0, 1);
-        platform.endFrame();
+        const Presented shown = platform.endFrame();
         stage.clearDirty();
+        stage.pixelMap = platform.pixelMap();
+        if (shown.pixels > 0 && trace.enabled()) {
+            const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
+                                std::chrono::steady_clock::now() - started)
+                                .count();
+            trace.line("frame " + std::to_string(us) + " us " + std::to_string(shown.pixels) +
+                       " pixels" + (shown.whole ? " whole" : ""));
+        }
         // Once a screen has gone and what replaced it is wholly on show, the pictures
         // that frame did not draw give back their pixels: kept scenes out of sight
         // would otherwise hold every picture they ever showed.
@@ -187,6 +204,7 @@ void App::start() {
     m.platform.hideStatusBar();
     m.trace.line("start loadDB");
     m.db.loadDB();
+    m.scenes.stage().pixelMap = m.platform.pixelMap();
     m.trace.line("start gotoScene home");
     m.scenes.gotoScene("home", Effect::None, 0);
     m.scenes.applyPending();
