@@ -288,13 +288,16 @@ SdlPlatform::SdlPlatform(SdlOptions options)
         // The game is landscape whatever it is asked for.
         const int w = std::max(options_.windowW, options_.windowH);
         const int h = std::min(options_.windowW, options_.windowH);
+        software_ = drawsInSoftware(options_.renderer, SDL_GetPlatform());
+        // Made for GL from the start: SDL would otherwise make the window again, shown,
+        // when the renderer attaches.
+        const Uint32 gl = software_ ? 0 : SDL_WINDOW_OPENGL;
         window_ =
             SDL_CreateWindow("Tables Grand Prix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                             h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | gl);
         if (window_ == nullptr) {
             throw std::runtime_error(std::string("no window: ") + SDL_GetError());
         }
-        software_ = drawsInSoftware(options_.renderer, SDL_GetPlatform());
         if (software_) {
             // Straight into the window as well: SDL would otherwise show it through GL.
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
