@@ -188,8 +188,9 @@ export class Tab {
     }
     // The home screen of a fresh start: the content area from the trace, then home.
     async waitHome() {
-        const m = await this.waitFor(/conf (\d+)x(\d+)/);
+        const m = await this.waitFor(/conf (\d+)x(\d+) images '[^']*'/);
         this.content = [Number(m[1]), Number(m[2])];
+        this.conf = m[0];
         await this.waitFor(/scene home enter/);
         await this.waitFor(/first frame/);
         this.firstFrameMs = Date.now() - this.openedAt;
