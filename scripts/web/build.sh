@@ -3,8 +3,9 @@
 # with the pictures and sounds of DESKTOP_BUILD/assets and the cached C libraries.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-desktop="$1"
-out="$2"
+desktop="$(cd "$1" && pwd)"
+mkdir -p "$2"
+out="$(cd "$2" && pwd)"
 jobs="${TGP_JOBS:-$(nproc)}"
 export NODE_PATH=/usr/share/nodejs # Debian's emcc needs its node modules
 prefix=$("$here/scripts/web/libs.sh")

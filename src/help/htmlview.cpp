@@ -465,20 +465,16 @@ HtmlView::~HtmlView() {
 }
 
 bool HtmlView::load(const std::string& address) {
-    const auto file = resolvePage(platform_.packageDir(), address);
-    if (!file) {
-        return false;
-    }
-    const auto text = readWholeFile(file->absolute);
-    if (!text) {
+    const auto page = readPage(platform_.packageDir(), address);
+    if (!page) {
         return false;
     }
     // A fresh container per page, so fonts, texts and pictures of the last page go with it.
     doc_.reset();
     container_ = std::make_unique<Container>(platform_, suffix_, *this);
-    doc_ = litehtml::document::createFromUTF8(text->c_str(), container_.get(), html_.get());
+    doc_ = litehtml::document::createFromUTF8(page->text.c_str(), container_.get(), html_.get());
     doc_->render(static_cast<int>(width()));
-    page_ = file->relative;
+    page_ = page->file.relative;
     scrollY_ = 0;
     markDirty();
     return true;

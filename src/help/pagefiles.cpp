@@ -1,5 +1,7 @@
 #include "help/htmlview.hpp"
 
+#include "platform/files.hpp"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -60,6 +62,18 @@ std::optional<PackageFile> resolvePackageFile(const std::string& packageDir,
 
 std::optional<PackageFile> resolvePage(const std::string& packageDir, const std::string& address) {
     return resolvePackageFile(packageDir, address, "html");
+}
+
+std::optional<PageText> readPage(const std::string& packageDir, const std::string& address) {
+    auto file = resolvePage(packageDir, address);
+    if (!file) {
+        return std::nullopt;
+    }
+    auto text = readWholeFile(file->absolute);
+    if (!text) {
+        return std::nullopt;
+    }
+    return PageText{std::move(*file), std::move(*text)};
 }
 
 } // namespace tgp

@@ -5,7 +5,6 @@
 
 #include "help/htmlview.hpp"
 
-#include "platform/files.hpp"
 #include "platform/web/WebPlatform.hpp"
 
 #include <emscripten.h>
@@ -68,16 +67,12 @@ HtmlView::HtmlView(Platform& platform, std::string imageSuffix, const Rect& rect
 HtmlView::~HtmlView() = default;
 
 bool HtmlView::load(const std::string& address) {
-    const auto file = resolvePage(platform_.packageDir(), address);
-    if (!file) {
+    const auto page = readPage(platform_.packageDir(), address);
+    if (!page) {
         return false;
     }
-    const auto text = readWholeFile(file->absolute);
-    if (!text) {
-        return false;
-    }
-    jsShowPage(container_->id(), text->c_str());
-    page_ = file->relative;
+    jsShowPage(container_->id(), page->text.c_str());
+    page_ = page->file.relative;
     scrollY_ = 0;
     markDirty();
     return true;
