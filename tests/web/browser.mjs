@@ -46,6 +46,10 @@ export class Browser {
         b.child = spawn('chromium', [
             '--headless=new', '--remote-debugging-port=0', `--user-data-dir=${b.profile}`,
             '--no-first-run', '--no-default-browser-check', '--no-sandbox',
+            // Nothing leaves this machine: outside names do not resolve (a book page opened
+            // in a new tab stays an error page), and the browser's own services keep still.
+            '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
+            '--disable-background-networking', '--disable-component-update', '--no-pings',
             // No graphics device here: WebGL runs on the processor.
             '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--mute-audio',
             'about:blank']);

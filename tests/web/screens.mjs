@@ -75,6 +75,11 @@ async function main() {
                 }
             }
             if (screen.name === 'phone-landscape') {
+                // Installable: manifest, icons and worker as a browser wants them.
+                const { installabilityErrors } = await tab.send('Page.getInstallabilityErrors');
+                if (installabilityErrors.length) {
+                    failures.push(`not installable: ${JSON.stringify(installabilityErrors)}`);
+                }
                 console.log(`first home frame ${tab.firstFrameMs} ms after navigation`);
                 // Idle on home: the share of wall time the page's main thread works.
                 await tab.send('Performance.enable');
