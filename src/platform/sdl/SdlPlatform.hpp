@@ -108,6 +108,8 @@ class SdlPlatform : public Platform {
     std::size_t residentPictures() const { return pictures_.residentCount(); }
     // False when no audio device opened; the game then runs silently.
     bool audioAvailable() const { return audio_; }
+    // Whether the window shows the game's icon (the task bar's and the title bar's).
+    bool hasWindowIcon() const { return windowIcon_; }
 
     // Queues an event ahead of the window's own, as a script's touch or typing.
     void post(const Event& event) { pending_.push_back(event); }
@@ -117,6 +119,10 @@ class SdlPlatform : public Platform {
     // The next frame is drawn and presented whole, whatever changed.
     void redrawWhole();
 
+  protected:
+    // A rect of the content area in window points, as the window system places things.
+    Rect contentToWindow(const Rect& area) const;
+
   private:
     struct PendingAlert {
         int id;
@@ -124,6 +130,7 @@ class SdlPlatform : public Platform {
         std::vector<std::string> buttons;
     };
     void shutdown();
+    void setWindowIcon();
     void record(DrawOp op);
     void replay(const DrawOp& op, const PixelRect& region);
     void redraw(const PixelRect& region);
@@ -167,6 +174,7 @@ class SdlPlatform : public Platform {
     std::map<std::string, std::string> fontFiles_; // name -> file, empty when none loads
     bool software_ = false;
     bool audio_ = false;
+    bool windowIcon_ = false;
     bool noFontTold_ = false;
     std::vector<Mix_Chunk*> chunks_; // per mixer channel: what it plays or last played
     std::map<int, float> volumes_;
