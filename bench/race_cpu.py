@@ -43,7 +43,7 @@ def main():
     args = ap.parse_args()
     data = tempfile.mkdtemp(prefix="tgp-race-")
     shots = tempfile.mkdtemp(prefix="tgp-race-shots-")
-    g = Game(args.binary, args.assets, data, shots, extra_args=("--renderer", args.renderer),
+    g = Game(args.binary, args.assets, data, shots, extra_args=("--renderer", args.renderer, "--frame-times"),
              software=False)
     try:
         g.wait_home()

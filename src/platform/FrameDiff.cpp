@@ -1,6 +1,7 @@
 #include "platform/FrameDiff.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 namespace tgp {
@@ -33,6 +34,11 @@ struct LookHash {
         h = mix(h, op.image);
         h = mix(h, (std::uint64_t{op.color.r} << 24) | (std::uint64_t{op.color.g} << 16) |
                        (std::uint64_t{op.color.b} << 8) | op.color.a);
+        for (const float f : {op.at.x, op.at.y, op.at.w, op.at.h}) {
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, &f, sizeof bits);
+            h = mix(h, bits);
+        }
         for (const PixelRect* r : {&op.dst, &op.clip}) {
             h = mix(h, static_cast<std::uint32_t>(r->x));
             h = mix(h, static_cast<std::uint32_t>(r->y));

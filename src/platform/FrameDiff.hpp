@@ -11,15 +11,16 @@ namespace tgp {
 
 // One picture or filled rectangle of a frame, in window pixels.
 struct DrawOp {
-    std::uint64_t image = 0; // the picture's serial; 0 for a filled rectangle
-    Color color;             // a fill's colour; for a picture, its alpha in a
-    PixelRect dst;
+    std::uint64_t image = 0;      // the picture's serial; 0 for a filled rectangle
+    Color color;                  // a fill's colour; for a picture, its alpha in a
+    PixelRect dst;                // the pixels it covers
+    Rect at;                      // where exactly: a GL renderer draws between pixels
     PixelRect clip;               // what of the window it may touch
     const void* source = nullptr; // the backend's picture, to draw it again this frame
     // The pixels it can change: its place within its clip.
     PixelRect reach() const;
     bool sameLook(const DrawOp& o) const {
-        return image == o.image && color == o.color && dst == o.dst && clip == o.clip;
+        return image == o.image && color == o.color && dst == o.dst && at == o.at && clip == o.clip;
     }
 };
 

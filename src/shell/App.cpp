@@ -40,7 +40,9 @@ struct App::Impl {
     Impl(Platform& p, Analytics& a, AppOptions o)
         : platform(p), analytics(a), options(std::move(o)), conf(configure(p)),
           images(p, conf.imageSuffix), timers([&p] { return p.nowMs(); }),
-          trace(options.trace, [&p] { return p.nowMs(); }, options.traceSink), sound(p), settings(Settings::load(p)),
+          trace(
+              options.trace, [&p] { return p.nowMs(); }, options.traceSink),
+          sound(p), settings(Settings::load(p)),
           db(databasePath(p)), ctx{p, a, db, conf, images, timers, sound, settings, trace},
           scenes(ctx) {
         ctx.scenes = &scenes;
@@ -164,12 +166,12 @@ struct App::Impl {
         const Presented shown = platform.endFrame();
         stage.clearDirty();
         stage.pixelMap = platform.pixelMap();
-        if (shown.pixels > 0 && trace.enabled()) {
+        if (shown.pixels > 0 && options.frameTimes) {
             const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
                                 std::chrono::steady_clock::now() - started)
                                 .count();
-            trace.line("frame " + std::to_string(us) + " us " + std::to_string(shown.pixels) +
-                       " pixels" + (shown.whole ? " whole" : ""));
+            std::cerr << "[" << now << "] frame " << us << " us " << shown.pixels << " pixels"
+                      << (shown.whole ? " whole" : "") << '\n';
         }
         // Once a screen has gone and what replaced it is wholly on show, the pictures
         // that frame did not draw give back their pixels: kept scenes out of sight

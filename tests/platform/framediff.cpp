@@ -11,7 +11,9 @@ constexpr int W = 400, H = 200;
 const PixelRect window{0, 0, W, H};
 
 DrawOp picture(std::uint64_t serial, PixelRect at, std::uint8_t alpha = 255) {
-    return {serial, {255, 255, 255, alpha}, at, window, nullptr};
+    const Rect exact{static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.w),
+                     static_cast<float>(at.h)};
+    return {serial, {255, 255, 255, alpha}, at, exact, window, nullptr};
 }
 
 TEST(FrameDiff, FindsWhereTwoFramesMayDiffer) {
@@ -21,6 +23,7 @@ TEST(FrameDiff, FindsWhereTwoFramesMayDiffer) {
     const std::vector<DrawOp> before = {background, car, clock};
     DrawOp movedCar = car;
     movedCar.dst.x = 12;
+    movedCar.at.x = 12.4f;
     DrawOp newClock = clock;
     newClock.image = 4;
     DrawOp fadedClock = clock;

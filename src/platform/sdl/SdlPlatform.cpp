@@ -595,6 +595,11 @@ void SdlPlatform::beginFrame() {
     drawing_.clear();
 }
 
+Rect SdlPlatform::inWindow(const Rect& r) const {
+    return {frame_.offsetX + r.x * frame_.scale, frame_.offsetY + r.y * frame_.scale,
+            r.w * frame_.scale, r.h * frame_.scale};
+}
+
 void SdlPlatform::record(DrawOp op) {
     if (!op.reach().empty()) {
         drawing_.push_back(op);
@@ -614,7 +619,7 @@ void SdlPlatform::drawImage(const Image& image, const Rect& dst, float alpha) {
     if (own->texture() == nullptr || a == 0) {
         return;
     }
-    record({image.serial(), {255, 255, 255, a}, frame_.place(dst), clip_, own});
+    record({image.serial(), {255, 255, 255, a}, frame_.place(dst), inWindow(dst), clip_, own});
 }
 
 void SdlPlatform::fillRect(const Rect& dst, Color color) {
@@ -625,7 +630,7 @@ void SdlPlatform::fillRect(const Rect& dst, Color color) {
     // As SDL fills it: never thinner than a pixel.
     at.w = std::max(at.w, 1);
     at.h = std::max(at.h, 1);
-    record({0, color, at, clip_, nullptr});
+    record({0, color, at, inWindow(dst), clip_, nullptr});
 }
 
 void SdlPlatform::setClip(const std::optional<Rect>& clip) {
@@ -651,9 +656,11 @@ void SdlPlatform::replay(const DrawOp& op, const PixelRect& region) {
     const SDL_Rect c{clip.x, clip.y, clip.w, clip.h};
     SDL_RenderSetClipRect(renderer_, &c);
     const SDL_Rect to{op.dst.x, op.dst.y, op.dst.w, op.dst.h};
+    // GL places between pixels; the software renderer would truncate to `to` anyway.
+    const SDL_FRect exact{op.at.x, op.at.y, op.at.w, op.at.h};
     if (op.image == 0) {
         SDL_SetRenderDrawColor(renderer_, op.color.r, op.color.g, op.color.b, op.color.a);
-        SDL_RenderFillRect(renderer_, &to);
+        SDL_RenderFillRectF(renderer_, &exact);
         return;
     }
     const auto* image = static_cast<const SdlImage*>(op.source);
@@ -664,7 +671,11 @@ void SdlPlatform::replay(const DrawOp& op, const PixelRect& region) {
                                                        {cut.x - to.x, cut.y - to.y, cut.w, cut.h})
                                      : image->texture();
     SDL_SetTextureAlphaMod(texture, op.color.a);
-    SDL_RenderCopy(renderer_, texture, nullptr, &to);
+    if (software_) {
+        SDL_RenderCopy(renderer_, texture, nullptr, &to);
+    } else {
+        SDL_RenderCopyF(renderer_, texture, nullptr, &exact);
+    }
 }
 
 // Redrawn in the region as a whole frame would draw it there: black beneath, since the

@@ -131,6 +131,7 @@ class SdlPlatform : public Platform {
     };
     void shutdown();
     void setWindowIcon();
+    Rect inWindow(const Rect& content) const; // in window pixels, unrounded
     void record(DrawOp op);
     void replay(const DrawOp& op, const PixelRect& region);
     void redraw(const PixelRect& region);
