@@ -52,6 +52,9 @@ async function main() {
         tab.skipToEnd();
         await tab.touchContent(...tableCentre(tab, 3));
         await tab.waitFor(/overlay appstartpopup enter/);
+        // Browsers hold sound back until a gesture; the first tap lets it play.
+        await tab.waitUntil(`Module.SDL2?.audioContext?.state === 'running'`);
+        console.log('sound runs after the first tap: ok');
         await tab.tapThen(o.assets, 'appstartpopup', 'round2_pop_up_car_button_default',
                           /overlay adduser enter/);
         await tab.tap(o.assets, 'adduser', 'right_arrow_button_default');
