@@ -61,6 +61,14 @@ async function main() {
         await tab.tap(o.assets, 'adduser', 'user_name_txt');
         // The tap focused the page's input element, as a phone needs for its keyboard.
         await tab.waitUntil(`document.activeElement && document.activeElement.id === 'type'`);
+        const field = tab.layout(o.assets, 'adduser').user_name_txt;
+        const [fx, fy] = tab.toPage(...tab.designToContent(field.x, field.y));
+        const input = await tab.evaluate(`(() => { const r = document.getElementById('type')
+            .getBoundingClientRect(); return [Math.round(r.left), Math.round(r.top)]; })()`);
+        if (input.join() !== [Math.round(fx), Math.round(fy)].join()) {
+            throw new Error(`the input element is at ${input}, the field at ${fx},${fy}`);
+        }
+        console.log('input element over the name field: ok');
         await tab.send('Input.insertText', { text: 'Ann' });
         // Nine bytes at most, as on the desktop: the rest is not taken.
         await tab.send('Input.insertText', { text: 'abelleXYZ' });
@@ -83,10 +91,8 @@ async function main() {
         await tab.tapThen(o.assets, 'raceSelection', 'trophy_oval_b_button_default',
                           /scene gameplay enter/);
         const question = /question \d+ '([^']*)' correct (\d)/;
-        tab.skipToEnd();
-        await tab.tap(o.assets, 'raceintopopup', 'go_button_default');
-        let q = await tab.waitFor(question); // asked while the start panel shows
-        await tab.waitFor(/start panel/);
+        let q = await tab.waitFor(question); // asked as the race screen comes
+        await tab.tapThen(o.assets, 'raceintopopup', 'go_button_default', /start panel/);
         await tab.tap(o.assets, 'startpopup', 'round2_pop_up_car_button_default');
         for (let n = 0; n < 12; n++) {
             await tab.tap(o.assets, 'gameplay', `answer_box_yellow_${q[2]}`);
