@@ -143,6 +143,11 @@ async function main() {
         await check(tab, 'offline start keeps the player', `FS.readFile('/data/maths.sqlite')
                     .length > 0 && document.getElementById('status').hidden`, true);
         console.log('offline: ok');
+        // Every sound, picture and font loaded: the game said nothing was missing.
+        const complaints = tab.everyLine.filter((line) => /^(tables-gp|tgp): /.test(line));
+        if (complaints.length) {
+            throw new Error(`the game complained:\n${complaints.join('\n')}`);
+        }
     } catch (e) {
         console.error('FAILED:', e.message);
         if (tab) {
