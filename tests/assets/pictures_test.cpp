@@ -4,8 +4,10 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -40,6 +42,54 @@ TEST(Pictures, NothingButBlackHidesUnderFullTransparency) {
         ++pictures;
     }
     EXPECT_GT(pictures, 100);
+}
+
+struct FreeSurface {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, FreeSurface>;
+
+Surface loadRgba(const fs::path& path) {
+    Surface loaded(IMG_Load(path.c_str()));
+    if (!loaded) {
+        return nullptr;
+    }
+    return Surface(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ABGR8888, 0));
+}
+
+std::uint8_t alphaAt(const SDL_Surface& s, int x, int y) {
+    const auto* row = static_cast<const std::uint8_t*>(s.pixels) + y * s.pitch;
+    return static_cast<std::uint8_t>(reinterpret_cast<const std::uint32_t*>(row)[x] >> 24);
+}
+
+struct MarkCase {
+    const char* name;
+    float x, y, w, h; // on its 84 x 66 answer button, in design units
+};
+
+// The marks lie over the tapped answer where the race puts them; the answer's number,
+// centred on the button, must still be read through them, and the mark itself seen at once.
+TEST(Pictures, TheTickAndCrossLeaveTheTappedNumberReadable) {
+    constexpr float numberX = 42, numberY = 31;        // the label's middle on the button
+    constexpr float halfWidth = 12, halfHeight = 7.5f; // two digits of the label's face
+    for (const MarkCase& c : {MarkCase{"tick1", 5, 5, 62, 44}, MarkCase{"cross1", 0, 0, 66, 54}}) {
+        SCOPED_TRACE(c.name);
+        const Surface mark = loadRgba(PACKAGE / "gameplay" / (std::string(c.name) + "@4x.png"));
+        ASSERT_TRUE(mark);
+        const float sx = static_cast<float>(mark->w) / c.w, sy = static_cast<float>(mark->h) / c.h;
+        long covered = 0, inked = 0;
+        for (int y = 0; y < mark->h; ++y) {
+            for (int x = 0; x < mark->w; ++x) {
+                const std::uint8_t a = alphaAt(*mark, x, y);
+                inked += a > 128;
+                const float dx = c.x + (static_cast<float>(x) + 0.5f) / sx - numberX;
+                const float dy = c.y + (static_cast<float>(y) + 0.5f) / sy - numberY;
+                covered += std::abs(dx) <= halfWidth && std::abs(dy) <= halfHeight && a > 25;
+            }
+        }
+        EXPECT_EQ(covered, 0) << "the mark hides the number";
+        EXPECT_GT(inked, mark->w * mark->h / 8) << "too little mark to notice";
+    }
 }
 
 } // namespace
