@@ -4,11 +4,13 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -89,6 +91,41 @@ TEST(Pictures, TheTickAndCrossLeaveTheTappedNumberReadable) {
         }
         EXPECT_EQ(covered, 0) << "the mark hides the number";
         EXPECT_GT(inked, mark->w * mark->h / 8) << "too little mark to notice";
+    }
+}
+
+// The share of the pixels a picture covers that are dark: the open buttons' track, on
+// which "PLAY" stands out in white.
+double darkShare(const SDL_Surface& s) {
+    long dark = 0, count = 0;
+    for (int y = 0; y < s.h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(s.pixels) + y * s.pitch);
+        for (int x = 0; x < s.w; ++x) {
+            const std::uint32_t p = row[x];
+            if ((p >> 24) < 200) {
+                continue;
+            }
+            const int r = p & 0xFF, g = (p >> 8) & 0xFF, b = (p >> 16) & 0xFF;
+            dark += (2 * r + 5 * g + b) / 8 < 128;
+            ++count;
+        }
+    }
+    return count > 0 ? static_cast<double>(dark) / static_cast<double>(count) : 0;
+}
+
+// A locked race type must not look as ready to play as an open one: pale grey, its
+// "PLAY" faded, with none of the open one's dark track.
+TEST(Pictures, LockedRaceTypeButtonsAreGreyBesideTheOpenOnes) {
+    const fs::path dir = PACKAGE / "raceSelection";
+    for (const auto& [open, locked] :
+         {std::pair{"trophy_oval_s_button_default", "trophy_oval_silver_locked_button"},
+          std::pair{"trophy_oval_g_button_default", "trophy_oval_gold_locked_button"}}) {
+        SCOPED_TRACE(locked);
+        const Surface openPicture = loadRgba(dir / (std::string(open) + "@2x.png"));
+        const Surface lockedPicture = loadRgba(dir / (std::string(locked) + "@2x.png"));
+        ASSERT_TRUE(openPicture && lockedPicture);
+        EXPECT_LT(darkShare(*lockedPicture), darkShare(*openPicture) / 2);
     }
 }
 
