@@ -1,5 +1,7 @@
 #include "shell/Display.hpp"
 
+#include "platform/bidi.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -614,12 +616,14 @@ void TextField::draw(Platform& platform, float originX, float originY, float alp
     shown_->draw(platform, box.x + dx, textY, alpha * alpha_);
     caretDrawn_ = caretShown(platform.nowMs());
     if (caretDrawn_) {
-        // As tall as the letters, a little after the last one.
+        // As tall as the letters, a little after the last one: at the left of a name
+        // that reads from the right.
         const float h = style_.size * 0.9f, w = std::max(1.0f, style_.size * 0.07f);
+        const float x =
+            readsRightToLeft(text_) ? box.x + dx - 2 * w : box.x + dx + shown_->width() + w;
         Color ink = style_.color;
         ink.a = static_cast<std::uint8_t>(static_cast<float>(ink.a) * alpha * alpha_);
-        platform.fillRect(
-            {box.x + dx + shown_->width() + w, textY + (shown_->height() - h) / 2, w, h}, ink);
+        platform.fillRect({x, textY + (shown_->height() - h) / 2, w, h}, ink);
     }
 }
 
