@@ -43,13 +43,15 @@ constexpr float TEXT_PART = 0.62f;  // of the button's width, to wrap within
 } // namespace
 
 HelpOverlay::HelpOverlay(Context& ctx)
-    : Screen(ctx, FOLDER), parentsGate_(
-                               ctx.timers,
-                               [this] {
-                                   return newPicture(this->ctx, view(), FOLDER, layout_,
-                                                     PARENTS_KEY, "parents_button_over");
-                               },
-                               [this] { openParentsCorner(); }) {}
+    : Screen(ctx, FOLDER),
+      parentsGate_(
+          ctx.timers, [this] { return parentsPressedLook(); }, [this] { openParentsCorner(); }) {}
+
+std::shared_ptr<DisplayObject> HelpOverlay::parentsPressedLook() {
+    auto look = newPicture(ctx, view(), FOLDER, layout_, PARENTS_KEY, "parents_button_over");
+    look->name = "parents_button_over";
+    return look;
+}
 
 void HelpOverlay::create(const Params& params) {
     currentPlayer_ = paramString(params, "selectedUser");

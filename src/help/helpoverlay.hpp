@@ -26,6 +26,7 @@ class HelpOverlay : public Screen {
     HtmlView* webPopup() const { return web_.get(); }
 
   private:
+    std::shared_ptr<DisplayObject> parentsPressedLook();
     void openParentsCorner();
 
     LayoutTable layout_;

@@ -85,6 +85,10 @@ void ParentsCorner::create(const Params& params) {
     drawLegend();
     newText(ctx, view(), layout_, "hardest_title_txt", "Practise these",
             {"Helvetica-Bold", 10, INK});
+    const Rect hardestTitle = area("hardest_title_txt");
+    text(view(), "first time", 6.5f, hardestTitle.x, hardestTitle.y + 2.5f, Align::Right,
+         hardestTitle.w)
+        ->setColor(GREY);
     newText(ctx, view(), layout_, "trophies_title_txt", "Trophies", {"Helvetica-Bold", 10, INK});
     newText(ctx, view(), layout_, "minutes_title_txt",
             "Minutes of racing a day, the last " + std::to_string(chartDays) + " days",
@@ -211,8 +215,8 @@ void ParentsCorner::drawTrophies(Group& into, const std::string& player) {
     for (int level = 1; level <= levelCount; ++level) {
         const float x = r.x + cw * static_cast<float>((level - 1) % across);
         const float y = r.y + ch * static_cast<float>((level - 1) / across);
-        const std::string label = isTableGroup(level) ? levelAnalyticsLabel(level)
-                                                      : "\xC3\x97" + std::to_string(level);
+        const std::string label =
+            isTableGroup(level) ? levelAnalyticsLabel(level) : "\xC3\x97" + std::to_string(level);
         text(into, label, 8, x + cw / 2, y + ch * 0.05f, Align::Center, cw);
         const auto found = held.find(level);
         const float left = x + (cw - medal.w * 3.3f) / 2;
@@ -252,8 +256,8 @@ void ParentsCorner::drawMinutes(Group& into, const std::vector<AnswerRow>& rows)
                  Align::Center, slot);
         }
         const bool today = i + 1 == perDay.size();
-        text(into, today ? "today" : std::to_string(std::stoi(d.date.substr(8))), 6.5f, x + slot / 2, days.y, Align::Center,
-             today ? slot * 1.6f : slot, today);
+        text(into, today ? "today" : std::to_string(std::stoi(d.date.substr(8))), 6.5f,
+             x + slot / 2, days.y, Align::Center, today ? slot * 1.6f : slot, today);
     }
 }
 
