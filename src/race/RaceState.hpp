@@ -45,6 +45,10 @@ class RaceState {
     void onHelpOpen();
     void onHelpClosed();
     void onBack();
+    // The game goes out of sight (minimised, in the background) or is closing, and comes
+    // back: the clock stops meanwhile, and what was raced so far is counted at once.
+    void onSuspend();
+    void onResume();
     void gameCompleted();
     void raceLost(LossReason reason);
     void letsRace();
@@ -77,8 +81,7 @@ class RaceState {
     void newRace();
     void addSeconds();
     void cancelPending();
-    // Covered phases take no touches, and a correct answer on its way to the next question
-    // takes no further ones.
+    // Covered phases take no touches.
     bool takesTouches() const;
 
     const Database& db_;
@@ -108,9 +111,10 @@ class RaceState {
 
     Timer clock_;
     bool clockStarted_ = false;
-    bool helpPausedClock_ = false;
-    Timer pendingNext_; // the 50 ms after a correct answer
-    Timer pendingSkip_; // the 500 ms after a second wrong try
+    bool suspended_ = false;
+    std::int64_t secondsStored_ = 0; // this race's seconds already in the racing time
+    Timer pendingNext_;              // the 50 ms after a correct answer
+    Timer pendingSkip_;              // the 500 ms after a second wrong try
 };
 
 } // namespace tgp
