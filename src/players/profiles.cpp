@@ -1,9 +1,11 @@
 #include "players/profiles.hpp"
 
+#include "platform/Platform.hpp"
 #include "players/register.hpp"
 #include "shell/loadsave.hpp"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace tgp {
 
@@ -27,9 +29,11 @@ const UserDetail* findPlayer(const std::vector<UserDetail>& players, const std::
 RememberedPlayer loadRememberedPlayer(const Platform& platform) {
     const auto table = loadTable(platform, rememberedPlayerFile);
     if (!table) {
-        return {};
+        const std::filesystem::path file =
+            std::filesystem::path(platform.documentsDir()) / rememberedPlayerFile;
+        return {std::nullopt, std::nullopt, std::filesystem::exists(file)};
     }
-    return {stringMember(*table, "user"), stringMember(*table, "image")};
+    return {stringMember(*table, "user"), stringMember(*table, "image"), true};
 }
 
 void saveRememberedPlayer(const Platform& platform, const std::optional<PlayerChoice>& player) {
@@ -138,13 +142,8 @@ CurrentPlayer resolveCurrentUser(const Database& db, const CurrentPlayer& before
 
 void rememberCurrentPlayer(const Database& db, const Platform& platform, const std::string& current,
                            const RememberedPlayer& remembered) {
-    if (isPlaceholder(current)) {
-        if (remembered.user) {
-            saveRememberedPlayer(platform, std::nullopt);
-        }
-        return;
-    }
-    if (remembered.user == current) {
+    if (isPlaceholder(current) || remembered.user == current ||
+        (!remembered.user && remembered.onDisk)) {
         return;
     }
     if (const auto player = db.getUserDetails(current)) {

@@ -30,6 +30,7 @@ struct PlayerChoice {
 struct RememberedPlayer {
     std::optional<std::string> user;
     std::optional<std::string> image;
+    bool onDisk = false; // the file is there, whether it could be read or not
 };
 RememberedPlayer loadRememberedPlayer(const Platform& platform);
 // Writes both members, or neither when no player is given.
@@ -91,7 +92,8 @@ struct HomeVisit {
 CurrentPlayer resolveCurrentUser(const Database& db, const CurrentPlayer& before,
                                  const HomeVisit& visit, const RememberedPlayer& remembered);
 // Keeps changeUserLayout.json naming the current player, so that the next run starts with
-// the player this one ended with.
+// the player this one ended with. A file that names nobody (damaged, or cleared when the
+// last player went) is left as it is, and so is the file while no player can be shown.
 void rememberCurrentPlayer(const Database& db, const Platform& platform, const std::string& current,
                            const RememberedPlayer& remembered);
 

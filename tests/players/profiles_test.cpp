@@ -269,8 +269,18 @@ TEST_F(ProfilesTest, TheFileFollowsTheCurrentPlayer) {
     saveRememberedPlayer(platform, PlayerChoice{"Ann", "user_lime_fast_car"});
     rememberCurrentPlayer(db, platform, "Ann", loadRememberedPlayer(platform));
     EXPECT_EQ(file()["image"], "user_lime_fast_car");
+    // Nobody to show (records that cannot be read): the file keeps its player.
     rememberCurrentPlayer(db, platform, "User Name", loadRememberedPlayer(platform));
-    EXPECT_EQ(file(), nlohmann::json::object());
+    EXPECT_EQ(file()["user"], "Ann");
+    // A file that names nobody is left as it is; a missing one is written.
+    for (const std::string bytes : {"{\"user\": ", "{}"}) {
+        test::writeBytes(documents.path() / rememberedPlayerFile, bytes);
+        rememberCurrentPlayer(db, platform, "Ben", loadRememberedPlayer(platform));
+        EXPECT_EQ(test::fileBytes(documents.path() / rememberedPlayerFile), bytes);
+    }
+    std::filesystem::remove(documents.path() / rememberedPlayerFile);
+    rememberCurrentPlayer(db, platform, "Ben", loadRememberedPlayer(platform));
+    EXPECT_EQ(file()["user"], "Ben");
 }
 
 TEST_F(ProfilesTest, RememberedFileThatIsMissingOrOddRemembersNobody) {
