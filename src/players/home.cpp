@@ -38,7 +38,11 @@ class Home : public Screen {
             return;
         }
         removeStrip();
-        ctx.sound.playBackgroundSound(TUNE);
+        // Back from one of its own overlays the tune goes on where it was; home's exit
+        // stopped it when another scene was shown.
+        if (!ctx.sound.tunePlaying()) {
+            ctx.sound.playBackgroundSound(TUNE);
+        }
         createSoundButton(ctx, view());
         const RememberedPlayer remembered = loadRememberedPlayer(ctx.platform);
         player_ = resolveCurrentUser(

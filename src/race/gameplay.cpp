@@ -1,10 +1,12 @@
 #include "race/gameplay.hpp"
 
+#include "platform/Analytics.hpp"
 #include "platform/Platform.hpp"
 #include "questions/levels.hpp"
 #include "questions/timeformat.hpp"
 #include "shell/Context.hpp"
 #include "shell/Images.hpp"
+#include "shell/Settings.hpp"
 #include "shell/Trace.hpp"
 #include "shell/conf.hpp"
 #include "shell/factory.hpp"
@@ -75,6 +77,8 @@ void Gameplay::readParams(const Params& params) {
 }
 
 void Gameplay::create(const Params& params) {
+    // The sound button logs its taps here; each screen that logs starts the client.
+    ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
     readParams(params);
     buildLayoutFromFile(ctx.platform, folder, layout_);
     Group& v = view();

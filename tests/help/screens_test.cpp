@@ -173,6 +173,23 @@ TEST(HelpPictures, RaceHelpHandsItsAnswerToTheRace) {
     EXPECT_EQ(race->touches, 0) << "not even the rest of the touch";
 }
 
+TEST(HelpAnalytics, TheOverlaysThatLogStartTheClientThemselves) {
+    for (const char* name : {"market", "orvanesunmark"}) {
+        SCOPED_TRACE(name);
+        test::TestGameOptions o = options();
+        o.start = false; // no start-up to have started it
+        test::TestGame game(o);
+        game.scenes().gotoScene("home", Effect::None, 0);
+        game.settle();
+        ASSERT_EQ(game.analytics().initCount, 0);
+        game.scenes().showOverlay(name, Effect::Fade, 200, true);
+        game.settle();
+        EXPECT_EQ(game.analytics().initCount, 1);
+        EXPECT_EQ(game.analytics().key, game.ctx().settings.analyticsKey);
+        EXPECT_EQ(game.analytics().provider, "flurry");
+    }
+}
+
 // ---- market and its press-and-hold gate
 
 class MarketTest : public ::testing::Test {

@@ -2,6 +2,7 @@
 
 #include "players/profiles.hpp"
 #include "shell/conf.hpp"
+#include "shell/sound.hpp"
 
 #include <gmock/gmock.h>
 
@@ -159,6 +160,47 @@ TEST_F(HomeTest, AnOldRememberedPlayerDoesNotReplaceThePlayerOnShow) {
     EXPECT_NE(next, shown);
     restart();
     EXPECT_EQ(homeName(), next);
+}
+
+TEST_F(HomeTest, TheTuneGoesOnWhenHomeComesBackFromItsOwnOverlays) {
+    addPlayer("Ann");
+    const auto tune = [&] { return game().platform().streams[MUSIC_CHANNEL]; };
+    const int starts = tune().starts;
+    ASSERT_TRUE(tune().playing);
+    const std::vector<std::pair<const char*, std::function<void()>>> returns = {
+        {"the maker's overlay",
+         [&] {
+             tapKey("home", "orvane_logo_button_default");
+             ASSERT_EQ(game().overlay(), "helpoverlay");
+             // Its close button goes home, a re-entry.
+             game().scenes().gotoScene("home", Effect::Fade, 400);
+             game().settle();
+         }},
+        {"add player closed",
+         [&] {
+             openAddUser();
+             tapKey("adduser", "close_button_default");
+         }},
+        {"a player added", [&] { addPlayer("Ben"); }},
+        {"a player chosen",
+         [&] {
+             tapKey("home", "change_user_button_default");
+             tapKey("changeuser", "green_button_default");
+         }},
+    };
+    for (const auto& [name, back] : returns) {
+        SCOPED_TRACE(name);
+        back();
+        EXPECT_EQ(game().scene(), "home");
+        EXPECT_EQ(tune().starts, starts);
+        EXPECT_TRUE(tune().playing);
+    }
+    // From another scene the tune starts again.
+    tapTable(2);
+    EXPECT_EQ(tune().starts, starts + 1); // race selection's own
+    tapKey("raceSelection", "back_button_default");
+    EXPECT_EQ(tune().starts, starts + 2); // race selection's own, then home's
+    EXPECT_TRUE(tune().playing);
 }
 
 TEST_F(HomeTest, TableReleaseOpensRaceSelectionForThePlayerAndLevel) {

@@ -82,6 +82,14 @@ class GameplayTest : public ::testing::Test {
     TestGame game{{.screens = registerScreens}};
 };
 
+TEST(GameplayAnalytics, TheRaceSceneStartsTheClientItsSoundButtonLogsTo) {
+    TestGame game{{.screens = registerScreens, .start = false}};
+    game.scenes().gotoScene("gameplay", Effect::None, 0);
+    game.settle();
+    EXPECT_EQ(game.analytics().initCount, 1);
+    EXPECT_EQ(game.analytics().provider, "flurry");
+}
+
 TEST_F(GameplayTest, IntroPanelOfATableGroup) {
     enterRace(15, RaceType::InOrder);
     EXPECT_THAT(game.texts(), IsSupersetOf({"GO", "Time to beat", "1:15", "In Order", "Round 1",
