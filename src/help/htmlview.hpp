@@ -33,6 +33,12 @@ std::optional<PackageFile> resolvePackageFile(const std::string& packageDir,
                                               const std::string& folder);
 // The policy for pages: only files inside the package's html/ folder.
 std::optional<PackageFile> resolvePage(const std::string& packageDir, const std::string& address);
+// A page that policy lets load, with its text; nothing when refused or unreadable.
+struct PageText {
+    PackageFile file;
+    std::string text;
+};
+std::optional<PageText> readPage(const std::string& packageDir, const std::string& address);
 
 // One of the game's five faces for a CSS family list and weight: a face named exactly is
 // used as it is (only Helvetica has a bold face of its own); other families map by kind.
