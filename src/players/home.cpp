@@ -92,7 +92,9 @@ class Home : public Screen {
         newPicture(ctx, view(), FOLDER, layout_, "orvane_logo_button_default")
             ->setTapHandler([this] {
                 ctx.analytics.logEvent("About Orvane");
-                ctx.scenes->showOverlay("helpoverlay", Effect::Fade, 200, true);
+                // The parents' corner behind it starts on this child.
+                ctx.scenes->showOverlay("helpoverlay", Effect::Fade, 200, true,
+                                        {{"selectedUser", player_.name}});
             });
         newButton(ctx, view(), FOLDER, layout_, "sunmark_button_default")->onRelease =
             [this](ImageButton&) {

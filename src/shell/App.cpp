@@ -82,6 +82,9 @@ struct App::Impl {
             }
         };
         merge(scenes.nextDeadline());
+        if (const TextField* field = scenes.stage().textInputTarget) {
+            merge(field->nextCaretChange(platform.nowMs()));
+        }
         if (scenes.stage().dirty()) {
             merge(lastFrame ? *lastFrame + frameMs : 0);
         }
@@ -172,6 +175,9 @@ struct App::Impl {
     void drawIfDue() {
         Stage& stage = scenes.stage();
         const std::uint64_t now = platform.nowMs();
+        if (const TextField* field = stage.textInputTarget; field && field->caretStale(now)) {
+            stage.setDirty();
+        }
         if (!stage.dirty() || (lastFrame && now < *lastFrame + frameMs)) {
             return;
         }
