@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <iostream>
 #include <limits>
+#include <utility>
 
 namespace tgp {
 
@@ -68,6 +69,7 @@ struct App::Impl {
     Context ctx;
     SceneManager scenes; // last: its screens go before the services they use
     bool quit = false;
+    bool suspended = false;
     std::uint64_t frameMs = 16;
     std::optional<std::uint64_t> lastFrame;
     std::uint64_t departuresReleased = 0;
@@ -129,9 +131,32 @@ struct App::Impl {
         case Event::Kind::Redraw:
             scenes.stage().setDirty();
             break;
+        case Event::Kind::Hidden:
+            suspend();
+            break;
+        case Event::Kind::Shown:
+            scenes.stage().setDirty();
+            if (std::exchange(suspended, false)) {
+                if (Screen* scene = scenes.currentScene()) {
+                    scene->resume();
+                }
+            }
+            break;
         case Event::Kind::Quit:
+            suspend();
             quit = true;
             break;
+        }
+    }
+
+    // Once per stay out of sight, however many ways the platform says so.
+    void suspend() {
+        if (suspended) {
+            return;
+        }
+        suspended = true;
+        if (Screen* scene = scenes.currentScene()) {
+            scene->suspend();
         }
     }
 

@@ -889,15 +889,30 @@ bool SdlPlatform::translate(const SDL_Event& in, Event& out) {
     };
     switch (in.type) {
     case SDL_QUIT:
+    case SDL_APP_TERMINATING:
         out.kind = Event::Kind::Quit;
+        return true;
+    // A phone may end an app in the background without a word: it is told on the way.
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+        out.kind = Event::Kind::Hidden;
+        return true;
+    case SDL_APP_DIDENTERFOREGROUND:
+        out.kind = Event::Kind::Shown;
         return true;
     case SDL_WINDOWEVENT:
         switch (in.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            out.kind = Event::Kind::Redraw;
+            return true;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            out.kind = Event::Kind::Hidden;
+            return true;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
-            out.kind = Event::Kind::Redraw;
+            out.kind = Event::Kind::Shown;
             return true;
         default:
             return false;
