@@ -99,6 +99,8 @@ struct Event {
         KeyReturn,
         AlertAnswer, // alertId, action ("clicked"), buttonIndex (1-based)
         Redraw,      // the window was exposed or resized
+        Hidden,      // minimised, hidden, or the app sent to the background
+        Shown,       // on show again after Hidden
         Quit,
     };
     Kind kind = Kind::Redraw;

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <iostream>
 #include <limits>
+#include <utility>
 
 namespace tgp {
 
@@ -69,6 +70,7 @@ struct App::Impl {
     Context ctx;
     SceneManager scenes; // last: its screens go before the services they use
     bool quit = false;
+    bool suspended = false;
     std::uint64_t frameMs = 16;
     std::optional<std::uint64_t> lastFrame;
     std::uint64_t departuresReleased = 0;
@@ -83,6 +85,9 @@ struct App::Impl {
             }
         };
         merge(scenes.nextDeadline());
+        if (const TextField* field = scenes.stage().textInputTarget) {
+            merge(field->nextCaretChange(platform.nowMs()));
+        }
         if (scenes.stage().dirty() || scenes.stage().unseenChange()) {
             merge(lastFrame ? *lastFrame + frameMs : 0);
         }
@@ -127,9 +132,32 @@ struct App::Impl {
         case Event::Kind::Redraw:
             scenes.stage().setDirty();
             break;
+        case Event::Kind::Hidden:
+            suspend();
+            break;
+        case Event::Kind::Shown:
+            scenes.stage().setDirty();
+            if (std::exchange(suspended, false)) {
+                if (Screen* scene = scenes.currentScene()) {
+                    scene->resume();
+                }
+            }
+            break;
         case Event::Kind::Quit:
+            suspend();
             quit = true;
             break;
+        }
+    }
+
+    // Once per stay out of sight, however many ways the platform says so.
+    void suspend() {
+        if (suspended) {
+            return;
+        }
+        suspended = true;
+        if (Screen* scene = scenes.currentScene()) {
+            scene->suspend();
         }
     }
 
@@ -150,6 +178,9 @@ struct App::Impl {
     void drawIfDue() {
         Stage& stage = scenes.stage();
         const std::uint64_t now = platform.nowMs();
+        if (const TextField* field = stage.textInputTarget; field && field->caretStale(now)) {
+            stage.setDirty();
+        }
         if (!(stage.dirty() || stage.unseenChange()) || (lastFrame && now < *lastFrame + frameMs)) {
             return;
         }
@@ -233,6 +264,10 @@ int App::run() {
     while (step(-1)) {
     }
     return 0;
+}
+
+int App::idleMs() {
+    return impl_->timeout(-1);
 }
 
 void App::requestQuit() {
