@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <iostream>
 #include <limits>
+#include <utility>
 
 namespace tgp {
 
@@ -66,6 +67,7 @@ struct App::Impl {
     Context ctx;
     SceneManager scenes; // last: its screens go before the services they use
     bool quit = false;
+    bool suspended = false;
     std::uint64_t frameMs = 16;
     std::optional<std::uint64_t> lastFrame;
     std::uint64_t departuresReleased = 0;
@@ -80,6 +82,9 @@ struct App::Impl {
             }
         };
         merge(scenes.nextDeadline());
+        if (const TextField* field = scenes.stage().textInputTarget) {
+            merge(field->nextCaretChange(platform.nowMs()));
+        }
         if (scenes.stage().dirty()) {
             merge(lastFrame ? *lastFrame + frameMs : 0);
         }
@@ -124,9 +129,32 @@ struct App::Impl {
         case Event::Kind::Redraw:
             scenes.stage().setDirty();
             break;
+        case Event::Kind::Hidden:
+            suspend();
+            break;
+        case Event::Kind::Shown:
+            scenes.stage().setDirty();
+            if (std::exchange(suspended, false)) {
+                if (Screen* scene = scenes.currentScene()) {
+                    scene->resume();
+                }
+            }
+            break;
         case Event::Kind::Quit:
+            suspend();
             quit = true;
             break;
+        }
+    }
+
+    // Once per stay out of sight, however many ways the platform says so.
+    void suspend() {
+        if (suspended) {
+            return;
+        }
+        suspended = true;
+        if (Screen* scene = scenes.currentScene()) {
+            scene->suspend();
         }
     }
 
@@ -147,6 +175,9 @@ struct App::Impl {
     void drawIfDue() {
         Stage& stage = scenes.stage();
         const std::uint64_t now = platform.nowMs();
+        if (const TextField* field = stage.textInputTarget; field && field->caretStale(now)) {
+            stage.setDirty();
+        }
         if (!stage.dirty() || (lastFrame && now < *lastFrame + frameMs)) {
             return;
         }

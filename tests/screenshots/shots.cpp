@@ -204,6 +204,26 @@ const std::vector<Shot>& shots() {
              expectShown(game, "home", "adduser");
          }},
         {"home_player", experiencedPlayer},
+        // Names in other scripts: Arabic joined and from the right on home, Chinese with an
+        // emoji on change user, Hebrew typed with its caret at the left.
+        {"home_name_arabic",
+         [](ShotGame& game) {
+             addPlayer(game, "سلام", 3);
+             settled(game);
+         }},
+        {"changeuser_name_chinese",
+         [](ShotGame& game) {
+             addPlayer(game, "明😀", 7);
+             tapKey(game, "home", "change_user_button_default");
+             expectShown(game, "home", "changeuser");
+         }},
+        {"adduser_name_hebrew",
+         [](ShotGame& game) {
+             tapKey(game, "home", "change_user_button_default");
+             game.tapKey("adduser", "user_name_txt");
+             game.typeText("שלום");
+             expectShown(game, "home", "adduser");
+         }},
         {"changeuser",
          [](ShotGame& game) {
              addPlayer(game, "Mia", 5);
