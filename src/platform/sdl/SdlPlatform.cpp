@@ -396,6 +396,7 @@ void SdlPlatform::shutdown() {
     }
     IMG_Quit();
     rendererAlive_.reset();
+    canvas_ = nullptr; // the renderer's to free
     if (renderer_ != nullptr) {
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
@@ -802,6 +803,18 @@ Rect SdlPlatform::inWindow(const Rect& r) const {
             r.w * frame_.scale, r.h * frame_.scale};
 }
 
+PixelRect SdlPlatform::covering(const Rect& content) const {
+    if (software_) {
+        return frame_.place(content);
+    }
+    // GL draws between pixels and filters a pixel beyond the edges.
+    const Rect r = inWindow(content);
+    const int x0 = static_cast<int>(std::floor(r.x)) - 1,
+              y0 = static_cast<int>(std::floor(r.y)) - 1;
+    return {x0, y0, static_cast<int>(std::ceil(r.x + r.w)) + 1 - x0,
+            static_cast<int>(std::ceil(r.y + r.h)) + 1 - y0};
+}
+
 void SdlPlatform::record(DrawOp op) {
     if (!op.reach().empty()) {
         drawing_.push_back(op);
@@ -821,14 +834,14 @@ void SdlPlatform::drawImage(const Image& image, const Rect& dst, float alpha) {
     if (own->texture() == nullptr || a == 0) {
         return;
     }
-    record({image.serial(), {255, 255, 255, a}, frame_.place(dst), inWindow(dst), clip_, own});
+    record({image.serial(), {255, 255, 255, a}, covering(dst), inWindow(dst), clip_, own});
 }
 
 void SdlPlatform::fillRect(const Rect& dst, Color color) {
     if (color.a == 0) {
         return;
     }
-    PixelRect at = frame_.place(dst);
+    PixelRect at = covering(dst);
     // As SDL fills it: never thinner than a pixel.
     at.w = std::max(at.w, 1);
     at.h = std::max(at.h, 1);
@@ -884,11 +897,16 @@ void SdlPlatform::replay(const DrawOp& op, const PixelRect& region) {
 // bands beside the content area are black unless the game draws into them.
 void SdlPlatform::redraw(const PixelRect& region) {
     const SDL_Rect r{region.x, region.y, region.w, region.h};
-    SDL_RenderSetClipRect(renderer_, &r);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderFillRect(renderer_, &r);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (region == PixelRect{0, 0, frame_.width, frame_.height}) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderClear(renderer_); // no shader for GL to make ready on the first frame
+    } else {
+        SDL_RenderSetClipRect(renderer_, &r);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, &r);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
     for (const DrawOp& op : drawing_) {
         if (!intersection(op.reach(), region).empty()) {
             replay(op, region);
@@ -896,27 +914,65 @@ void SdlPlatform::redraw(const PixelRect& region) {
     }
 }
 
+// GL keeps the frame in a texture of the window's size: its back buffer is undefined after
+// each swap, so only there does what is not drawn again stay as it was.
+bool SdlPlatform::keepCanvas() {
+    if (software_) {
+        return false;
+    }
+    int w = 0, h = 0;
+    if (canvas_ != nullptr && SDL_QueryTexture(canvas_, nullptr, nullptr, &w, &h) == 0 &&
+        w == frame_.width && h == frame_.height) {
+        return true;
+    }
+    if (canvas_ != nullptr) {
+        SDL_DestroyTexture(canvas_);
+    }
+    canvas_ = frame_.width > 0 && frame_.height > 0
+                  ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                      frame_.width, frame_.height)
+                  : nullptr;
+    if (canvas_ == nullptr) {
+        return false; // every changed frame is drawn whole into the back buffer
+    }
+    SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeNearest);
+    wholeNext_ = true;
+    return true;
+}
+
 Presented SdlPlatform::endFrame() {
     const PixelRect window{0, 0, frame_.width, frame_.height};
+    const bool canvas = keepCanvas();
     Damage damage = damageBetween(shown_, drawing_, frame_.width, frame_.height);
     const bool changed = damage.whole || !damage.regions.empty();
-    // Only the software renderer keeps what it showed: a GL back buffer is undefined
-    // after each swap.
-    damage.whole = wholeNext_ || !(frame_ == shownMap_) || (changed && !software_) || damage.whole;
+    damage.whole =
+        wholeNext_ || !(frame_ == shownMap_) || (changed && !software_ && !canvas) || damage.whole;
     Presented out;
+    if (canvas && (damage.whole || changed)) {
+        SDL_SetRenderTarget(renderer_, canvas_);
+    }
     if (damage.whole) {
         redraw(window);
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_RenderPresent(renderer_);
         out = {window.area(), true};
-    } else if (!damage.regions.empty()) {
-        std::vector<SDL_Rect> rects;
+    } else {
         for (const PixelRect& r : damage.regions) {
             redraw(r);
-            rects.push_back({r.x, r.y, r.w, r.h});
             out.pixels += r.area();
         }
-        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (canvas && out.pixels > 0) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    } else if (damage.whole) {
+        SDL_RenderPresent(renderer_);
+    } else if (out.pixels > 0) {
+        std::vector<SDL_Rect> rects;
+        for (const PixelRect& r : damage.regions) {
+            rects.push_back({r.x, r.y, r.w, r.h});
+        }
         SDL_RenderFlush(renderer_);
         if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) !=
             0) {
@@ -947,9 +1003,15 @@ bool SdlPlatform::saveFrame(const std::string& path) const {
     if (frame == nullptr) {
         return false;
     }
-    const bool saved = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888,
-                                            frame->pixels, frame->pitch) == 0 &&
-                       IMG_SavePNG(frame, path.c_str()) == 0;
+    if (canvas_ != nullptr) {
+        SDL_SetRenderTarget(renderer_, canvas_);
+    }
+    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888,
+                                           frame->pixels, frame->pitch) == 0;
+    if (canvas_ != nullptr) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+    }
+    const bool saved = read && IMG_SavePNG(frame, path.c_str()) == 0;
     if (!saved) {
         warn("cannot save the frame to " + path + ": " + SDL_GetError());
     }

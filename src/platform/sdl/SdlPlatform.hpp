@@ -18,6 +18,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Texture;
 union SDL_Event;
 struct SDL_Surface;
 struct Mix_Chunk;
@@ -132,7 +133,9 @@ class SdlPlatform : public Platform {
     };
     void shutdown();
     void setWindowIcon();
-    Rect inWindow(const Rect& content) const; // in window pixels, unrounded
+    Rect inWindow(const Rect& content) const;      // in window pixels, unrounded
+    PixelRect covering(const Rect& content) const; // the pixels a draw there may change
+    bool keepCanvas();
     void record(DrawOp op);
     void replay(const DrawOp& op, const PixelRect& region);
     void redraw(const PixelRect& region);
@@ -170,12 +173,13 @@ class SdlPlatform : public Platform {
     std::shared_ptr<int> rendererAlive_ = std::make_shared<int>(0);
     PictureResidency pictures_;
     float contentW_ = 480, contentH_ = 320;
-    PixelMap frame_;              // the fit of the frame being drawn
-    PixelRect clip_;              // where the frame may draw now
-    std::vector<DrawOp> drawing_; // the frame being drawn
-    std::vector<DrawOp> shown_;   // the frame on the screen
-    PixelMap shownMap_;           // and its fit
-    bool wholeNext_ = true;       // what the window shows cannot be kept
+    PixelMap frame_;                // the fit of the frame being drawn
+    PixelRect clip_;                // where the frame may draw now
+    std::vector<DrawOp> drawing_;   // the frame being drawn
+    std::vector<DrawOp> shown_;     // the frame on the screen
+    PixelMap shownMap_;             // and its fit
+    bool wholeNext_ = true;         // what the window shows cannot be kept
+    SDL_Texture* canvas_ = nullptr; // GL: the frame on the screen
     std::uint64_t virtualNowMs_ = 0;
     std::mt19937 rng_;
     std::deque<Event> pending_;
