@@ -558,6 +558,14 @@ void HtmlView::draw(Platform& platform, float originX, float originY, float alph
     container_->endDraw();
 }
 
+bool HtmlView::dispatchWheel(float x, float y, float, float dy) {
+    if (!visible() || !screenRect().contains(x, y)) {
+        return false;
+    }
+    setScrollY(scrollY_ + dy);
+    return true;
+}
+
 bool HtmlView::onTouch(const TouchEvent& e) {
     Stage* root = stage();
     switch (e.phase) {

@@ -53,6 +53,7 @@ class HtmlView : public DisplayObject {
     float contentHeight() const;
 
     void draw(Platform& platform, float originX, float originY, float alpha) const override;
+    bool dispatchWheel(float x, float y, float dx, float dy) override;
 
   protected:
     bool onTouch(const TouchEvent& e) override;

@@ -18,7 +18,9 @@ struct Color {
 
 struct Rect {
     float x = 0, y = 0, w = 0, h = 0;
-    bool contains(float px, float py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+    bool contains(float px, float py) const {
+        return px >= x && px < x + w && py >= y && py < y + h;
+    }
     bool operator==(const Rect&) const = default;
 };
 
@@ -52,26 +54,51 @@ struct TouchEvent {
     float x = 0, y = 0; // content units
 };
 
+// Keys the game answers to besides typing. Back is Escape and a phone's Back key.
+enum class Key { Digit1, Digit2, Digit3, Digit4, Back, Left, Right, Up, Down };
+
 struct Event {
     enum class Kind {
         Touch,
-        TextInput,   // text: UTF-8 typed into the focused text field
+        TextInput, // text: UTF-8 typed into the focused text field
         KeyBackspace,
         KeyReturn,
+        Key,         // key
+        Wheel,       // wheelX, wheelY in content units at the pointer's place touch.x, touch.y
         AlertAnswer, // alertId, action ("clicked"), buttonIndex (1-based)
         Redraw,      // the window was exposed or resized
         Quit,
     };
     Kind kind = Kind::Redraw;
     TouchEvent touch;
+    Key key = Key::Back;
+    // How far to scroll: positive towards the right and towards the end of a page.
+    float wheelX = 0, wheelY = 0;
     std::string text;
     int alertId = 0;
     std::string action;
     int buttonIndex = 0;
 };
 
+inline Event keyEvent(Key key) {
+    Event e;
+    e.kind = Event::Kind::Key;
+    e.key = key;
+    return e;
+}
+
+inline Event wheelEvent(float x, float y, float dx, float dy) {
+    Event e;
+    e.kind = Event::Kind::Wheel;
+    e.touch.x = x;
+    e.touch.y = y;
+    e.wheelX = dx;
+    e.wheelY = dy;
+    return e;
+}
+
 struct DeviceInfo {
-    std::string model;    // e.g. "iPad", "iPhone10,3", "Desktop"
+    std::string model;     // e.g. "iPad", "iPhone10,3", "Desktop"
     int screenPixelsW = 0; // physical screen, as the device reports it
     int screenPixelsH = 0;
     std::string platformName;  // "iOS", "Android", "Linux", ...
@@ -91,7 +118,7 @@ class Platform {
     virtual std::string tempDir() const = 0;
 
     // ---- clock and randomness
-    virtual std::uint64_t nowMs() const = 0;     // monotonic milliseconds
+    virtual std::uint64_t nowMs() const = 0;      // monotonic milliseconds
     virtual std::int64_t unixSeconds() const = 0; // wall clock
     virtual int randomInt(int low, int high) = 0; // uniform, inclusive
 

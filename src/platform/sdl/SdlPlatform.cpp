@@ -26,6 +26,8 @@ constexpr int kReservedChannels = 2;
 constexpr int kMixerChannels = 16;
 // Where a virtual clock's calendar starts: a fixed day, so dated prompts repeat too.
 constexpr std::int64_t kVirtualEpochSeconds = 1'700'000'000;
+// How far one notch of a mouse wheel scrolls, in content units.
+constexpr float kWheelStepUnits = 40;
 
 void warn(const std::string& line) {
     std::fprintf(stderr, "tables-gp: %s\n", line.c_str());
@@ -727,27 +729,75 @@ bool SdlPlatform::translate(const SDL_Event& in, Event& out) {
         out.kind = Event::Kind::TextInput;
         out.text = in.text.text;
         return true;
-    case SDL_KEYDOWN:
-        switch (in.key.keysym.sym) {
-        case SDLK_BACKSPACE:
-            out.kind = Event::Kind::KeyBackspace;
-            return true;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            out.kind = Event::Kind::KeyReturn;
-            return true;
-        case SDLK_F11:
-            if (in.key.repeat == 0) {
-                const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            }
-            return false;
-        default:
+    case SDL_MOUSEWHEEL: {
+        if (in.wheel.which == SDL_TOUCH_MOUSEID) {
             return false;
         }
+        const float flip = in.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        out.kind = Event::Kind::Wheel;
+        // SDL's y grows away from the user, which scrolls back towards the start.
+        out.wheelX = in.wheel.preciseX * flip * kWheelStepUnits;
+        out.wheelY = -in.wheel.preciseY * flip * kWheelStepUnits;
+        windowToContent(static_cast<float>(in.wheel.mouseX), static_cast<float>(in.wheel.mouseY),
+                        out.touch.x, out.touch.y);
+        return true;
+    }
+    case SDL_KEYDOWN:
+        return translateKey(in.key, out);
     default:
         return false;
     }
+}
+
+bool SdlPlatform::translateKey(const SDL_KeyboardEvent& in, Event& out) {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    const auto key = [&](Key k) {
+        out.kind = Event::Kind::Key;
+        out.key = k;
+        return true;
+    };
+    // A held arrow walks on; any other held key acts once.
+    const bool repeat = in.repeat != 0;
+    switch (in.keysym.sym) {
+    case SDLK_BACKSPACE:
+        out.kind = Event::Kind::KeyBackspace;
+        return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        out.kind = Event::Kind::KeyReturn;
+        return !repeat;
+    case SDLK_F11:
+        if (!repeat) {
+            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        return false;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+        if (repeat) {
+            return false;
+        }
+        if (full) {
+            // Out of full screen first: the game's own back comes with the next press.
+            SDL_SetWindowFullscreen(window_, 0);
+            return false;
+        }
+        return key(Key::Back);
+    default:
+        break;
+    }
+    static const std::pair<SDL_Keycode, Key> kKeys[] = {
+        {SDLK_1, Key::Digit1},    {SDLK_2, Key::Digit2},    {SDLK_3, Key::Digit3},
+        {SDLK_4, Key::Digit4},    {SDLK_KP_1, Key::Digit1}, {SDLK_KP_2, Key::Digit2},
+        {SDLK_KP_3, Key::Digit3}, {SDLK_KP_4, Key::Digit4}, {SDLK_LEFT, Key::Left},
+        {SDLK_RIGHT, Key::Right}, {SDLK_UP, Key::Up},       {SDLK_DOWN, Key::Down},
+    };
+    for (const auto& [sym, k] : kKeys) {
+        if (sym == in.keysym.sym) {
+            const bool arrow = k == Key::Left || k == Key::Right || k == Key::Up || k == Key::Down;
+            return (arrow || !repeat) && key(k);
+        }
+    }
+    return false;
 }
 
 void SdlPlatform::startTextInput(const Rect& area) {

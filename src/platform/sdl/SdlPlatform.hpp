@@ -18,6 +18,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 union SDL_Event;
+struct SDL_KeyboardEvent;
 struct Mix_Chunk;
 struct _Mix_Music;
 using Mix_Music = _Mix_Music;
@@ -131,6 +132,7 @@ class SdlPlatform : public Platform {
     void windowToContent(float wx, float wy, float& cx, float& cy) const;
     bool nextVirtualEvent(Event& event, int timeoutMs);
     bool translate(const SDL_Event& in, Event& out);
+    bool translateKey(const SDL_KeyboardEvent& in, Event& out);
     void showPendingAlerts();
     struct TextLines;
     TextLines layoutText(const std::string& text, const TextStyle& style);
