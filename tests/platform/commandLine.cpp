@@ -24,6 +24,9 @@ TEST(CommandLine, EveryFlagReachesTheOptions) {
     EXPECT_EQ(o.renderer, RendererChoice::Software);
     EXPECT_TRUE(line->trace);
     EXPECT_FALSE(line->help);
+    EXPECT_FALSE(line->version);
+    ASSERT_TRUE(parseCommandLine({"--version"}, error));
+    EXPECT_TRUE(parseCommandLine({"--version"}, error)->version);
 }
 
 TEST(CommandLine, NoArgumentsKeepTheDefaults) {

@@ -15,6 +15,7 @@ struct CommandLine {
     SdlOptions platform;
     bool trace = false;
     bool help = false;
+    bool version = false;
 };
 
 extern const char* const kUsage;

@@ -10,9 +10,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
+
+#include <pthread.h>
 
 namespace tgp {
 
@@ -132,7 +135,7 @@ std::string defaultPackageDir() {
     return (base / ".." / "share" / "tables-gp" / "assets").lexically_normal().string();
 }
 
-std::string defaultDocumentsDir() {
+std::string userDataDir() {
     char* pref = SDL_GetPrefPath("Orvane", "TablesGrandPrix");
     if (pref == nullptr) {
         throw std::runtime_error(std::string("no folder for the game's records: ") +
@@ -167,6 +170,21 @@ bool plainName(const std::string& name) {
 }
 
 } // namespace
+
+std::string missingDisplay(const char* (*env)(const char*)) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    const auto set = [env](const char* name) {
+        const char* value = env(name);
+        return value != nullptr && value[0] != '\0';
+    };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        return "no display to show the game on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    }
+#else
+    (void)env;
+#endif
+    return "";
+}
 
 bool drawsInSoftware(RendererChoice choice, const std::string& platformName,
                      const std::string& devDir) {
@@ -263,7 +281,7 @@ SdlPlatform::SdlPlatform(SdlOptions options)
         openAudio();
 
         packageDir_ = options_.packageDir.empty() ? defaultPackageDir() : options_.packageDir;
-        documentsDir_ = options_.dataDir.empty() ? defaultDocumentsDir() : options_.dataDir;
+        documentsDir_ = options_.dataDir.empty() ? userDataDir() : options_.dataDir;
         setWindowIcon();
         for (const std::string& dir : {documentsDir_, cachesDir(), tempDir()}) {
             std::error_code error;
@@ -287,6 +305,34 @@ SdlPlatform::SdlPlatform(SdlOptions options)
     }
 }
 
+std::string SdlPlatform::defaultDataDir() {
+    return userDataDir();
+}
+
+void SdlPlatform::raiseOnRequest() {
+    if (raiseWatch_.joinable()) {
+        return;
+    }
+    raiseEvent_ = SDL_RegisterEvents(1);
+    if (raiseEvent_ == static_cast<std::uint32_t>(-1)) {
+        return;
+    }
+    // The request is a signal: this thread waits for it, with every other thread of the
+    // game blocking it (DataFolderLock blocked it before any thread began).
+    sigset_t request;
+    sigemptyset(&request);
+    sigaddset(&request, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &request, nullptr);
+    raiseWatch_ = std::thread([this, request] {
+        int signal = 0;
+        while (sigwait(&request, &signal) == 0 && !stopRaiseWatch_) {
+            SDL_Event raise{};
+            raise.type = raiseEvent_;
+            SDL_PushEvent(&raise);
+        }
+    });
+}
+
 void SdlPlatform::setWindowIcon() {
     // The largest of the game's icons: the desktop scales it down for the task bar.
     const std::string file = packageDir_ + "/icon/tables-gp@4x.png";
@@ -305,6 +351,11 @@ SdlPlatform::~SdlPlatform() {
 }
 
 void SdlPlatform::shutdown() {
+    if (raiseWatch_.joinable()) {
+        stopRaiseWatch_ = true;
+        pthread_kill(raiseWatch_.native_handle(), SIGUSR1);
+        raiseWatch_.join();
+    }
     for (int channel = 0; channel < static_cast<int>(chunks_.size()); ++channel) {
         releaseChunk(channel);
     }
@@ -745,6 +796,12 @@ bool SdlPlatform::translate(const SDL_Event& in, Event& out) {
     case SDL_KEYDOWN:
         return translateKey(in.key, out);
     default:
+        if (raiseEvent_ != 0 && in.type == raiseEvent_) {
+            SDL_RestoreWindow(window_);
+            SDL_RaiseWindow(window_);
+            out.kind = Event::Kind::Redraw;
+            return true;
+        }
         return false;
     }
 }

@@ -6,12 +6,14 @@
 #include "platform/PictureResidency.hpp"
 #include "platform/Platform.hpp"
 
+#include <atomic>
 #include <deque>
 #include <map>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -53,6 +55,11 @@ struct SdlOptions {
 // device under devDir ("/dev" but in tests). platformName is SDL's, e.g. "Linux".
 bool drawsInSoftware(RendererChoice choice, const std::string& platformName,
                      const std::string& devDir = "/dev");
+
+// Why the game has nowhere to show its window, or empty when it has: on a Linux desktop
+// with neither X nor Wayland named, SDL would otherwise draw off screen, unseen, until
+// killed. env reads the environment.
+std::string missingDisplay(const char* (*env)(const char*));
 
 // Addresses leave the game only for web and store pages, and never through a shell.
 bool isOpenableAddress(const std::string& address);
@@ -109,6 +116,13 @@ class SdlPlatform : public Platform {
     bool audioAvailable() const { return audio_; }
     // Whether the window shows the game's icon (the task bar's and the title bar's).
     bool hasWindowIcon() const { return windowIcon_; }
+
+    // The user's own folder for the game's records, made when missing; throws
+    // std::runtime_error when there is none.
+    static std::string defaultDataDir();
+    // From now on a request of a later copy of the game (DataFolderLock) brings the window
+    // to the front.
+    void raiseOnRequest();
 
     // Queues an event ahead of the window's own, as a script's touch or typing.
     void post(const Event& event) { pending_.push_back(event); }
@@ -168,8 +182,11 @@ class SdlPlatform : public Platform {
     bool noFontTold_ = false;
     std::vector<Mix_Chunk*> chunks_; // per mixer channel: what it plays or last played
     std::map<int, float> volumes_;
-    Mix_Music* music_ = nullptr; // the tune, streamed
-    int streamChannel_ = -1;     // the channel whose volume the tune follows
+    Mix_Music* music_ = nullptr;   // the tune, streamed
+    int streamChannel_ = -1;       // the channel whose volume the tune follows
+    std::uint32_t raiseEvent_ = 0; // SDL's event type for a request to raise the window
+    std::thread raiseWatch_;
+    std::atomic<bool> stopRaiseWatch_ = false;
 };
 
 } // namespace tgp
