@@ -8,13 +8,11 @@
 #include <array>
 #include <cctype>
 #include <cmath>
-#include <filesystem>
 #include <map>
 #include <sstream>
 #include <vector>
 
 namespace tgp {
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -62,12 +60,6 @@ std::string lower(std::string s) {
     return s;
 }
 
-bool isInside(const fs::path& root, const fs::path& target) {
-    const auto [rootEnd, targetIt] =
-        std::mismatch(root.begin(), root.end(), target.begin(), target.end());
-    return rootEnd == root.end() && targetIt != target.end();
-}
-
 } // namespace
 
 std::string gameFont(const std::string& families, int weight) {
@@ -103,43 +95,6 @@ Color toColor(const litehtml::web_color& c, float alpha) {
 }
 
 } // namespace
-
-std::optional<PackageFile> resolvePackageFile(const std::string& packageDir,
-                                              const std::string& address,
-                                              const std::string& folder) {
-    if (lower(address).find("http") != std::string::npos) {
-        return std::nullopt;
-    }
-    const std::string file = address.substr(0, address.find_first_of("?#"));
-    if (file.empty() || file.front() == '/' || file.find(':') != std::string::npos ||
-        file.find('\\') != std::string::npos) {
-        return std::nullopt;
-    }
-    const fs::path relative = fs::path(file);
-    for (const auto& part : relative) {
-        if (part == "..") {
-            return std::nullopt;
-        }
-    }
-    std::error_code ec;
-    const fs::path package = fs::canonical(packageDir, ec);
-    if (ec) {
-        return std::nullopt;
-    }
-    const fs::path root = folder.empty() ? package : fs::canonical(package / folder, ec);
-    if (ec) {
-        return std::nullopt;
-    }
-    const fs::path target = fs::canonical(package / relative, ec);
-    if (ec || !isInside(root, target) || !fs::is_regular_file(target, ec)) {
-        return std::nullopt;
-    }
-    return PackageFile{relative.lexically_normal().generic_string(), target.string()};
-}
-
-std::optional<PackageFile> resolvePage(const std::string& packageDir, const std::string& address) {
-    return resolvePackageFile(packageDir, address, "html");
-}
 
 // litehtml's window onto the platform. Positions it hands over are relative to the
 // view's top-left corner; the draw state adds where the view is on screen.
@@ -510,20 +465,16 @@ HtmlView::~HtmlView() {
 }
 
 bool HtmlView::load(const std::string& address) {
-    const auto file = resolvePage(platform_.packageDir(), address);
-    if (!file) {
-        return false;
-    }
-    const auto text = readWholeFile(file->absolute);
-    if (!text) {
+    const auto page = readPage(platform_.packageDir(), address);
+    if (!page) {
         return false;
     }
     // A fresh container per page, so fonts, texts and pictures of the last page go with it.
     doc_.reset();
     container_ = std::make_unique<Container>(platform_, suffix_, *this);
-    doc_ = litehtml::document::createFromUTF8(text->c_str(), container_.get(), html_.get());
+    doc_ = litehtml::document::createFromUTF8(page->text.c_str(), container_.get(), html_.get());
     doc_->render(static_cast<int>(width()));
-    page_ = file->relative;
+    page_ = page->file.relative;
     scrollY_ = 0;
     markDirty();
     return true;
@@ -556,14 +507,6 @@ void HtmlView::draw(Platform& platform, float originX, float originY, float alph
                                   static_cast<int>(height()));
     doc_->draw(reinterpret_cast<litehtml::uint_ptr>(&state), 0, 0, &clip);
     container_->endDraw();
-}
-
-bool HtmlView::dispatchWheel(float x, float y, float, float dy) {
-    if (!visible() || !screenRect().contains(x, y)) {
-        return false;
-    }
-    setScrollY(scrollY_ + dy);
-    return true;
 }
 
 bool HtmlView::onTouch(const TouchEvent& e) {

@@ -33,6 +33,12 @@ std::optional<PackageFile> resolvePackageFile(const std::string& packageDir,
                                               const std::string& folder);
 // The policy for pages: only files inside the package's html/ folder.
 std::optional<PackageFile> resolvePage(const std::string& packageDir, const std::string& address);
+// A page that policy lets load, with its text; nothing when refused or unreadable.
+struct PageText {
+    PackageFile file;
+    std::string text;
+};
+std::optional<PageText> readPage(const std::string& packageDir, const std::string& address);
 
 // One of the game's five faces for a CSS family list and weight: a face named exactly is
 // used as it is (only Helvetica has a bold face of its own); other families map by kind.
@@ -53,7 +59,14 @@ class HtmlView : public DisplayObject {
     float contentHeight() const;
 
     void draw(Platform& platform, float originX, float originY, float alpha) const override;
-    bool dispatchWheel(float x, float y, float dx, float dy) override;
+    // Both the desktop's and the browser's page scroll so.
+    bool dispatchWheel(float x, float y, float, float dy) override {
+        if (!visible() || !screenRect().contains(x, y)) {
+            return false;
+        }
+        setScrollY(scrollY_ + dy);
+        return true;
+    }
 
   protected:
     bool onTouch(const TouchEvent& e) override;

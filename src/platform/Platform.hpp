@@ -67,6 +67,8 @@ struct Event {
         Wheel,       // wheelX, wheelY in content units at the pointer's place touch.x, touch.y
         AlertAnswer, // alertId, action ("clicked"), buttonIndex (1-based)
         Redraw,      // the window was exposed or resized
+        Hidden,      // minimised, hidden, or the app sent to the background
+        Shown,       // on show again after Hidden
         Quit,
     };
     Kind kind = Kind::Redraw;

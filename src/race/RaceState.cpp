@@ -1,8 +1,11 @@
 #include "race/RaceState.hpp"
 
+#include "platform/Platform.hpp"
 #include "progression/rules.hpp"
 #include "questions/timeformat.hpp"
 #include "records/database.hpp"
+
+#include <algorithm>
 
 namespace tgp {
 
@@ -35,7 +38,7 @@ std::string resultOverlay(RaceOutcome outcome) {
 
 RaceState::RaceState(const Database& db, Timers& timers, Platform& random, RaceView& view,
                      ColourCursor& colours)
-    : db_(db), timers_(timers), random_(random), view_(view), colours_(colours),
+    : db_(db), answerLog_(db), timers_(timers), random_(random), view_(view), colours_(colours),
       questionSet_(&getQuestionSet(currentOrder_, currentLevel_, roundNum_)) {}
 
 void RaceState::setRace(std::string user, int level, RaceType order) {
@@ -60,20 +63,19 @@ void RaceState::cancelPending() {
 }
 
 bool RaceState::takesTouches() const {
-    const bool uncovered = phase_ == RacePhase::Intro || phase_ == RacePhase::StartPanel ||
-                           phase_ == RacePhase::Running || phase_ == RacePhase::Closed;
-    return uncovered && !pendingNext_.pending();
+    return phase_ == RacePhase::Intro || phase_ == RacePhase::StartPanel ||
+           phase_ == RacePhase::Running || phase_ == RacePhase::Closed;
 }
 
 void RaceState::reloadScene() {
     cancelPending();
     clock_.cancel();
     clockStarted_ = false;
-    helpPausedClock_ = false;
     score_ = 0;
     currQuestion_ = 0;
     elapsedSeconds_ = 0;
     secondsAdded_ = false;
+    secondsStored_ = 0;
     view_.setClockText(stringToTimeFormat(elapsedSeconds_));
 
     const RoundRecord record =
@@ -143,8 +145,9 @@ void RaceState::onPlayGameRelease() {
 void RaceState::startClock() {
     clock_ = timers_.every(clockMs, [this] { onClockTick(); });
     clockStarted_ = true;
-    helpPausedClock_ = false;
     phase_ = RacePhase::Running;
+    // The first question is on show behind the panels before the race starts.
+    questionShownMs_ = timers_.now();
 }
 
 void RaceState::nextQuestion() {
@@ -172,16 +175,20 @@ void RaceState::nextQuestion() {
     shown.colour = colours_.advance(random_);
     view_.showQuestion(shown);
     view_.traceQuestion(shown.text, answers_.correctPosition);
+    questionShownMs_ = timers_.now();
 }
 
 void RaceState::onAnswerRelease(int button) {
-    if (phase_ != RacePhase::Running || !takesTouches() || button < 1 || button > answerButtons) {
+    // A correct answer on its way to the next question takes no further answers.
+    if (phase_ != RacePhase::Running || pendingNext_.pending() || button < 1 ||
+        button > answerButtons) {
         return;
     }
     if (button == answers_.correctPosition) {
         ++score_;
         // The question is answered: a skip that two wrong tries set going no longer applies.
         pendingSkip_.cancel();
+        logAnswer(false);
         view_.playSound(correctSound);
         view_.showTick(button);
         view_.setUserProgress(score_);
@@ -195,7 +202,10 @@ void RaceState::onAnswerRelease(int button) {
     view_.playSound(wrongSound);
     view_.showCross(button);
     if (wrongTries_ == 2) {
-        pendingSkip_ = timers_.after(skipDelayMs, [this] { nextQuestion(); });
+        pendingSkip_ = timers_.after(skipDelayMs, [this] {
+            logAnswer(true);
+            nextQuestion();
+        });
     }
 }
 
@@ -224,19 +234,43 @@ void RaceState::onHelpOpen() {
     }
     if (phase_ == RacePhase::Running) {
         clock_.pause();
-        helpPausedClock_ = true;
+        helpOpenedMs_ = timers_.now();
         phase_ = RacePhase::HelpShown;
     }
     view_.showRaceHelp(currentUser_, currentLevel_, currentOrder_, helpFadeMs);
 }
 
 void RaceState::onHelpClosed() {
-    if (!helpPausedClock_) {
+    // Only help that paused a running race resumes it: a race that ended meanwhile stays
+    // over.
+    if (phase_ != RacePhase::HelpShown) {
         return;
     }
-    clock_.resume();
-    helpPausedClock_ = false;
+    // Help may have opened just before the question it covered came up.
+    questionShownMs_ += timers_.now() - std::max(helpOpenedMs_, questionShownMs_);
     phase_ = RacePhase::Running;
+    if (!suspended_) {
+        clock_.resume();
+    }
+}
+
+void RaceState::onSuspend() {
+    suspended_ = true;
+    if (phase_ != RacePhase::Running && phase_ != RacePhase::HelpShown) {
+        return;
+    }
+    clock_.pause();
+    // The game may not come back (closed, or ended by the system in the background): the
+    // seconds raced so far are kept now, and only the rest is added at the race's end.
+    db_.setGameTimer(currentUser_, elapsedSeconds_ - secondsStored_);
+    secondsStored_ = elapsedSeconds_;
+}
+
+void RaceState::onResume() {
+    suspended_ = false;
+    if (phase_ == RacePhase::Running) {
+        clock_.resume();
+    }
 }
 
 void RaceState::onBack() {
@@ -254,8 +288,31 @@ void RaceState::addSeconds() {
     if (secondsAdded_) {
         return;
     }
-    db_.setGameTimer(currentUser_, elapsedSeconds_);
+    db_.setGameTimer(currentUser_, elapsedSeconds_ - secondsStored_);
+    secondsStored_ = elapsedSeconds_;
     secondsAdded_ = true;
+}
+
+void RaceState::logAnswer(bool skipped) {
+    const QuestionRecord& question = (*questionSet_)[static_cast<std::size_t>(questionNumber_ - 1)];
+    const bool missing = raceTypeInfo(currentOrder_).missingNumber;
+    // No question is on show longer than the race's limit while its clock runs; a longer
+    // span is time the clock stood still some other way, not time spent answering.
+    const std::uint64_t ms = std::min<std::uint64_t>(
+        timers_.now() - questionShownMs_, static_cast<std::uint64_t>(timeOut_) * clockMs);
+    answerLog_.saveAnswer(
+        {.user_name = currentUser_,
+         .que1 = question.que1,
+         .que2 = missing ? question.missAns.value_or(0) : question.que2.value_or(0),
+         .missing = missing ? HiddenFactor::Multiplier : HiddenFactor::None,
+         .type = roundId_,
+         .level = currentLevel_,
+         .round = roundNum_,
+         .firstTap = !skipped && wrongTries_ == 0,
+         .wrongTaps = wrongTries_,
+         .ms = static_cast<std::int64_t>(ms),
+         .skipped = skipped,
+         .answeredAt = isoLocalTime(random_.unixSeconds())});
 }
 
 void RaceState::gameCompleted() {

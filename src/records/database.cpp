@@ -1,5 +1,8 @@
 #include "records/database.hpp"
 
+#include "records/Connection.hpp"
+#include "records/answerLog.hpp"
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -7,19 +10,18 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <functional>
-#include <initializer_list>
-#include <memory>
-#include <string_view>
 #include <utility>
-#include <variant>
 
 namespace tgp {
 
 namespace {
 
-// Long enough to outlast another process's short write, short enough not to freeze a race.
-constexpr int kBusyTimeoutMs = 2000;
+using records::columnText;
+using records::Connection;
+using records::execute;
+using records::first;
+using records::query;
+using records::readFirstInt;
 
 constexpr const char* kCreateGameRecords =
     "CREATE TABLE IF NOT EXISTS GameRecords (id integer primary key autoincrement not null, "
@@ -37,11 +39,6 @@ constexpr const char* kCreateGameTimer =
     "FROM GameRecords "
 #define TGP_USER_COLUMNS "SELECT id, user_name, image_name, status FROM UserDetails "
 
-// Names and race types are bound as text, every number as an integer.
-using Param = std::variant<std::int64_t, std::string_view>;
-using Params = std::initializer_list<Param>;
-using RowReader = std::function<void(sqlite3_stmt*)>;
-
 // Why the file or its folder (where the journal goes) cannot be written; empty when both
 // can. SQLite opens a file it may not write read-only and says so only at the first write.
 std::string writeProblem(const std::string& path) {
@@ -58,12 +55,6 @@ std::string writeProblem(const std::string& path) {
     ::close(sibling);
     ::unlink(probe.c_str());
     return {};
-}
-
-std::string columnText(sqlite3_stmt* stmt, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)))
-                : std::string();
 }
 
 GameRecord readRecord(sqlite3_stmt* stmt) {
@@ -90,126 +81,6 @@ UserDetail readUser(sqlite3_stmt* stmt) {
     return u;
 }
 
-std::int64_t readFirstInt(sqlite3_stmt* stmt) {
-    return sqlite3_column_int64(stmt, 0);
-}
-
-struct CloseDb {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-struct FinalizeStmt {
-    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
-};
-
-// One operation's connection: opened on construction, closed on destruction.
-class Connection {
-  public:
-    Connection(const std::string& path, bool& reported) : path_(path), reported_(reported) {
-        sqlite3* db = nullptr;
-        const int rc =
-            sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        db_.reset(db);
-        if (rc != SQLITE_OK) {
-            fail(rc);
-            db_.reset();
-            return;
-        }
-        sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    }
-
-    // Runs one statement, handing each result row to the reader. False when the
-    // database refused it or it did not run to its end.
-    bool run(const char* sql, Params params, const RowReader& reader = nullptr) {
-        if (!db_) {
-            return false;
-        }
-        sqlite3_stmt* raw = nullptr;
-        int rc = sqlite3_prepare_v2(db_.get(), sql, -1, &raw, nullptr);
-        std::unique_ptr<sqlite3_stmt, FinalizeStmt> stmt(raw);
-        if (rc != SQLITE_OK) {
-            fail(rc);
-            return false;
-        }
-        int index = 1;
-        for (const Param& p : params) {
-            if (const auto* n = std::get_if<std::int64_t>(&p)) {
-                rc = sqlite3_bind_int64(raw, index, *n);
-            } else {
-                const std::string_view text = std::get<std::string_view>(p);
-                rc = sqlite3_bind_text64(raw, index, text.data(), text.size(), SQLITE_TRANSIENT,
-                                         SQLITE_UTF8);
-            }
-            if (rc != SQLITE_OK) {
-                fail(rc);
-                return false;
-            }
-            ++index;
-        }
-        while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-            if (reader) {
-                reader(raw);
-            }
-        }
-        if (rc != SQLITE_DONE) {
-            fail(rc);
-            return false;
-        }
-        return true;
-    }
-
-    // Runs the body inside one write transaction; it is kept only when the body succeeds.
-    // IMMEDIATE takes the write lock up front, so a busy file is waited for, never half-written.
-    bool transaction(const std::function<bool()>& body) {
-        if (!run("BEGIN IMMEDIATE", {})) {
-            return false;
-        }
-        if (body() && run("COMMIT", {})) {
-            return true;
-        }
-        run("ROLLBACK", {});
-        return false;
-    }
-
-  private:
-    // A refused constraint (a taken name) is an expected outcome and stays silent; anything
-    // else means the file itself is unusable, which is worth one line for whoever looks.
-    void fail(int rc) {
-        if ((rc & 0xff) == SQLITE_CONSTRAINT || reported_) {
-            return;
-        }
-        reported_ = true;
-        const char* message = db_ ? sqlite3_errmsg(db_.get()) : sqlite3_errstr(rc);
-        std::fprintf(stderr, "records: cannot use %s: %s\n", path_.c_str(), message);
-    }
-
-    const std::string& path_;
-    bool& reported_;
-    std::unique_ptr<sqlite3, CloseDb> db_;
-};
-
-template <class Row>
-std::vector<Row> query(const std::string& path, bool& reported, const char* sql, Params params,
-                       Row (*read)(sqlite3_stmt*)) {
-    std::vector<Row> rows;
-    Connection db(path, reported);
-    if (!db.run(sql, params, [&](sqlite3_stmt* stmt) { rows.push_back(read(stmt)); })) {
-        rows.clear();
-    }
-    return rows;
-}
-
-template <class Row> std::optional<Row> first(std::vector<Row> rows) {
-    if (rows.empty()) {
-        return std::nullopt;
-    }
-    return std::move(rows.front());
-}
-
-void execute(const std::string& path, bool& reported, const char* sql, Params params) {
-    Connection db(path, reported);
-    db.run(sql, params);
-}
-
 } // namespace
 
 Database::Database(std::string path) : path_(std::move(path)) {}
@@ -223,6 +94,8 @@ void Database::loadDB() const {
         for (const char* ddl : {kCreateGameRecords, kCreateUserDetails, kCreateGameTimer}) {
             db.run(ddl, {});
         }
+        // A file from a build before the answer log gets it here, its rows kept.
+        AnswerLog::createTable(db);
         db.run("COMMIT", {});
     }
     // Said at start-up rather than at the first won race, which would be lost unannounced.
@@ -261,7 +134,8 @@ std::vector<GameRecord> Database::deleteUserEntry(const std::string& user) const
     db.transaction([&] {
         return db.run("DELETE FROM UserDetails WHERE user_name = ?", {user}) &&
                db.run("DELETE FROM GameRecords WHERE user_name = ?", {user}) &&
-               db.run("DELETE FROM GAMETIMER WHERE user_name = ?", {user});
+               db.run("DELETE FROM GAMETIMER WHERE user_name = ?", {user}) &&
+               AnswerLog::deleteAnswersOf(db, user);
     });
     return {};
 }

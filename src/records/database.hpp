@@ -93,6 +93,8 @@ class Database {
     void closeDB() const {}
 
   private:
+    // It shares the file and the once-only report of its trouble.
+    friend class AnswerLog;
     std::string path_;
     // A file that cannot be used is reported once on stderr, not at every call.
     mutable bool reported_ = false;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <iostream>
 #include <limits>
+#include <utility>
 
 namespace tgp {
 
@@ -42,7 +43,9 @@ struct App::Impl {
     Impl(Platform& p, Analytics& a, AppOptions o)
         : platform(p), analytics(a), options(std::move(o)), conf(configure(p)),
           images(p, conf.imageSuffix), timers([&p] { return p.nowMs(); }),
-          trace(options.trace, [&p] { return p.nowMs(); }), sound(p), settings(Settings::load(p)),
+          trace(
+              options.trace, [&p] { return p.nowMs(); }, options.traceSink),
+          sound(p), settings(Settings::load(p)),
           db(databasePath(p)), ctx{p, a, db, conf, images, timers, sound, settings, trace},
           scenes(ctx), keys(scenes, conf.contentWidth) {
         ctx.scenes = &scenes;
@@ -70,6 +73,7 @@ struct App::Impl {
     SceneManager scenes; // its screens go before the services they use
     KeyFocus keys;
     bool quit = false;
+    bool suspended = false;
     std::uint64_t frameMs = 16;
     std::optional<std::uint64_t> lastFrame;
     std::uint64_t departuresReleased = 0;
@@ -84,6 +88,9 @@ struct App::Impl {
             }
         };
         merge(scenes.nextDeadline());
+        if (const TextField* field = scenes.stage().textInputTarget) {
+            merge(field->nextCaretChange(platform.nowMs()));
+        }
         if (scenes.stage().dirty()) {
             merge(lastFrame ? *lastFrame + frameMs : 0);
         }
@@ -140,7 +147,19 @@ struct App::Impl {
         case Event::Kind::Redraw:
             scenes.stage().setDirty();
             break;
+        case Event::Kind::Hidden:
+            suspend();
+            break;
+        case Event::Kind::Shown:
+            scenes.stage().setDirty();
+            if (std::exchange(suspended, false)) {
+                if (Screen* scene = scenes.currentScene()) {
+                    scene->resume();
+                }
+            }
+            break;
         case Event::Kind::Quit:
+            suspend();
             quit = true;
             break;
         }
@@ -160,6 +179,17 @@ struct App::Impl {
         scenes.deliverTouch(touch);
     }
 
+    // Once per stay out of sight, however many ways the platform says so.
+    void suspend() {
+        if (suspended) {
+            return;
+        }
+        suspended = true;
+        if (Screen* scene = scenes.currentScene()) {
+            scene->suspend();
+        }
+    }
+
     // A missing asset met by a handler or timer stops that handler only.
     template <class F> void guarded(const char* what, F&& f) {
         try {
@@ -177,6 +207,9 @@ struct App::Impl {
     void drawIfDue() {
         Stage& stage = scenes.stage();
         const std::uint64_t now = platform.nowMs();
+        if (const TextField* field = stage.textInputTarget; field && field->caretStale(now)) {
+            stage.setDirty();
+        }
         if (!stage.dirty() || (lastFrame && now < *lastFrame + frameMs)) {
             return;
         }

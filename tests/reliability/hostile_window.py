@@ -46,6 +46,12 @@ def stored_data(data):
             user_name CHARACTER(11) UNIQUE NOT NULL, image_name blob, status integer not null);
         CREATE TABLE GAMETIMER (id integer primary key autoincrement not null,
             user_name TEXT UNIQUE NOT NULL, game_time time, timeFlag number);
+        CREATE TABLE AnswerLog (id integer primary key autoincrement not null,
+            user_name TEXT NOT NULL, que1 integer NOT NULL, que2 integer NOT NULL,
+            missing integer NOT NULL, type TEXT NOT NULL, level integer NOT NULL,
+            round integer NOT NULL, firstTap integer NOT NULL, wrongTaps integer NOT NULL,
+            ms integer NOT NULL, skipped integer NOT NULL, answeredAt TEXT NOT NULL);
+        CREATE INDEX AnswerLogByPlayer ON AnswerLog (user_name, id);
         INSERT INTO UserDetails (user_name, image_name, status)
             VALUES ('Amy', 'user_blue_slow_car', 7);
         INSERT INTO GameRecords (user_name, score, level, ispassed, finalTime, cycle, round,
@@ -120,8 +126,8 @@ def missing_picture(work, data, env, package):
 CASES = [
     Case("read-only data folder", "cannot write", read_only),
     Case("damaged maths.sqlite", "maths.sqlite", damaged_database),
-    # Neither file is read at start-up; the headless tests read them.
-    Case("damaged changeUserLayout.json and myRate box", None, damaged_json,
+    # Start-up reads the remembered player, not the rating box; both stay as they are.
+    Case("damaged changeUserLayout.json and myRate box", "changeUserLayout.json", damaged_json,
          keep=("maths.sqlite", "changeUserLayout.json", "myRate.json")),
     Case("no audio device", "no sound", no_audio),
     Case("no fonts", "font", no_fonts),
