@@ -278,6 +278,10 @@ int App::run() {
     return 0;
 }
 
+int App::idleMs() {
+    return impl_->timeout(-1);
+}
+
 void App::requestQuit() {
     impl_->quit = true;
 }
