@@ -1,25 +1,21 @@
 #include "records/database.hpp"
 
+#include "records/backups.hpp"
+#include "records/sqlite.hpp"
+
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <functional>
-#include <initializer_list>
-#include <memory>
-#include <string_view>
+#include <ctime>
+#include <filesystem>
 #include <utility>
-#include <variant>
 
 namespace tgp {
 
 namespace {
-
-// Long enough to outlast another process's short write, short enough not to freeze a race.
-constexpr int kBusyTimeoutMs = 2000;
 
 constexpr const char* kCreateGameRecords =
     "CREATE TABLE IF NOT EXISTS GameRecords (id integer primary key autoincrement not null, "
@@ -37,10 +33,13 @@ constexpr const char* kCreateGameTimer =
     "FROM GameRecords "
 #define TGP_USER_COLUMNS "SELECT id, user_name, image_name, status FROM UserDetails "
 
-// Names and race types are bound as text, every number as an integer.
-using Param = std::variant<std::int64_t, std::string_view>;
-using Params = std::initializer_list<Param>;
-using RowReader = std::function<void(sqlite3_stmt*)>;
+// The lines the child's screen shows; the terminal has the reason.
+constexpr const char* kRaceNotStored = "This win could not be saved, sorry. A grown-up can look.";
+constexpr const char* kPlayerNotStored =
+    "This player could not be saved, sorry. A grown-up can look.";
+
+constexpr const char* kCannotSave =
+    "The records cannot be saved here. Today's races are kept until the game closes.";
 
 // Why the file or its folder (where the journal goes) cannot be written; empty when both
 // can. SQLite opens a file it may not write read-only and says so only at the first write.
@@ -58,12 +57,6 @@ std::string writeProblem(const std::string& path) {
     ::close(sibling);
     ::unlink(probe.c_str());
     return {};
-}
-
-std::string columnText(sqlite3_stmt* stmt, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)))
-                : std::string();
 }
 
 GameRecord readRecord(sqlite3_stmt* stmt) {
@@ -90,165 +83,176 @@ UserDetail readUser(sqlite3_stmt* stmt) {
     return u;
 }
 
-std::int64_t readFirstInt(sqlite3_stmt* stmt) {
-    return sqlite3_column_int64(stmt, 0);
-}
-
-struct CloseDb {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-struct FinalizeStmt {
-    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
-};
-
-// One operation's connection: opened on construction, closed on destruction.
-class Connection {
-  public:
-    Connection(const std::string& path, bool& reported) : path_(path), reported_(reported) {
-        sqlite3* db = nullptr;
-        const int rc =
-            sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        db_.reset(db);
-        if (rc != SQLITE_OK) {
-            fail(rc);
-            db_.reset();
-            return;
-        }
-        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+bool createTables(Connection& db) {
+    // One transaction, so a fresh file is synced once rather than once per table; a
+    // deferred one, so a file that has its tables already is only read.
+    bool ok = db.run("BEGIN", {});
+    for (const char* ddl : {kCreateGameRecords, kCreateUserDetails, kCreateGameTimer}) {
+        ok = ok && db.run(ddl, {});
     }
-
-    // Runs one statement, handing each result row to the reader. False when the
-    // database refused it or it did not run to its end.
-    bool run(const char* sql, Params params, const RowReader& reader = nullptr) {
-        if (!db_) {
-            return false;
-        }
-        sqlite3_stmt* raw = nullptr;
-        int rc = sqlite3_prepare_v2(db_.get(), sql, -1, &raw, nullptr);
-        std::unique_ptr<sqlite3_stmt, FinalizeStmt> stmt(raw);
-        if (rc != SQLITE_OK) {
-            fail(rc);
-            return false;
-        }
-        int index = 1;
-        for (const Param& p : params) {
-            if (const auto* n = std::get_if<std::int64_t>(&p)) {
-                rc = sqlite3_bind_int64(raw, index, *n);
-            } else {
-                const std::string_view text = std::get<std::string_view>(p);
-                rc = sqlite3_bind_text64(raw, index, text.data(), text.size(), SQLITE_TRANSIENT,
-                                         SQLITE_UTF8);
-            }
-            if (rc != SQLITE_OK) {
-                fail(rc);
-                return false;
-            }
-            ++index;
-        }
-        while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-            if (reader) {
-                reader(raw);
-            }
-        }
-        if (rc != SQLITE_DONE) {
-            fail(rc);
-            return false;
-        }
+    if (ok && db.run("COMMIT", {})) {
         return true;
     }
-
-    // Runs the body inside one write transaction; it is kept only when the body succeeds.
-    // IMMEDIATE takes the write lock up front, so a busy file is waited for, never half-written.
-    bool transaction(const std::function<bool()>& body) {
-        if (!run("BEGIN IMMEDIATE", {})) {
-            return false;
-        }
-        if (body() && run("COMMIT", {})) {
-            return true;
-        }
-        run("ROLLBACK", {});
-        return false;
-    }
-
-  private:
-    // A refused constraint (a taken name) is an expected outcome and stays silent; anything
-    // else means the file itself is unusable, which is worth one line for whoever looks.
-    void fail(int rc) {
-        if ((rc & 0xff) == SQLITE_CONSTRAINT || reported_) {
-            return;
-        }
-        reported_ = true;
-        const char* message = db_ ? sqlite3_errmsg(db_.get()) : sqlite3_errstr(rc);
-        std::fprintf(stderr, "records: cannot use %s: %s\n", path_.c_str(), message);
-    }
-
-    const std::string& path_;
-    bool& reported_;
-    std::unique_ptr<sqlite3, CloseDb> db_;
-};
-
-template <class Row>
-std::vector<Row> query(const std::string& path, bool& reported, const char* sql, Params params,
-                       Row (*read)(sqlite3_stmt*)) {
-    std::vector<Row> rows;
-    Connection db(path, reported);
-    if (!db.run(sql, params, [&](sqlite3_stmt* stmt) { rows.push_back(read(stmt)); })) {
-        rows.clear();
-    }
-    return rows;
+    db.run("ROLLBACK", {});
+    return false;
 }
 
-template <class Row> std::optional<Row> first(std::vector<Row> rows) {
-    if (rows.empty()) {
-        return std::nullopt;
-    }
-    return std::move(rows.front());
-}
-
-void execute(const std::string& path, bool& reported, const char* sql, Params params) {
-    Connection db(path, reported);
-    db.run(sql, params);
+bool exists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
 }
 
 } // namespace
 
-Database::Database(std::string path) : path_(std::move(path)) {}
+std::string localDate() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
+}
 
-void Database::loadDB() const {
-    {
-        // One transaction, so a fresh file is synced once rather than once per table; a
-        // deferred one, so a file that has its tables already is only read.
-        Connection db(path_, reported_);
-        db.run("BEGIN", {});
-        for (const char* ddl : {kCreateGameRecords, kCreateUserDetails, kCreateGameTimer}) {
-            db.run(ddl, {});
-        }
-        db.run("COMMIT", {});
+Database::Database(std::string path, std::function<std::string()> today)
+    : store_(std::make_unique<RecordsStore>()), today_(std::move(today)) {
+    store_->path = std::move(path);
+}
+
+Database::~Database() = default;
+Database::Database(Database&&) noexcept = default;
+
+const std::string& Database::path() const {
+    return store_->path;
+}
+
+void Database::storeFailed(const std::string& line) const {
+    if (onStoreFailure_) {
+        onStoreFailure_(line);
     }
-    // Said at start-up rather than at the first won race, which would be lost unannounced.
-    if (reported_) {
+}
+
+void Database::useMemory(const std::string& why) const {
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    store_->memory.reset(raw);
+    sqlite3_extended_result_codes(raw, 1);
+    Connection db(*store_);
+    createTables(db);
+    if (std::exchange(store_->reported, true)) {
         return;
     }
-    if (const std::string problem = writeProblem(path_); !problem.empty()) {
-        reported_ = true;
-        std::fprintf(stderr, "records: cannot write %s: %s; new players and races are not kept\n",
-                     path_.c_str(), problem.c_str());
+    std::fprintf(stderr,
+                 "records: %s %s; it is left as it is, and this run's races are kept only until "
+                 "the game closes\n",
+                 store_->path.c_str(), why.c_str());
+}
+
+void Database::loadDB() const {
+    const std::string& path = store_->path;
+    if (!checked_) {
+        checked_ = true;
+        if (exists(path)) {
+            if (const std::string verdict = checkRecords(path, true); !verdict.empty()) {
+                damaged_ = true;
+                problem_ = "The records file is damaged and was kept as it is. Today's races "
+                           "are kept until the game closes.";
+                useMemory("is damaged (" + verdict + ")");
+                return;
+            }
+        }
     }
+    if (store_->memory) {
+        return;
+    }
+    const bool fresh = !exists(path);
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (fresh && !std::filesystem::is_directory(folder.empty() ? "." : folder)) {
+        problem_ = kCannotSave;
+        useMemory("cannot be made: its folder is missing");
+        return;
+    }
+    {
+        Connection db(*store_);
+        if (!createTables(db) && fresh && !exists(path)) {
+            problem_ = kCannotSave;
+            useMemory("cannot be made");
+            return;
+        }
+    }
+    // Said at start-up rather than at the first won race, which would be lost unannounced.
+    if (store_->reported) {
+        return;
+    }
+    if (const std::string problem = writeProblem(path); !problem.empty()) {
+        store_->reported = true;
+        problem_ = "The records cannot be saved on this computer now.";
+        std::fprintf(stderr, "records: cannot write %s: %s; new players and races are not kept\n",
+                     path.c_str(), problem.c_str());
+        return;
+    }
+    if (!getUsers().empty()) {
+        if (std::string error; !backUpRecords(path, today_(), error)) {
+            std::fprintf(stderr, "records: no backup made of %s today: %s\n", path.c_str(),
+                         error.c_str());
+        }
+    }
+}
+
+std::optional<std::string> Database::backupToOffer() const {
+    if (!damaged_) {
+        return std::nullopt;
+    }
+    return newestGoodBackup(store_->path);
+}
+
+bool Database::startFromBackup() const {
+    const std::optional<std::string> backup = backupToOffer();
+    if (!backup) {
+        return false;
+    }
+    const std::string& path = store_->path;
+    std::string kept = path + ".damaged-" + today_();
+    for (int n = 2; exists(kept); ++n) {
+        kept = path + ".damaged-" + today_() + "-" + std::to_string(n);
+    }
+    std::error_code error;
+    std::filesystem::rename(path, kept, error);
+    std::string why = error.message();
+    if (!error && restoreRecords(path, *backup, why)) {
+        store_->memory.reset();
+        damaged_ = false;
+        problem_.clear();
+        std::fprintf(stderr, "records: started again from %s; the damaged file is kept as %s\n",
+                     backup->c_str(), kept.c_str());
+        return true;
+    }
+    if (!error) {
+        std::filesystem::rename(kept, path, error);
+    }
+    std::fprintf(stderr, "records: could not start from %s: %s\n", backup->c_str(), why.c_str());
+    return false;
 }
 
 std::vector<UserDetail> Database::getUsers() const {
-    return query(path_, reported_, TGP_USER_COLUMNS "ORDER BY id", {}, readUser);
+    return query(*store_, TGP_USER_COLUMNS "ORDER BY id", {}, readUser);
 }
 
 std::optional<UserDetail> Database::getUserDetails(const std::string& user) const {
-    return first(query(path_, reported_, TGP_USER_COLUMNS "WHERE user_name = ? ORDER BY id LIMIT 1",
-                       {user}, readUser));
+    return first(query(*store_, TGP_USER_COLUMNS "WHERE user_name = ? ORDER BY id LIMIT 1", {user},
+                       readUser));
 }
 
-void Database::insertUser(const std::string& user, const std::string& imageName) const {
-    execute(path_, reported_,
-            "INSERT INTO UserDetails (user_name, image_name, status) VALUES (?, ?, 1)",
-            {user, imageName});
+Stored Database::insertUser(const std::string& user, const std::string& imageName) const {
+    Connection db(*store_);
+    if (db.run("INSERT INTO UserDetails (user_name, image_name, status) VALUES (?, ?, 1)",
+               {user, imageName})) {
+        return Stored::Yes;
+    }
+    if (db.nameTaken()) {
+        return Stored::NameTaken;
+    }
+    storeFailed(kPlayerNotStored);
+    return Stored::Failed;
 }
 
 void Database::unlockUserLevel(const std::string& user, std::int64_t level) const {
@@ -257,37 +261,43 @@ void Database::unlockUserLevel(const std::string& user, std::int64_t level) cons
 
 std::vector<GameRecord> Database::deleteUserEntry(const std::string& user) const {
     // One transaction: a player is never left half deleted.
-    Connection db(path_, reported_);
-    db.transaction([&] {
-        return db.run("DELETE FROM UserDetails WHERE user_name = ?", {user}) &&
-               db.run("DELETE FROM GameRecords WHERE user_name = ?", {user}) &&
-               db.run("DELETE FROM GAMETIMER WHERE user_name = ?", {user});
-    });
+    Connection db(*store_);
+    if (!db.transaction([&] {
+            return db.run("DELETE FROM UserDetails WHERE user_name = ?", {user}) &&
+                   db.run("DELETE FROM GameRecords WHERE user_name = ?", {user}) &&
+                   db.run("DELETE FROM GAMETIMER WHERE user_name = ?", {user});
+        })) {
+        storeFailed(kPlayerNotStored);
+    }
     return {};
 }
 
-void Database::saveGameRecords(const std::string& user, std::int64_t score, std::int64_t level,
+bool Database::saveGameRecords(const std::string& user, std::int64_t score, std::int64_t level,
                                std::int64_t finalTime, std::int64_t cycle, std::int64_t round,
                                const std::string& type, std::int64_t roundTime) const {
-    execute(path_, reported_,
-            "INSERT INTO GameRecords (user_name, score, level, ispassed, finalTime, cycle, round, "
-            "type, roundTime) VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?)",
-            {user, score, level, finalTime, cycle, round, type, roundTime});
+    const bool stored = execute(
+        *store_,
+        "INSERT INTO GameRecords (user_name, score, level, ispassed, finalTime, cycle, round, "
+        "type, roundTime) VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?)",
+        {user, score, level, finalTime, cycle, round, type, roundTime});
+    if (!stored) {
+        storeFailed(kRaceNotStored);
+    }
+    return stored;
 }
 
 std::vector<GameRecord> Database::getUsersRecords() const {
-    return query(path_, reported_, TGP_RECORD_COLUMNS "ORDER BY id", {}, readRecord);
+    return query(*store_, TGP_RECORD_COLUMNS "ORDER BY id", {}, readRecord);
 }
 
 std::optional<GameRecord> Database::getLastUsersRecord() const {
-    return first(
-        query(path_, reported_, TGP_RECORD_COLUMNS "ORDER BY id DESC LIMIT 1", {}, readRecord));
+    return first(query(*store_, TGP_RECORD_COLUMNS "ORDER BY id DESC LIMIT 1", {}, readRecord));
 }
 
 std::vector<std::int64_t> Database::getUnlockedRundNummber(const std::string& user,
                                                            std::int64_t level,
                                                            const std::string& type) const {
-    return query(path_, reported_,
+    return query(*store_,
                  "SELECT round FROM GameRecords WHERE user_name = ? AND level = ? AND type = ? "
                  "ORDER BY round, id",
                  {user, level, type}, readFirstInt);
@@ -296,7 +306,7 @@ std::vector<std::int64_t> Database::getUnlockedRundNummber(const std::string& us
 std::vector<std::int64_t> Database::getGameScoreFromRecords(const std::string& user,
                                                             std::int64_t level, std::int64_t round,
                                                             const std::string& type) const {
-    return query(path_, reported_,
+    return query(*store_,
                  "SELECT score FROM GameRecords WHERE user_name = ? AND level = ? AND round = ? "
                  "AND type = ? ORDER BY id",
                  {user, level, round, type}, readFirstInt);
@@ -315,7 +325,7 @@ std::vector<GameRecord> Database::getTrophyStatus(const std::optional<std::strin
     if (!user) {
         return getUserFortrophy();
     }
-    return query(path_, reported_,
+    return query(*store_,
                  TGP_RECORD_COLUMNS "WHERE user_name = ? AND round = 3 AND round = ? AND type = ? "
                                     "AND level = ? ORDER BY id",
                  {*user, round, type, level}, readRecord);
@@ -323,7 +333,7 @@ std::vector<GameRecord> Database::getTrophyStatus(const std::optional<std::strin
 
 std::vector<std::int64_t> Database::getBestRoundTime(const std::string& user, std::int64_t level,
                                                      const std::string& type) const {
-    return query(path_, reported_,
+    return query(*store_,
                  "SELECT roundTime FROM GameRecords WHERE user_name = ? AND level = ? AND type = ? "
                  "ORDER BY roundTime, id",
                  {user, level, type}, readFirstInt);
@@ -332,14 +342,14 @@ std::vector<std::int64_t> Database::getBestRoundTime(const std::string& user, st
 std::vector<std::int64_t> Database::getRoundNumRepaid(const std::string& user, std::int64_t level,
                                                       const std::string& type,
                                                       std::int64_t round) const {
-    return query(path_, reported_,
+    return query(*store_,
                  "SELECT round FROM GameRecords WHERE user_name = ? AND level = ? AND type = ? "
                  "AND round = ? ORDER BY id",
                  {user, level, type, round}, readFirstInt);
 }
 
 std::vector<std::int64_t> Database::getGameTimer(const std::string& user) const {
-    return query(path_, reported_, "SELECT game_time FROM GAMETIMER WHERE user_name = ?", {user},
+    return query(*store_, "SELECT game_time FROM GAMETIMER WHERE user_name = ?", {user},
                  readFirstInt);
 }
 
@@ -350,7 +360,7 @@ std::vector<std::int64_t> Database::getCurrentUserTotalTime(const std::string& u
 void Database::setGameTimer(const std::string& user, std::int64_t seconds,
                             std::optional<std::int64_t> flag) const {
     // The read and the write share one transaction, so a second writer cannot slip between.
-    Connection db(path_, reported_);
+    Connection db(*store_);
     db.transaction([&] {
         std::optional<std::int64_t> stored;
         if (!db.run("SELECT game_time FROM GAMETIMER WHERE user_name = ?", {user},
@@ -367,39 +377,36 @@ void Database::setGameTimer(const std::string& user, std::int64_t seconds,
 }
 
 void Database::resetGameTimer(const std::string& user) const {
-    execute(path_, reported_, "DELETE FROM GAMETIMER WHERE user_name = ?", {user});
+    execute(*store_, "DELETE FROM GAMETIMER WHERE user_name = ?", {user});
 }
 
 std::vector<std::int64_t> Database::getTenMinutesTimeOver(const std::string& user) const {
-    return query(path_, reported_, "SELECT timeFlag FROM GAMETIMER WHERE user_name = ?", {user},
+    return query(*store_, "SELECT timeFlag FROM GAMETIMER WHERE user_name = ?", {user},
                  readFirstInt);
 }
 
 void Database::setTenMinutesTimeOver(const std::string& user, std::int64_t flag) const {
-    execute(path_, reported_, "UPDATE GAMETIMER SET timeFlag = ? WHERE user_name = ?",
-            {flag, user});
+    execute(*store_, "UPDATE GAMETIMER SET timeFlag = ? WHERE user_name = ?", {flag, user});
 }
 
 std::optional<std::int64_t> Database::getUserTimeStatus(const std::string& user) const {
-    return first(query(path_, reported_, "SELECT status FROM UserDetails WHERE user_name = ?",
-                       {user}, readFirstInt));
+    return first(
+        query(*store_, "SELECT status FROM UserDetails WHERE user_name = ?", {user}, readFirstInt));
 }
 
 std::vector<std::int64_t> Database::getSavegameLevel(const std::string& user) const {
-    return query(path_, reported_, "SELECT level FROM GameRecords WHERE user_name = ? ORDER BY id",
-                 {user}, readFirstInt);
+    return query(*store_, "SELECT level FROM GameRecords WHERE user_name = ? ORDER BY id", {user},
+                 readFirstInt);
 }
 
 void Database::updateUserTimeStatus(std::int64_t status, const std::string& user) const {
-    execute(path_, reported_, "UPDATE UserDetails SET status = ? WHERE user_name = ?",
-            {status, user});
+    execute(*store_, "UPDATE UserDetails SET status = ? WHERE user_name = ?", {status, user});
 }
 
 std::vector<GameRecord> Database::getUserGameRecords(const std::string& user,
                                                      std::int64_t level) const {
-    return query(path_, reported_,
-                 TGP_RECORD_COLUMNS "WHERE user_name = ? AND level = ? ORDER BY id", {user, level},
-                 readRecord);
+    return query(*store_, TGP_RECORD_COLUMNS "WHERE user_name = ? AND level = ? ORDER BY id",
+                 {user, level}, readRecord);
 }
 
 std::vector<GameRecord> Database::getFullRecordsOfUser(const std::string& user,
@@ -410,15 +417,14 @@ std::vector<GameRecord> Database::getFullRecordsOfUser(const std::string& user,
 std::vector<std::int64_t> Database::getGameTimeFromRecords(const std::string& user,
                                                            std::int64_t level, std::int64_t round,
                                                            const std::string& type) const {
-    return query(path_, reported_,
+    return query(*store_,
                  "SELECT finalTime FROM GameRecords WHERE user_name = ? AND level = ? "
                  "AND round = ? AND type = ? ORDER BY id",
                  {user, level, round, type}, readFirstInt);
 }
 
 std::vector<GameRecord> Database::getUserFortrophy() const {
-    return query(path_, reported_, TGP_RECORD_COLUMNS "WHERE round = 3 ORDER BY id", {},
-                 readRecord);
+    return query(*store_, TGP_RECORD_COLUMNS "WHERE round = 3 ORDER BY id", {}, readRecord);
 }
 
 void Database::deleteBestTimePreviousUser(const std::string& user) const {

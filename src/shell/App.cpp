@@ -5,6 +5,7 @@
 #include "platform/files.hpp"
 #include "records/database.hpp"
 #include "shell/Images.hpp"
+#include "shell/Notice.hpp"
 #include "shell/Settings.hpp"
 #include "shell/Timers.hpp"
 #include "shell/Trace.hpp"
@@ -12,6 +13,7 @@
 #include "shell/sound.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <limits>
 
@@ -41,8 +43,9 @@ struct App::Impl {
           images(p, conf.imageSuffix), timers([&p] { return p.nowMs(); }),
           trace(options.trace, [&p] { return p.nowMs(); }), sound(p), settings(Settings::load(p)),
           db(databasePath(p)), ctx{p, a, db, conf, images, timers, sound, settings, trace},
-          scenes(ctx) {
+          scenes(ctx), notice(ctx, scenes.stage()) {
         ctx.scenes = &scenes;
+        db.setStoreFailureHandler([this](const std::string& line) { notice.show(line); });
         const int hz = p.refreshRateHz();
         frameMs = static_cast<std::uint64_t>(1000 / (hz > 0 ? hz : 60));
         trace.line("conf " + std::to_string(static_cast<int>(conf.contentWidth)) + "x" +
@@ -64,7 +67,8 @@ struct App::Impl {
     Settings settings;
     Database db;
     Context ctx;
-    SceneManager scenes; // last: its screens go before the services they use
+    SceneManager scenes; // its screens go before the services they use
+    Notice notice;
     bool quit = false;
     std::uint64_t frameMs = 16;
     std::optional<std::uint64_t> lastFrame;
@@ -190,8 +194,28 @@ void App::start() {
     m.trace.line("start gotoScene home");
     m.scenes.gotoScene("home", Effect::None, 0);
     m.scenes.applyPending();
+    offerBackup();
     m.trace.line("start analytics init");
     m.analytics.init(m.settings.analyticsKey, "flurry");
+}
+
+// A damaged records file is kept as it is; a parent may start again from the newest good
+// copy, and nothing changes until they say so.
+void App::offerBackup() {
+    Impl& m = *impl_;
+    const std::optional<std::string> backup = m.db.backupToOffer();
+    if (!backup) {
+        return;
+    }
+    const std::string day = std::filesystem::path(*backup).stem().string().substr(6);
+    const int id = m.platform.showAlert(
+        "Records", "The records file is damaged. Start again from the copy of " + day + "?",
+        {"Use the copy", "Not now"});
+    m.ctx.alertHandlers[id] = [&m](const Event& e) {
+        if (e.buttonIndex == 1 && m.db.startFromBackup()) {
+            m.scenes.gotoScene("home", Effect::None, 0);
+        }
+    };
 }
 
 bool App::step(int maxWaitMs) {

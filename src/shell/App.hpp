@@ -40,6 +40,7 @@ class App {
     void requestQuit();
 
   private:
+    void offerBackup();
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

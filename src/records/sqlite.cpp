@@ -1,0 +1,123 @@
+#include "records/sqlite.hpp"
+
+#include <cstdio>
+#include <cstring>
+
+namespace tgp {
+
+namespace {
+
+// Long enough to outlast another process's short write, short enough not to freeze a race.
+constexpr int kBusyTimeoutMs = 2000;
+
+} // namespace
+
+std::string columnText(sqlite3_stmt* stmt, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)))
+                : std::string();
+}
+
+std::int64_t readFirstInt(sqlite3_stmt* stmt) {
+    return sqlite3_column_int64(stmt, 0);
+}
+
+Connection::Connection(RecordsStore& store) : store_(store) {
+    if (store.memory) {
+        db_ = store.memory.get();
+        return;
+    }
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(store.path.c_str(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    owned_.reset(db);
+    db_ = db;
+    if (rc != SQLITE_OK) {
+        fail(rc);
+        owned_.reset();
+        db_ = nullptr;
+        return;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+}
+
+bool Connection::run(const char* sql, SqlParams params, const RowReader& reader) {
+    nameTaken_ = false;
+    if (!db_) {
+        return false;
+    }
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql, -1, &raw, nullptr);
+    std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> stmt(raw, &sqlite3_finalize);
+    if (rc != SQLITE_OK) {
+        fail(rc);
+        return false;
+    }
+    int index = 1;
+    for (const SqlParam& p : params) {
+        if (const auto* n = std::get_if<std::int64_t>(&p)) {
+            rc = sqlite3_bind_int64(raw, index, *n);
+        } else {
+            const std::string_view text = std::get<std::string_view>(p);
+            rc = sqlite3_bind_text64(raw, index, text.data(), text.size(), SQLITE_TRANSIENT,
+                                     SQLITE_UTF8);
+        }
+        if (rc != SQLITE_OK) {
+            fail(rc);
+            return false;
+        }
+        ++index;
+    }
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        if (reader) {
+            reader(raw);
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        fail(rc);
+        return false;
+    }
+    return true;
+}
+
+bool Connection::transaction(const std::function<bool()>& body) {
+    if (!run("BEGIN IMMEDIATE", {})) {
+        return false;
+    }
+    if (body() && run("COMMIT", {})) {
+        return true;
+    }
+    // The failure said is the body's, not the rollback's.
+    const std::string why = error_;
+    const bool taken = nameTaken_;
+    run("ROLLBACK", {});
+    error_ = why;
+    nameTaken_ = taken;
+    return false;
+}
+
+// Only the unique player name's constraint is an expected outcome, and it stays silent;
+// any other refusal (another constraint, a full disk, a damaged page) is a real failure,
+// worth one line for whoever looks.
+void Connection::fail(int rc) {
+    const char* message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    error_ = message;
+    if (rc == SQLITE_CONSTRAINT_UNIQUE &&
+        std::strstr(message, "UserDetails.user_name") != nullptr) {
+        nameTaken_ = true;
+        return;
+    }
+    if (store_.reported) {
+        return;
+    }
+    store_.reported = true;
+    std::fprintf(stderr, "records: cannot use %s: %s\n", store_.path.c_str(), message);
+}
+
+bool execute(RecordsStore& store, const char* sql, SqlParams params) {
+    Connection db(store);
+    return db.run(sql, params);
+}
+
+} // namespace tgp

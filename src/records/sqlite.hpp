@@ -1,0 +1,93 @@
+#pragma once
+// The thin layer over SQLite that every module of records/ runs its SQL through: one
+// connection per operation (or the kept in-memory one), statements with bound values,
+// and one place that tells a taken name from a real failure.
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace tgp {
+
+struct CloseDb {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using DbHandle = std::unique_ptr<sqlite3, CloseDb>;
+
+// Where the records are and what has been said about them. A records file that cannot be
+// trusted is replaced for the rest of the run by a database in memory.
+struct RecordsStore {
+    std::string path;
+    DbHandle memory;
+    // A file that cannot be used is said once on stderr, not at every call.
+    bool reported = false;
+};
+
+// Names and race types are bound as text, every number as an integer.
+using SqlParam = std::variant<std::int64_t, std::string_view>;
+using SqlParams = std::initializer_list<SqlParam>;
+using RowReader = std::function<void(sqlite3_stmt*)>;
+
+std::string columnText(sqlite3_stmt* stmt, int column);
+std::int64_t readFirstInt(sqlite3_stmt* stmt);
+
+// One operation's connection: opened on construction, closed on destruction (the store's
+// in-memory database, when it has one, is borrowed instead).
+class Connection {
+  public:
+    explicit Connection(RecordsStore& store);
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Runs one statement, handing each result row to the reader. False when the database
+    // refused it or it did not run to its end.
+    bool run(const char* sql, SqlParams params, const RowReader& reader = nullptr);
+    // Runs the body inside one write transaction; it is kept only when the body succeeds.
+    // IMMEDIATE takes the write lock up front, so a busy file is waited for, never
+    // half-written.
+    bool transaction(const std::function<bool()>& body);
+    // The last statement was refused only because the player's name is taken.
+    bool nameTaken() const { return nameTaken_; }
+    // Why the last statement failed, for whoever looks at the terminal.
+    const std::string& error() const { return error_; }
+
+  private:
+    void fail(int rc);
+
+    RecordsStore& store_;
+    DbHandle owned_;
+    sqlite3* db_ = nullptr;
+    bool nameTaken_ = false;
+    std::string error_;
+};
+
+template <class Row>
+std::vector<Row> query(RecordsStore& store, const char* sql, SqlParams params,
+                       Row (*read)(sqlite3_stmt*)) {
+    std::vector<Row> rows;
+    Connection db(store);
+    if (!db.run(sql, params, [&](sqlite3_stmt* stmt) { rows.push_back(read(stmt)); })) {
+        rows.clear();
+    }
+    return rows;
+}
+
+template <class Row> std::optional<Row> first(std::vector<Row> rows) {
+    if (rows.empty()) {
+        return std::nullopt;
+    }
+    return std::move(rows.front());
+}
+
+// True when the statement ran to its end.
+bool execute(RecordsStore& store, const char* sql, SqlParams params);
+
+} // namespace tgp
