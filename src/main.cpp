@@ -4,6 +4,7 @@
 
 #include "platform/Analytics.hpp"
 #include "platform/sdl/CommandLine.hpp"
+#include "records/backups.hpp"
 #include "shell/App.hpp"
 
 #include <cstdio>
@@ -33,6 +34,18 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
+        if (!line->restore.empty()) {
+            const std::string dir =
+                line->platform.dataDir.empty() ? tgp::defaultDataDir() : line->platform.dataDir;
+            std::string why;
+            if (!tgp::restoreRecords(dir + "/maths.sqlite", line->restore, why)) {
+                std::fprintf(stderr, "tables-gp: records not restored: %s\n", why.c_str());
+                return 1;
+            }
+            std::printf("tables-gp: the records in %s are now those of %s\n", dir.c_str(),
+                        line->restore.c_str());
+            return 0;
+        }
         tgp::SdlPlatform platform(line->platform);
         tgp::FileAnalytics analytics(platform.cachesDir() + "/analytics.jsonl");
         tgp::App app(platform, analytics, tgp::AppOptions{line->trace, tgp::registerScreens});

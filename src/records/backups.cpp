@@ -111,7 +111,12 @@ std::string checkRecords(const std::string& path, bool writable) {
         verdict = sqlite3_errmsg(db.get());
     }
     sqlite3_finalize(stmt);
-    return verdict == "ok" ? std::string() : verdict;
+    if (verdict == "ok") {
+        return {};
+    }
+    // One line, however many the check wrote.
+    std::replace(verdict.begin(), verdict.end(), '\n', ' ');
+    return verdict;
 }
 
 bool backUpRecords(const std::string& recordsPath, const std::string& today, std::string& error) {
@@ -169,6 +174,8 @@ bool restoreRecords(const std::string& recordsPath, const std::string& source, s
         error = source + " holds no players' records";
         return false;
     }
+    std::error_code ignored;
+    fs::create_directories(fs::path(recordsPath).parent_path(), ignored);
     const std::string temp = recordsPath + ".tmp-restore-" + std::to_string(::getpid());
     if (!copyInto(from.get(), temp, error)) {
         return false;

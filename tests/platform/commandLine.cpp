@@ -9,7 +9,8 @@ TEST(CommandLine, EveryFlagReachesTheOptions) {
     std::string error;
     const auto line = parseCommandLine(
         {"--data-dir", "/tmp/d", "--device", "iPhone10,3", "--screen", "2436x1125", "--platform",
-         "iOS", "--locale", "us", "--window", "800X600", "--renderer", "software", "--trace"},
+         "iOS", "--locale", "us", "--window", "800X600", "--renderer", "software", "--trace",
+         "--restore", "/tmp/d/backups/maths-2026-12-01.sqlite"},
         error);
     ASSERT_TRUE(line) << error;
     const SdlOptions& o = line->platform;
@@ -24,6 +25,7 @@ TEST(CommandLine, EveryFlagReachesTheOptions) {
     EXPECT_EQ(o.renderer, RendererChoice::Software);
     EXPECT_TRUE(line->trace);
     EXPECT_FALSE(line->help);
+    EXPECT_EQ(line->restore, "/tmp/d/backups/maths-2026-12-01.sqlite");
 }
 
 TEST(CommandLine, NoArgumentsKeepTheDefaults) {
@@ -36,16 +38,24 @@ TEST(CommandLine, NoArgumentsKeepTheDefaults) {
     EXPECT_FALSE(line->platform.localeCountry);
     EXPECT_EQ(line->platform.renderer, RendererChoice::Auto);
     EXPECT_FALSE(line->trace);
+    EXPECT_EQ(line->restore, "");
 }
 
 TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--fullscreen"},         {"--screen"},
-        {"--screen", "1024"},     {"--screen", "0x768"},
-        {"--screen", "-5x3"},     {"--window", "800x600x2"},
-        {"--locale", "GBR"},      {"--locale", "G1"},
-        {"--renderer", "vulkan"}, {"--data-dir", ""},
-        {"--device", "--trace"},  {"trace"},
+        {"--fullscreen"},
+        {"--screen"},
+        {"--screen", "1024"},
+        {"--screen", "0x768"},
+        {"--screen", "-5x3"},
+        {"--window", "800x600x2"},
+        {"--locale", "GBR"},
+        {"--locale", "G1"},
+        {"--renderer", "vulkan"},
+        {"--data-dir", ""},
+        {"--device", "--trace"},
+        {"trace"},
+        {"--restore"},
     };
     for (const auto& args : bad) {
         std::string error;

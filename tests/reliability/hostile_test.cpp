@@ -5,10 +5,12 @@
 #include "platform/KeyValueBox.hpp"
 #include "race/gameplay.hpp"
 #include "records/database.hpp"
+#include "shell/Notice.hpp"
 #include "support/TestGame.hpp"
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sqlite3.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -24,6 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 using ::testing::SizeIs;
 
 std::map<std::string, std::string> snapshot(const fs::path& dir) {
@@ -140,6 +143,10 @@ class Hostile : public ::testing::Test {
         tap("x1_button_default");
         tap("trophy_oval_b_button_default");
         ASSERT_EQ(game().scene(), "gameplay");
+        runRace();
+    }
+    // GO and twelve right answers on the race shown.
+    void runRace() {
         auto& race = dynamic_cast<Gameplay&>(*game().scenes().currentScene()).race();
         tap("go_button_default");
         if (race.phase() == RacePhase::StartPanel) {
@@ -240,6 +247,120 @@ TEST_F(Hostile, DamagedJsonFilesAreNotUsedAndEachIsSaidOnce) {
     EXPECT_THAT(lines[1], HasSubstr("myRate.json is damaged"));
     EXPECT_EQ(KeyValueBox(data().string(), "myRate").getInt("status"), 1);
     EXPECT_EQ(Database(data().string() + "/maths.sqlite").getUsers().size(), 2u);
+}
+
+// The texts the stage shows that contain the part.
+std::vector<std::string> textsWith(test::TestGame& game, const std::string& part) {
+    std::vector<std::string> found;
+    for (const std::string& text : game.texts()) {
+        if (text.find(part) != std::string::npos) {
+            found.push_back(text);
+        }
+    }
+    return found;
+}
+
+void sql(const fs::path& file, const char* statements) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    ASSERT_EQ(sqlite3_exec(db, statements, nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// A page far from the header damaged, as a failing disk or a bad copy leaves it: SQLite
+// opens the file and reads its first page.
+void damageAPage(const fs::path& file) {
+    sql(file, "CREATE TABLE Filler (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT "
+              "i + 1 FROM n WHERE i < 2000) INSERT INTO Filler SELECT randomblob(200) FROM n;");
+    std::string bytes = test::fileBytes(file);
+    std::fill(bytes.begin() + 4096 * 3 + 10, bytes.begin() + 4096 * 3 + 300, '\x5a');
+    test::writeBytes(file, bytes);
+}
+
+TEST_F(Hostile, AWinThatCannotBeStoredIsSaidOnScreenEveryTime) {
+    storeData();
+    // A records file whose table has a column the game's insert does not fill.
+    sql(stored_.path() / "maths.sqlite",
+        "ALTER TABLE GameRecords RENAME TO Old; CREATE TABLE GameRecords (id integer primary "
+        "key autoincrement not null, user_name varchar, score number, level number, ispassed "
+        "bool, finalTime time, cycle integer, round integer, type text, roundTime time, medal "
+        "text NOT NULL); INSERT INTO GameRecords SELECT *, 'gold' FROM Old; DROP TABLE Old;");
+    prepare();
+    start();
+    raceOnce();
+    for (int race = 0; race < 2; ++race) {
+        SCOPED_TRACE(race);
+        ASSERT_EQ(game().overlay(), "gameover");
+        EXPECT_THAT(textsWith(game(), "could not be saved"), SizeIs(1));
+        game().advance(Notice::shownMs);
+        EXPECT_THAT(textsWith(game(), "could not be saved"), IsEmpty());
+        tap("round1_pop_up_car_button_default"); // the next round
+        runRace();
+    }
+    const auto lines = said();
+    ASSERT_THAT(lines, SizeIs(1));
+    EXPECT_THAT(lines[0], HasSubstr("NOT NULL constraint failed"));
+}
+
+TEST_F(Hostile, ADamagedPageIsSaidOnHomeAndTheFileIsNeverWritten) {
+    storeData();
+    damageAPage(stored_.path() / "maths.sqlite");
+    prepare();
+    const std::string damaged = test::fileBytes(data() / "maths.sqlite");
+    start();
+    EXPECT_THAT(textsWith(game(), "records file is damaged"), SizeIs(1));
+    EXPECT_THAT(game().platform().alerts, IsEmpty()); // no copy to offer yet
+    tap("change_user_button_default");
+    if (game().overlay() == "changeuser") {
+        tap("purple_button_default");
+    }
+    ASSERT_EQ(game().overlay(), "adduser");
+    // Home's name text bears the field's name too.
+    for (DisplayObject* object : game().findAll("user_name_txt")) {
+        if (dynamic_cast<TextField*>(object) != nullptr) {
+            game().tapObject(*object);
+        }
+    }
+    game().typeText("Cara");
+    tap("green_button_default");
+    EXPECT_TRUE(game().showsText("Cara"));
+    raceOnce();
+    EXPECT_EQ(game().overlay(), "gameover");
+    EXPECT_THAT(textsWith(game(), "could not be saved"), IsEmpty());
+    const auto lines = said();
+    ASSERT_THAT(lines, SizeIs(1));
+    EXPECT_THAT(lines[0], HasSubstr("maths.sqlite is damaged"));
+    EXPECT_EQ(test::fileBytes(data() / "maths.sqlite"), damaged);
+}
+
+TEST_F(Hostile, ADamagedFileStartsFromTheNewestCopyWhenAParentAgrees) {
+    storeData();
+    Database(data().string() + "/maths.sqlite").loadDB(); // the day's copy
+    damageAPage(stored_.path() / "maths.sqlite");
+    for (const int answer : {2, 1}) {
+        SCOPED_TRACE(answer);
+        prepare();
+        const std::string damaged = test::fileBytes(data() / "maths.sqlite");
+        start();
+        auto& alerts = game().platform().alerts;
+        ASSERT_THAT(alerts, SizeIs(1));
+        EXPECT_THAT(alerts[0].message, HasSubstr("Start again from the copy of"));
+        game().platform().answerAlert(alerts[0].id, answer);
+        game().settle();
+        said();
+        const bool agreed = answer == 1;
+        EXPECT_EQ(game().showsText("Ben"), agreed);
+        EXPECT_THAT(textsWith(game(), "damaged"), SizeIs(agreed ? 0 : 1));
+        EXPECT_EQ(test::fileBytes(data() / "maths.sqlite") == damaged, !agreed);
+        std::vector<std::string> kept;
+        for (const auto& entry : fs::directory_iterator(data())) {
+            if (entry.path().filename().string().starts_with("maths.sqlite.damaged-")) {
+                kept.push_back(test::fileBytes(entry.path()));
+            }
+        }
+        EXPECT_EQ(kept, agreed ? std::vector<std::string>{damaged} : std::vector<std::string>{});
+    }
 }
 
 // A package with one picture taken out in every variant, the rest shared with the build.

@@ -15,6 +15,8 @@ struct CommandLine {
     SdlOptions platform;
     bool trace = false;
     bool help = false;
+    // Put this copy of the records in place, then stop without opening a window.
+    std::string restore;
 };
 
 extern const char* const kUsage;

@@ -6,11 +6,14 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
@@ -130,20 +133,6 @@ std::string defaultPackageDir() {
     return (base / ".." / "share" / "tables-gp" / "assets").lexically_normal().string();
 }
 
-std::string defaultDocumentsDir() {
-    char* pref = SDL_GetPrefPath("Orvane", "TablesGrandPrix");
-    if (pref == nullptr) {
-        throw std::runtime_error(std::string("no folder for the game's records: ") +
-                                 SDL_GetError());
-    }
-    std::string dir = pref;
-    SDL_free(pref);
-    while (dir.size() > 1 && dir.back() == '/') {
-        dir.pop_back();
-    }
-    return dir;
-}
-
 std::string preferredCountry() {
     std::string country;
     if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
@@ -187,6 +176,29 @@ bool drawsInSoftware(RendererChoice choice, const std::string& platformName,
         }
     }
     return !fs::exists(fs::path(devDir) / "nvidiactl", ec);
+}
+
+std::string defaultDataDir() {
+    // An empty variable is as good as none: HOME= must not put the records under the root.
+    const auto variable = [](const char* name) -> std::string {
+        const char* value = std::getenv(name);
+        return value != nullptr && value[0] == '/' ? value : "";
+    };
+    std::string base = variable("XDG_DATA_HOME");
+    if (base.empty()) {
+        std::string home = variable("HOME");
+        if (home.empty()) {
+            if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir) {
+                home = user->pw_dir;
+            }
+        }
+        if (home.empty() || home == "/") {
+            throw std::runtime_error(
+                "no home folder for the records; choose one with --data-dir DIR");
+        }
+        base = home + "/.local/share";
+    }
+    return base + "/Orvane/TablesGrandPrix";
 }
 
 bool isOpenableAddress(const std::string& address) {
@@ -261,12 +273,14 @@ SdlPlatform::SdlPlatform(SdlOptions options)
         openAudio();
 
         packageDir_ = options_.packageDir.empty() ? defaultPackageDir() : options_.packageDir;
-        documentsDir_ = options_.dataDir.empty() ? defaultDocumentsDir() : options_.dataDir;
+        documentsDir_ = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
         for (const std::string& dir : {documentsDir_, cachesDir(), tempDir()}) {
             std::error_code error;
             fs::create_directories(dir, error);
             if (error) {
-                warn("cannot make " + dir + ": " + error.message());
+                warn("cannot make " + dir + ": " + error.message() +
+                     "; choose another folder for the records with --data-dir DIR");
+                break;
             }
         }
     } catch (...) {

@@ -53,6 +53,10 @@ struct SdlOptions {
 bool drawsInSoftware(RendererChoice choice, const std::string& platformName,
                      const std::string& devDir = "/dev");
 
+// Where the records live unless --data-dir says otherwise: the user's data folder
+// ($XDG_DATA_HOME, else ~/.local/share) under Orvane/TablesGrandPrix.
+std::string defaultDataDir();
+
 // Addresses leave the game only for web and store pages, and never through a shell.
 bool isOpenableAddress(const std::string& address);
 
