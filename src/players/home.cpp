@@ -130,7 +130,8 @@ class Home : public Screen {
             problemLine_.reset();
         }
         if (!ctx.db.problem().empty()) {
-            problemLine_ = newNoticeLine(ctx, view(), ctx.db.problem());
+            // On the grass between the strip and the buttons.
+            problemLine_ = newNoticeLine(ctx, view(), ctx.db.problem(), 228);
         }
     }
 

@@ -13,12 +13,13 @@ constexpr float kTextSize = 11;
 
 } // namespace
 
-std::shared_ptr<Group> newNoticeLine(Context& ctx, Group& parent, const std::string& line) {
+std::shared_ptr<Group> newNoticeLine(Context& ctx, Group& parent, const std::string& line,
+                                     float y) {
     const float w = ctx.conf.contentWidth;
     const float h = kBandHeight * ctx.conf.CONTENT_SCALE_Y;
     auto band = std::make_shared<Group>();
     band->name = "notice";
-    band->setRect({0, ctx.conf.contentHeight - h, w, h});
+    band->setRect({0, y * ctx.conf.CONTENT_SCALE_Y, w, h});
     auto shade = std::make_shared<RectShape>(Color{20, 30, 60, 200});
     shade->setRect({0, 0, w, h});
     band->insert(shade);
@@ -36,7 +37,7 @@ void Notice::show(const std::string& line) {
     if (band_) {
         band_->removeSelf();
     }
-    band_ = newNoticeLine(ctx_, top_, line);
+    band_ = newNoticeLine(ctx_, top_, line, 0);
     hide_ = ctx_.timers.after(shownMs, [this] {
         band_->removeSelf();
         band_.reset();

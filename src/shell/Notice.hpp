@@ -12,10 +12,12 @@ namespace tgp {
 
 struct Context;
 
-// The line as a band of its own, on top of the parent's other objects.
-std::shared_ptr<Group> newNoticeLine(Context& ctx, Group& parent, const std::string& line);
+// The line as a band of its own across the content area, its top at y design units, on
+// top of the parent's other objects.
+std::shared_ptr<Group> newNoticeLine(Context& ctx, Group& parent, const std::string& line, float y);
 
-// The line over every screen for a few seconds, each time it is asked for.
+// The line over every screen for a few seconds, each time it is asked for, at the top
+// where no screen has anything to press.
 class Notice {
   public:
     static constexpr std::uint32_t shownMs = 6000;
