@@ -1,28 +1,71 @@
-# `cmake --install` and the .deb: the binary in bin/, its assets beside it in share/,
-# where the game looks for them relative to the binary.
+# `cmake --install` and the .deb: the binary in games/, its assets in share/tables-gp/, where
+# the game looks for them relative to the binary. The fonts stay in their own packages: the
+# package holds links to them and depends on those packages.
 include(GNUInstallDirs)
-install(TARGETS tables-gp RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(DIRECTORY ${TGP_ASSET_OUT}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tables-gp/assets)
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/tables-gp.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-foreach(size 128 256 512)
-    math(EXPR scale "${size} / 128")
-    set(variant "")
-    if(scale GREATER 1)
-        set(variant "@${scale}x")
-    endif()
-    install(FILES ${TGP_ASSET_OUT}/icon/tables-gp${variant}.png
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-            RENAME tables-gp.png)
+set(tgp_id com.orvane.TablesGrandPrix)
+set(tgp_assets_dest ${CMAKE_INSTALL_DATADIR}/tables-gp/assets)
+install(TARGETS tables-gp RUNTIME DESTINATION games)
+install(DIRECTORY ${TGP_ASSET_OUT}/ DESTINATION ${tgp_assets_dest} PATTERN fonts EXCLUDE)
+
+get_property(tgp_font_links GLOBAL PROPERTY TGP_FONT_LINKS)
+get_property(tgp_font_packages GLOBAL PROPERTY TGP_FONT_PACKAGES)
+set(tgp_link_dir ${CMAKE_BINARY_DIR}/font-links)
+file(REMOVE_RECURSE ${tgp_link_dir})
+file(MAKE_DIRECTORY ${tgp_link_dir})
+foreach(link IN LISTS tgp_font_links)
+    string(REPLACE "|" ";" link "${link}")
+    list(GET link 0 name)
+    list(GET link 1 target)
+    # Relative, as links inside /usr should be: from share/tables-gp/assets/fonts/.
+    file(RELATIVE_PATH relative /usr/${tgp_assets_dest}/fonts ${target})
+    file(CREATE_LINK ${relative} ${tgp_link_dir}/${name} SYMBOLIC)
 endforeach()
+install(DIRECTORY ${tgp_link_dir}/ DESTINATION ${tgp_assets_dest}/fonts)
+
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/${tgp_id}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/${tgp_id}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(DIRECTORY ${CMAKE_BINARY_DIR}/desktop-icons/
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor PATTERN *.svg EXCLUDE)
+install(FILES ${CMAKE_BINARY_DIR}/desktop-icons/tables-gp.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# Debian wants the manual page and the changelog compressed, without a timestamp.
+find_program(GZIP gzip REQUIRED)
+set(tgp_docs)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging)
+foreach(doc tables-gp.6 changelog)
+    set(out ${CMAKE_BINARY_DIR}/packaging/${doc}.gz)
+    add_custom_command(OUTPUT ${out}
+                       COMMAND ${GZIP} -9nc ${PROJECT_SOURCE_DIR}/packaging/${doc} > ${out}
+                       DEPENDS ${PROJECT_SOURCE_DIR}/packaging/${doc})
+    list(APPEND tgp_docs ${out})
+endforeach()
+add_custom_target(tgp_packaging_docs ALL DEPENDS ${tgp_docs})
+install(FILES ${CMAKE_BINARY_DIR}/packaging/tables-gp.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz ${PROJECT_SOURCE_DIR}/packaging/copyright
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tables-gp)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tables-gp)
 set(CPACK_PACKAGE_VENDOR "Orvane")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Times-tables car race for children")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "times-tables car race for children")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Tables Grand Prix is a car race in which children practise their times
+tables. Several children share one computer, each with a name and a car.
+A child picks one of sixteen tables (1 to 12 and four mixed groups) and one
+of three race types (In Order, Random, Missing Number); a race is twelve
+right answers before the clock car reaches the finish. Won races earn
+bronze, silver and gold trophies.
+.
+It plays with the mouse, a touch screen or the keyboard, works offline and
+sends nothing anywhere.")
 set(CPACK_PACKAGE_CONTACT "Tables Grand Prix developers <developers@tables-gp.invalid>")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+list(JOIN tgp_font_packages ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The package ships the binary stripped, as `cmake --install --strip` installs it: its

@@ -1,13 +1,42 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game builds and tests with, when missing.
+# deps.sh [play|package|test] [--list]
+# Installs the Debian packages that are missing: `play` what building and running the game
+# needs, `package` those and what making the .deb adds, `test` (the default) all of that and
+# what the tests, benchmarks and package checks add. --list prints the set, one a line.
 set -euo pipefail
-pkgs=(build-essential cmake pkg-config
+
+# Building and running the game, its pictures, sounds and fonts.
+play=(g++ make cmake pkg-config
       libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-      libsqlite3-dev sqlite3 nlohmann-json3-dev liblitehtml-dev libgumbo-dev
+      libsqlite3-dev nlohmann-json3-dev liblitehtml-dev libgumbo-dev
       librsvg2-dev libcairo2-dev libpng-dev libimagequant-dev
-      fonts-league-spartan fonts-urw-base35 fonts-dseg
-      libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-      xvfb xauth xdotool imagemagick python3)
+      fonts-league-spartan fonts-urw-base35 fonts-dseg)
+# Making the .deb: its library dependencies come from dpkg-shlibdeps.
+package=(dpkg-dev file)
+# What the tests add: test frameworks, the fuzz build's clang, the real-window runs under a
+# virtual X server, the records checks, and the package's checks.
+test_only=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+           xvfb xauth xdotool x11-utils imagemagick python3 sqlite3
+           lintian appstream desktop-file-utils)
+
+set_name="test"
+list=0
+for arg in "$@"; do
+    case "$arg" in
+        play | package | test) set_name="$arg" ;;
+        --list) list=1 ;;
+        *) echo "usage: deps.sh [play|package|test] [--list]" >&2; exit 2 ;;
+    esac
+done
+pkgs=("${play[@]}")
+[ "$set_name" != play ] && pkgs+=("${package[@]}")
+[ "$set_name" = test ] && pkgs+=("${test_only[@]}")
+
+if [ "$list" -eq 1 ]; then
+    printf '%s\n' "${pkgs[@]}"
+    exit 0
+fi
+
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

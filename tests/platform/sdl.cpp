@@ -165,6 +165,16 @@ TEST_F(SdlTest, KeysTextAndQuitBecomeGameEvents) {
     EXPECT_FALSE(platform.waitEvent(e, 0));
 }
 
+TEST_F(SdlTest, TheWindowShowsTheGamesIconWhenThePackageHasIt) {
+    {
+        SdlPlatform without(options());
+        EXPECT_FALSE(without.hasWindowIcon());
+    }
+    package.writePng("icon/tables-gp@4x.png", 64, 64);
+    SdlPlatform platform(options());
+    EXPECT_TRUE(platform.hasWindowIcon());
+}
+
 TEST_F(SdlTest, DeviceAndScaleFollowTheEmulatedScreen) {
     SdlPlatform window(options(1140, 640));
     window.setContentSize(480, 310);

@@ -33,9 +33,13 @@ foreach(entry IN LISTS tgp_fonts)
     get_filename_component(ext ${system_file} LAST_EXT)
     file(COPY_FILE ${source} ${tgp_font_out}/${game_name}${ext} ONLY_IF_DIFFERENT)
     list(APPEND tgp_font_packages ${package})
+    list(APPEND tgp_font_links "${game_name}${ext}|${source}")
 endforeach()
+# The installed game links to the fonts and depends on their packages instead of copying.
+set_property(GLOBAL PROPERTY TGP_FONT_LINKS ${tgp_font_links})
 
 list(REMOVE_DUPLICATES tgp_font_packages)
+set_property(GLOBAL PROPERTY TGP_FONT_PACKAGES ${tgp_font_packages})
 foreach(package IN LISTS tgp_font_packages)
     set(licence ${TGP_FONT_DOC_ROOT}/${package}/copyright)
     if(NOT EXISTS ${licence})

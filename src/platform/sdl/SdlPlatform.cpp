@@ -274,6 +274,7 @@ SdlPlatform::SdlPlatform(SdlOptions options)
 
         packageDir_ = options_.packageDir.empty() ? defaultPackageDir() : options_.packageDir;
         documentsDir_ = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+        setWindowIcon();
         for (const std::string& dir : {documentsDir_, cachesDir(), tempDir()}) {
             std::error_code error;
             fs::create_directories(dir, error);
@@ -296,6 +297,19 @@ SdlPlatform::SdlPlatform(SdlOptions options)
     if (!options_.localeCountry) {
         options_.localeCountry = preferredCountry();
     }
+}
+
+void SdlPlatform::setWindowIcon() {
+    // The largest of the game's icons: the desktop scales it down for the task bar.
+    const std::string file = packageDir_ + "/icon/tables-gp@4x.png";
+    SDL_Surface* icon = IMG_Load(file.c_str());
+    if (icon == nullptr) {
+        warn("no window icon: " + std::string(IMG_GetError()));
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+    windowIcon_ = true;
 }
 
 SdlPlatform::~SdlPlatform() {

@@ -110,6 +110,8 @@ class SdlPlatform : public Platform {
     std::size_t residentPictures() const { return pictures_.residentCount(); }
     // False when no audio device opened; the game then runs silently.
     bool audioAvailable() const { return audio_; }
+    // Whether the window shows the game's icon (the task bar's and the title bar's).
+    bool hasWindowIcon() const { return windowIcon_; }
 
     // Queues an event ahead of the window's own, as a script's touch or typing.
     void post(const Event& event) { pending_.push_back(event); }
@@ -127,6 +129,7 @@ class SdlPlatform : public Platform {
         std::vector<std::string> buttons;
     };
     void shutdown();
+    void setWindowIcon();
     Letterbox letterbox() const;
     float pixelsPerWindowPoint() const;
     void windowToContent(float wx, float wy, float& cx, float& cy) const;
@@ -163,6 +166,7 @@ class SdlPlatform : public Platform {
     std::map<std::string, std::string> fontFiles_; // name -> file, empty when none loads
     bool software_ = false;
     bool audio_ = false;
+    bool windowIcon_ = false;
     bool noFontTold_ = false;
     std::vector<Mix_Chunk*> chunks_; // per mixer channel: what it plays or last played
     std::map<int, float> volumes_;

@@ -1,8 +1,10 @@
-// tgp-artgen <assets-src> <templates-dir> <out-dir> <contact-sheet-dir>
+// tgp-artgen <assets-src> <templates-dir> <out-dir> <contact-sheet-dir> [<desktop-icon-dir>]
 //
 // Renders every picture that an art.json manifest names, in its plain, @2x and @4x
 // variants, copies the hand-written asset files beside them and draws one contact
 // sheet per folder. Sounds and fonts have build steps of their own and are left alone.
+// With a desktop icon folder, the game's icon also goes there in the desktop's sizes,
+// NxN/apps/tables-gp.png, and as the scalable tables-gp.svg.
 
 #include "contactsheet.hpp"
 #include "files.hpp"
@@ -177,8 +179,30 @@ std::set<std::string> writeSheets(const std::vector<Picture>& pictures,
     return sheets;
 }
 
+constexpr int DESKTOP_ICON_SIZES[] = {16, 32, 48, 64, 128, 256, 512};
+const std::string ICON_FOLDER = "icon";
+const std::string ICON_NAME = "tables-gp";
+
+void writeDesktopIcons(const std::vector<Picture>& pictures, const std::vector<std::string>& svgs,
+                       const fs::path& dir) {
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const Picture& p = pictures[i];
+        if (p.folder != ICON_FOLDER || p.name != ICON_NAME) {
+            continue;
+        }
+        writeIfChanged(svgs[i], dir / (ICON_NAME + ".svg"));
+        for (int size : DESKTOP_ICON_SIZES) {
+            const std::string square = std::to_string(size) + "x" + std::to_string(size);
+            writeShrunk(renderSvg(svgs[i], p, {size, size}).get(),
+                        dir / square / "apps" / (ICON_NAME + ".png"));
+        }
+        return;
+    }
+    throw ArtError(ICON_FOLDER + "/" + ICON_NAME + ": the game's icon is in no manifest");
+}
+
 void run(const fs::path& assets, const fs::path& templatesDir, const fs::path& out,
-         const fs::path& sheetDir) {
+         const fs::path& sheetDir, const fs::path& iconDir) {
     if (!fs::is_directory(assets)) {
         throw ArtError(assets.string() + ": no such folder");
     }
@@ -204,6 +228,9 @@ void run(const fs::path& assets, const fs::path& templatesDir, const fs::path& o
     }
     removeStalePngs(out, keep, true);
     removeStalePngs(sheetDir, sheets, false);
+    if (!iconDir.empty()) {
+        writeDesktopIcons(pictures, svgs, iconDir);
+    }
     std::printf("tgp-artgen: %zu pictures, %zu files copied, %zu contact sheets\n", pictures.size(),
                 copied.size(), sheets.size());
 }
@@ -213,13 +240,13 @@ void run(const fs::path& assets, const fs::path& templatesDir, const fs::path& o
 } // namespace artgen
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr,
-                     "usage: tgp-artgen <assets-src> <templates-dir> <out-dir> <sheet-dir>\n");
+    if (argc != 5 && argc != 6) {
+        std::fprintf(stderr, "usage: tgp-artgen <assets-src> <templates-dir> <out-dir> <sheet-dir> "
+                             "[<desktop-icon-dir>]\n");
         return 2;
     }
     try {
-        artgen::run(argv[1], argv[2], argv[3], argv[4]);
+        artgen::run(argv[1], argv[2], argv[3], argv[4], argc == 6 ? argv[5] : "");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tgp-artgen: error: %s\n", e.what());
         return 1;

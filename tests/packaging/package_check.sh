@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# package_check.sh BUILD_DIR SOURCE_DIR
+# Makes the .deb from the build and checks it as a distribution would: lintian without an
+# error or a warning, the AppStream metainfo and the desktop entry valid, the binary in
+# /usr/games, an icon at every size, and the fonts linked from the packages it depends on.
+set -euo pipefail
+build="$1" src="$2"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+for tool in cpack lintian appstreamcli desktop-file-validate dpkg-deb; do
+    command -v "$tool" >/dev/null || { echo "no $tool here: skipped"; exit 77; }
+done
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+cpack --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1 ||
+    { cat "$out/cpack.log"; fail "cpack failed"; }
+deb=$(ls "$out"/tables-gp_*.deb)
+
+lintian --fail-on error,warning "$deb" || fail "lintian"
+appstreamcli validate --no-net "$src"/packaging/*.metainfo.xml || fail "appstreamcli validate"
+desktop-file-validate "$src"/packaging/*.desktop || fail "desktop-file-validate"
+
+files=$(dpkg-deb -c "$deb" | awk '{print $6}')
+need() { grep -qx "./$1" <<<"$files" || fail "$1 is not in the package"; }
+need usr/games/tables-gp
+need usr/share/man/man6/tables-gp.6.gz
+need usr/share/icons/hicolor/scalable/apps/tables-gp.svg
+for size in 16 32 48 64 128 256 512; do
+    need "usr/share/icons/hicolor/${size}x${size}/apps/tables-gp.png"
+done
+
+depends=$(dpkg-deb -f "$deb" Depends)
+dpkg-deb -x "$deb" "$out/root"
+for link in "$out"/root/usr/share/tables-gp/assets/fonts/*; do
+    [ -L "$link" ] || fail "$(basename "$link") is a copy, not a link to its font package"
+    resolved=$(realpath -m "$(dirname "$link")/$(readlink "$link")")
+    system="/${resolved#"$out"/root/}"
+    owner=$(dpkg -S "$system" 2>/dev/null | cut -d: -f1) || fail "no package owns $system"
+    grep -qw "$owner" <<<"$depends" || fail "the package does not depend on $owner"
+done
+echo "lintian clean; $(du -sk "$out/root" | cut -f1) kB installed"
