@@ -3,6 +3,8 @@
 // must play on, keep every stored byte it cannot use, and say what is wrong in one line.
 
 #include "platform/KeyValueBox.hpp"
+#include "players/widgets.hpp"
+#include "questions/levels.hpp"
 #include "race/gameplay.hpp"
 #include "records/database.hpp"
 #include "shell/Notice.hpp"
@@ -360,6 +362,52 @@ TEST_F(Hostile, ADamagedFileStartsFromTheNewestCopyWhenAParentAgrees) {
             }
         }
         EXPECT_EQ(kept, agreed ? std::vector<std::string>{damaged} : std::vector<std::string>{});
+    }
+}
+
+TEST_F(Hostile, StoredCarNamesAreDrawnAsTheDefaultCarAndHomeStillWorks) {
+    const struct {
+        const char* stored;     // the player's image_name in the records (SQL)
+        const char* remembered; // the image in changeUserLayout.json
+    } cases[] = {
+        {"'../../../../etc/passwd'", "user_green_fast_car"},
+        {"NULL", "user_green_fast_car"},
+        {"''", "user_green_fast_car"},
+        {"printf('%.5000c', 'x')", "user_green_fast_car"},
+        {"'user_green_fast_car'", "../../x"},
+        {"'user_green_fast_car'", "/dev/zero"},
+    };
+    storeData();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stored).substr(0, 40) + " " + c.remembered);
+        sql(stored_.path() / "maths.sqlite",
+            ("UPDATE UserDetails SET image_name = " + std::string(c.stored)).c_str());
+        test::writeBytes(stored_.path() / "changeUserLayout.json",
+                         std::string(R"({"user":"Ben","image":")") + c.remembered + "\"}");
+        prepare();
+        start();
+        const auto carShown = [this] {
+            auto* car = dynamic_cast<Picture*>(game().find(CAR_KEY));
+            return car ? car->path() : std::string("no car");
+        };
+        const bool storedBad = std::string(c.remembered) == "user_green_fast_car";
+        EXPECT_EQ(carShown(),
+                  storedBad ? "home/user_blue_slow_car.png" : "home/user_green_fast_car.png");
+        // Delete refused, then New User closed: home takes the remembered car.
+        tap("change_user_button_default");
+        tap("red_button_default");
+        tap("green_button_default");
+        tap("purple_button_default");
+        tap("close_button_default");
+        ASSERT_EQ(game().scene(), "home");
+        EXPECT_EQ(carShown(),
+                  storedBad ? "home/user_green_fast_car.png" : "home/user_blue_slow_car.png");
+        auto* strip = dynamic_cast<Group*>(game().find("scroller"));
+        ASSERT_NE(strip, nullptr);
+        EXPECT_GE(strip->children().size(), std::size_t{levelCount});
+        EXPECT_THAT(said(), IsEmpty());
+        raceOnce();
+        EXPECT_EQ(game().overlay(), "gameover");
     }
 }
 
