@@ -83,6 +83,18 @@ std::optional<std::string> readWholeFile(const std::string& path) {
     return content;
 }
 
+void removeStaleTempFiles(const std::string& dir) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(dir, error), end; !error && it != end;
+         it.increment(error)) {
+        std::error_code ignored;
+        if (it->path().filename().string().find(".tmp-") != std::string::npos &&
+            it->is_regular_file(ignored)) {
+            std::filesystem::remove(it->path(), ignored);
+        }
+    }
+}
+
 bool ensureDirectory(const std::string& path) {
     std::error_code error;
     std::filesystem::create_directories(path, error);

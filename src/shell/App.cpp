@@ -189,6 +189,11 @@ void App::start() {
     Impl& m = *impl_;
     m.trace.line("start hideStatusBar");
     m.platform.hideStatusBar();
+    // What a kill during an atomic write left behind is of no use to anyone.
+    for (const std::string& dir : {m.platform.documentsDir(), m.platform.cachesDir(),
+                                   m.platform.documentsDir() + "/backups"}) {
+        removeStaleTempFiles(dir);
+    }
     m.trace.line("start loadDB");
     m.db.loadDB();
     m.trace.line("start gotoScene home");

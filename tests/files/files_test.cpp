@@ -131,6 +131,40 @@ TEST(FileAnalyticsTest, AppendsOneLinePerEventAndNeverTheKey) {
     }
 }
 
+TEST(FileAnalyticsTest, StaysUnderItsSizeDroppingTheOldestEvents) {
+    test::TempDir dir;
+    const std::string path = dir.file("events.jsonl");
+    FileAnalytics analytics(path, 400);
+    analytics.init("", "flurry");
+    for (int i = 0; i < 100; ++i) {
+        analytics.logEvent("Event " + std::to_string(i));
+    }
+    EXPECT_THAT(entries(dir.path()), ::testing::ElementsAre("events.jsonl", "events.jsonl.1"));
+    EXPECT_LE(fs::file_size(path), 400u);
+    EXPECT_LE(fs::file_size(path + ".1"), 400u);
+    const auto older = jsonLines(test::fileBytes(path + ".1"));
+    const auto newer = jsonLines(test::fileBytes(path));
+    ASSERT_FALSE(newer.empty());
+    ASSERT_FALSE(older.empty());
+    EXPECT_EQ(newer.back()["event"], "Event 99");
+    // The two files hold the latest events without a gap.
+    EXPECT_EQ(older.back()["event"],
+              "Event " + std::to_string(99 - static_cast<int>(newer.size())));
+}
+
+TEST(StaleTempFilesTest, OnlyWhatAnAtomicWriteLeftIsRemoved) {
+    test::TempDir dir;
+    for (const char* name : {"changeUserLayout.json.tmp-Ab3xQz", "maths.sqlite.tmp-restore-77",
+                             "maths.sqlite", "changeUserLayout.json", "notes.tmp"}) {
+        test::writeBytes(dir.path() / name, "x");
+    }
+    fs::create_directory(dir.path() / "kept.tmp-dir");
+    removeStaleTempFiles(dir.path().string());
+    EXPECT_THAT(entries(dir.path()), ::testing::ElementsAre("changeUserLayout.json", "kept.tmp-dir",
+                                                            "maths.sqlite", "notes.tmp"));
+    removeStaleTempFiles(dir.file("missing"));
+}
+
 TEST(RecordingAnalyticsTest, KeepsKeyProviderAndEvents) {
     RecordingAnalytics analytics;
     analytics.init("KEY", "flurry");
