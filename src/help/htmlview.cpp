@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -135,6 +136,87 @@ std::optional<PackageFile> resolvePackageFile(const std::string& packageDir,
         return std::nullopt;
     }
     return PackageFile{relative.lexically_normal().generic_string(), target.string()};
+}
+
+namespace {
+
+bool isVoidElement(std::string_view name) {
+    static constexpr std::array<std::string_view, 14> VOID{
+        "area",  "base", "br",   "col",   "embed",  "hr",    "img",
+        "input", "link", "meta", "param", "source", "track", "wbr"};
+    return std::find(VOID.begin(), VOID.end(), name) != VOID.end();
+}
+
+// Elements whose end tag may be left out: another of the same closes the one open.
+bool closesItsLike(std::string_view name) {
+    static constexpr std::array<std::string_view, 8> SELF{"li", "p",  "td", "th",
+                                                          "tr", "dt", "dd", "option"};
+    return std::find(SELF.begin(), SELF.end(), name) != SELF.end();
+}
+
+// Raw text: what follows up to the element's end tag is no markup.
+bool holdsRawText(std::string_view name) {
+    return name == "script" || name == "style" || name == "textarea" || name == "title";
+}
+
+} // namespace
+
+bool pageFits(std::string_view html) {
+    if (html.size() > maxPageBytes) {
+        return false;
+    }
+    std::vector<std::string> open;
+    std::size_t elements = 0;
+    std::size_t at = 0;
+    const auto skipPast = [&](std::string_view end) {
+        const std::size_t found = html.find(end, at);
+        at = found == std::string_view::npos ? html.size() : found + end.size();
+    };
+    while ((at = html.find('<', at)) != std::string_view::npos) {
+        ++at;
+        if (html.substr(at).starts_with("!--")) {
+            skipPast("-->");
+            continue;
+        }
+        const bool closing = at < html.size() && html[at] == '/';
+        at += closing ? 1 : 0;
+        std::size_t end = at;
+        while (end < html.size() && (std::isalnum(static_cast<unsigned char>(html[end])) != 0)) {
+            ++end;
+        }
+        if (end == at) {
+            continue; // "<" as text, "<!doctype", "<?"
+        }
+        const std::string name = lower(std::string(html.substr(at, end - at)));
+        at = end;
+        skipPast(">");
+        const bool selfClosed = at >= 2 && html[at - 2] == '/';
+        if (closing) {
+            const auto match = std::find(open.rbegin(), open.rend(), name);
+            if (match != open.rend()) {
+                open.erase(std::next(match).base(), open.end());
+            }
+            continue;
+        }
+        if (++elements > maxPageElements) {
+            return false;
+        }
+        if (holdsRawText(name)) {
+            skipPast("</" + name);
+            continue;
+        }
+        if (isVoidElement(name) || selfClosed) {
+            continue;
+        }
+        if (closesItsLike(name) && !open.empty() && open.back() == name) {
+            open.pop_back();
+        }
+        open.push_back(name);
+        if (open.size() > maxPageDepth) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::optional<PackageFile> resolvePage(const std::string& packageDir, const std::string& address) {
@@ -351,11 +433,12 @@ class HtmlView::Container final : public litehtml::document_container {
     }
     void set_cursor(const litehtml::tchar_t*) override {}
 
+    // Each stylesheet once, and only a few: imports that loop or pile up end here.
     void import_css(litehtml::tstring& text, const litehtml::tstring& url,
                     litehtml::tstring&) override {
         const auto file = resolvePackageFile(platform_.packageDir(), url, "");
-        if (file) {
-            text = readWholeFile(file->absolute).value_or("");
+        if (file && imported_.size() < maxStylesheets && imported_.insert(file->relative).second) {
+            text = readWholeFile(file->absolute, maxStyleBytes).value_or("");
         }
     }
 
@@ -495,6 +578,7 @@ class HtmlView::Container final : public litehtml::document_container {
     std::vector<Rect> clips_;
     float pageX_ = 0, pageY_ = 0; // where the page's origin is drawn
     std::optional<std::string> link_;
+    std::set<std::string> imported_;
 };
 
 HtmlView::HtmlView(Platform& platform, std::string imageSuffix, const Rect& rect)
@@ -514,8 +598,8 @@ bool HtmlView::load(const std::string& address) {
     if (!file) {
         return false;
     }
-    const auto text = readWholeFile(file->absolute);
-    if (!text) {
+    const auto text = readWholeFile(file->absolute, maxPageBytes);
+    if (!text || !pageFits(*text)) {
         return false;
     }
     // A fresh container per page, so fonts, texts and pictures of the last page go with it.

@@ -57,7 +57,7 @@ bool writeFileAtomically(const std::string& path, const std::string& content) {
     return true;
 }
 
-std::optional<std::string> readWholeFile(const std::string& path) {
+std::optional<std::string> readWholeFile(const std::string& path, std::size_t maxBytes) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return std::nullopt;
@@ -78,6 +78,10 @@ std::optional<std::string> readWholeFile(const std::string& path) {
             break;
         }
         content.append(buffer, static_cast<std::size_t>(got));
+        if (content.size() > maxBytes) {
+            ::close(fd);
+            return std::nullopt;
+        }
     }
     ::close(fd);
     return content;

@@ -1,6 +1,8 @@
 #pragma once
 // Small file helpers shared by every module that writes to the data directory.
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -8,7 +10,10 @@ namespace tgp {
 
 // Replaces the file's content atomically: write a sibling temporary file, then rename.
 bool writeFileAtomically(const std::string& path, const std::string& content);
-std::optional<std::string> readWholeFile(const std::string& path);
+// Nothing when the file cannot be read or holds more than maxBytes; a larger file is
+// never read whole.
+std::optional<std::string> readWholeFile(const std::string& path,
+                                         std::size_t maxBytes = SIZE_MAX);
 // Removes the temporary files (*.tmp-*) that a kill during an atomic write left in dir.
 void removeStaleTempFiles(const std::string& dir);
 // Creates the directory and its parents; true when it exists afterwards.
