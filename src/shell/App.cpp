@@ -239,6 +239,10 @@ bool App::step(int maxWaitMs) {
 }
 
 int App::run() {
+    // A home that cannot be built has said why; a window with nothing to press is no game.
+    if (impl_->scenes.failed()) {
+        return 1;
+    }
     while (step(-1)) {
     }
     return 0;

@@ -152,6 +152,32 @@ TEST(FileAnalyticsTest, StaysUnderItsSizeDroppingTheOldestEvents) {
               "Event " + std::to_string(99 - static_cast<int>(newer.size())));
 }
 
+TEST(PngHeaderTest, GivesTheSizeAndRefusesWhatNoScreenNeeds) {
+    test::TempDir dir;
+    const std::string file = dir.file("p.png");
+    const struct {
+        std::string bytes;
+        bool accepted;
+    } cases[] = {
+        {test::pngHeader(2080, 1280), true},       {test::pngHeader(4096, 4096), true},
+        {test::pngHeader(20000, 20000), false},    {test::pngHeader(4097, 4096), false}, // pixels
+        {test::pngHeader(8193, 1), false},                                               // side
+        {test::pngHeader(0, 10), false},           {test::pngHeader(10, 10).substr(0, 20), false},
+        {"GIF89a" + std::string(30, '\0'), false},
+    };
+    for (const auto& c : cases) {
+        test::writeBytes(file, c.bytes);
+        int w = 0, h = 0;
+        EXPECT_EQ(pngHeaderSize(file, w, h), c.accepted) << c.bytes.size();
+    }
+    int w = 0, h = 0;
+    test::writeBytes(file, test::pngHeader(2080, 1280));
+    ASSERT_TRUE(pngHeaderSize(file, w, h));
+    EXPECT_EQ(w, 2080);
+    EXPECT_EQ(h, 1280);
+    EXPECT_FALSE(pngHeaderSize(dir.file("missing.png"), w, h));
+}
+
 TEST(StaleTempFilesTest, OnlyWhatAnAtomicWriteLeftIsRemoved) {
     test::TempDir dir;
     for (const char* name : {"changeUserLayout.json.tmp-Ab3xQz", "maths.sqlite.tmp-restore-77",

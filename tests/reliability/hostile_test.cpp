@@ -433,14 +433,17 @@ class PackageWithout {
     test::TempDir dir_;
 };
 
-TEST_F(Hostile, AMissingPictureStopsItsScreenNotTheGame) {
+// A screen that cannot be built says so once and gives way to the one before it; a home
+// that cannot be built at start-up ends the game with status 1.
+TEST_F(Hostile, AMissingPictureOfAScreenLeadsBackToTheScreenBefore) {
     const struct {
         const char* folder;
         const char* picture;
+        const char* after; // the scene shown after the attempt; "" when the game cannot start
     } missing[] = {
-        {"home", "timer"},
-        {"raceSelection", "background_game_selection"},
-        {"gameplay", "white_circle"},
+        {"home", "timer", ""},
+        {"raceSelection", "background_game_selection", "home"},
+        {"gameplay", "white_circle", "raceSelection"},
     };
     storeData();
     for (const auto& m : missing) {
@@ -449,10 +452,10 @@ TEST_F(Hostile, AMissingPictureStopsItsScreenNotTheGame) {
         prepare(package.path());
         start();
         const auto before = snapshot(data());
-        if (game().find("x1_button_default") != nullptr) {
+        if (game().scene() == "home" && !game().scenes().failed()) {
             tap("x1_button_default");
         }
-        if (game().find("trophy_oval_b_button_default") != nullptr) {
+        if (game().scene() == "raceSelection") {
             tap("trophy_oval_b_button_default");
         }
         game().advance(5000);
@@ -460,6 +463,13 @@ TEST_F(Hostile, AMissingPictureStopsItsScreenNotTheGame) {
         EXPECT_EQ(snapshot(data()), before);
         ASSERT_THAT(lines, SizeIs(1));
         EXPECT_THAT(lines[0], HasSubstr(std::string(m.folder) + "/" + m.picture + ".png"));
+        EXPECT_EQ(game().scenes().failed(), std::string(m.after).empty());
+        if (game().scenes().failed()) {
+            EXPECT_EQ(game().app().run(), 1);
+        } else {
+            EXPECT_EQ(game().scene(), m.after);
+            EXPECT_EQ(game().overlay(), "");
+        }
     }
 }
 

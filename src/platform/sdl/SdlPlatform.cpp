@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlPlatform.hpp"
 
+#include "platform/files.hpp"
 #include "platform/letterbox.hpp"
 
 #include <SDL.h>
@@ -417,6 +418,11 @@ void SdlPlatform::windowToContent(float wx, float wy, float& cx, float& cy) cons
 ImagePtr SdlPlatform::loadImage(const std::string& path) {
     // A missing file is expected (variants are probed), so it is not reported.
     std::string file = packageDir_ + "/" + path;
+    // A picture far larger than any screen needs is refused before it is decoded.
+    int headerW = 0, headerH = 0;
+    if (!pngHeaderSize(file, headerW, headerH)) {
+        return nullptr;
+    }
     SDL_Texture* texture = IMG_LoadTexture(renderer_, file.c_str());
     if (texture == nullptr) {
         return nullptr;
