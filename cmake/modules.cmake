@@ -1,11 +1,14 @@
 # One static library per source folder, so a module builds and tests with only
 # the modules it depends on.
 function(tgp_module name)
-    cmake_parse_arguments(M "" "DIR" "DEPS" ${ARGN})
+    cmake_parse_arguments(M "" "DIR" "DEPS;EXCLUDE" ${ARGN})
     if(NOT M_DIR)
         set(M_DIR ${name})
     endif()
     file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${M_DIR}/*.cpp)
+    foreach(excluded IN LISTS M_EXCLUDE)
+        list(REMOVE_ITEM srcs ${PROJECT_SOURCE_DIR}/src/${M_DIR}/${excluded})
+    endforeach()
     if(NOT srcs)
         # A module whose sources are not written yet still links.
         set(srcs ${CMAKE_BINARY_DIR}/empty_${name}.cpp)

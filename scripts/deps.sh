@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# deps.sh [play|package|test] [--list]
+# deps.sh [play|package|web|test] [--list]
 # Installs the Debian packages that are missing: `play` what building and running the game
-# needs, `package` those and what making the .deb adds, `test` (the default) all of that and
-# what the tests, benchmarks and package checks add. --list prints the set, one a line.
+# needs, `package` those and what making the .deb adds, `web` the game's and what the
+# browser build adds, `test` (the default) all of that and what the tests, benchmarks and
+# package checks add. --list prints the set, one a line.
 set -euo pipefail
 
 # Building and running the game, its pictures, sounds and fonts.
@@ -13,23 +14,27 @@ play=(g++ make cmake pkg-config
       fonts-league-spartan fonts-urw-base35 fonts-dseg)
 # Making the .deb: its library dependencies come from dpkg-shlibdeps.
 package=(dpkg-dev file)
+# The browser build: emscripten, Debian's source packages of the C libraries (SQLite's
+# single file is made with tclsh), and the tune made small.
+web=(emscripten dpkg-dev tcl python3 sox libsox-fmt-base)
 # What the tests add: test frameworks, the fuzz build's clang, the real-window runs under a
 # virtual X server, the records checks, and the package's checks.
 test_only=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
            xvfb xauth xdotool x11-utils imagemagick python3 sqlite3
-           lintian appstream desktop-file-utils)
+           lintian appstream desktop-file-utils chromium)
 
 set_name="test"
 list=0
 for arg in "$@"; do
     case "$arg" in
-        play | package | test) set_name="$arg" ;;
+        play | package | web | test) set_name="$arg" ;;
         --list) list=1 ;;
-        *) echo "usage: deps.sh [play|package|test] [--list]" >&2; exit 2 ;;
+        *) echo "usage: deps.sh [play|package|web|test] [--list]" >&2; exit 2 ;;
     esac
 done
 pkgs=("${play[@]}")
-[ "$set_name" != play ] && pkgs+=("${package[@]}")
+[ "$set_name" = package ] || [ "$set_name" = test ] && pkgs+=("${package[@]}")
+[ "$set_name" = web ] || [ "$set_name" = test ] && pkgs+=("${web[@]}")
 [ "$set_name" = test ] && pkgs+=("${test_only[@]}")
 
 if [ "$list" -eq 1 ]; then

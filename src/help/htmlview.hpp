@@ -35,6 +35,13 @@ std::optional<PackageFile> resolvePackageFile(const std::string& packageDir,
                                               const std::string& folder);
 // The policy for pages: only files inside the package's html/ folder.
 std::optional<PackageFile> resolvePage(const std::string& packageDir, const std::string& address);
+// A page that policy lets load and that fits, with its text; nothing when it is refused,
+// unreadable or does not fit.
+struct PageText {
+    PackageFile file;
+    std::string text;
+};
+std::optional<PageText> readPage(const std::string& packageDir, const std::string& address);
 
 // What the view takes on: a page of at most maxPageBytes whose elements, as a look at its
 // tags tells, nest at most maxPageDepth deep and number at most maxPageElements. Anything

@@ -17,7 +17,17 @@ constexpr float PRESSED_W = 300, PRESSED_H = 53, PRESSED_CX = 284, PRESSED_CY = 
 
 } // namespace
 
-Market::Market(Context& ctx) : Screen(ctx, FOLDER) {}
+Market::Market(Context& ctx)
+    : Screen(ctx, FOLDER),
+      gate_(
+          ctx.timers, [this] { return pressedLook(); }, [this] { holdCompleted(); }) {}
+
+std::shared_ptr<DisplayObject> Market::pressedLook() {
+    const float sx = ctx.conf.CONTENT_SCALE_X, sy = ctx.conf.CONTENT_SCALE_Y;
+    const Rect look{(PRESSED_CX - PRESSED_W / 2) * sx, (PRESSED_CY - PRESSED_H / 2) * sy,
+                    PRESSED_W * sx, PRESSED_H * sy};
+    return newPictureAt(ctx, view(), PRESSED_LOOK, look);
+}
 
 void Market::create(const Params&) {
     buildLayoutFromFile(ctx.platform, FOLDER, layout_);
@@ -32,38 +42,7 @@ void Market::create(const Params&) {
 
 void Market::enter(const Params&) {
     yes_ = newPicture(ctx, view(), FOLDER, layout_, "promo_screen_popYES");
-    yes_->setTouchHandler([this](const TouchEvent& e) { return onYesTouch(e); });
-}
-
-bool Market::onYesTouch(const TouchEvent& e) {
-    Stage* stage = view().stage();
-    switch (e.phase) {
-    case TouchPhase::Began: {
-        if (!pressed_) {
-            const float sx = ctx.conf.CONTENT_SCALE_X, sy = ctx.conf.CONTENT_SCALE_Y;
-            const Rect look{(PRESSED_CX - PRESSED_W / 2) * sx, (PRESSED_CY - PRESSED_H / 2) * sy,
-                            PRESSED_W * sx, PRESSED_H * sy};
-            pressed_ = newPictureAt(ctx, view(), PRESSED_LOOK, look);
-        }
-        if (stage != nullptr) {
-            // Later events of this touch come here, wherever the finger goes.
-            stage->setFocus(e.id, yes_.get());
-        }
-        hold_ = ctx.timers.after(MARKET_HOLD_MS, [this] { holdCompleted(); });
-        return true;
-    }
-    case TouchPhase::Moved:
-        return true;
-    case TouchPhase::Ended:
-    case TouchPhase::Cancelled:
-        if (stage != nullptr) {
-            stage->releaseFocus(e.id);
-        }
-        hold_.cancel();
-        removePressedLook();
-        return true;
-    }
-    return true;
+    gate_.attach(*yes_);
 }
 
 void Market::holdCompleted() {
@@ -72,19 +51,12 @@ void Market::holdCompleted() {
     ctx.analytics.logEvent("Marketing - click to view");
 }
 
-void Market::removePressedLook() {
-    if (pressed_) {
-        pressed_->removeSelf();
-        pressed_.reset();
-    }
-}
-
 void Market::exit() {
-    removePressedLook();
+    gate_.removePressedLook();
 }
 
 void Market::destroy() {
-    removePressedLook();
+    gate_.removePressedLook();
 }
 
 } // namespace tgp

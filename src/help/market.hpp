@@ -2,15 +2,15 @@
 // The market overlay: the Sunmark panel whose yes button opens the book overlay only
 // after the finger has stayed on it for 1500 ms.
 
+#include "shell/HoldGate.hpp"
 #include "shell/Layout.hpp"
 #include "shell/Scene.hpp"
-#include "shell/Timers.hpp"
 
 #include <memory>
 
 namespace tgp {
 
-inline constexpr std::uint32_t MARKET_HOLD_MS = 1500;
+inline constexpr std::uint32_t MARKET_HOLD_MS = HOLD_GATE_MS;
 
 class Market : public Screen {
   public:
@@ -21,14 +21,12 @@ class Market : public Screen {
     void destroy() override;
 
   private:
-    bool onYesTouch(const TouchEvent& e);
+    std::shared_ptr<DisplayObject> pressedLook();
     void holdCompleted();
-    void removePressedLook();
 
     LayoutTable layout_;
     std::shared_ptr<Picture> yes_;
-    std::shared_ptr<Picture> pressed_;
-    Timer hold_;
+    HoldGate gate_;
 };
 
 } // namespace tgp

@@ -1,8 +1,11 @@
 #include "race/RaceState.hpp"
 
+#include "platform/Platform.hpp"
 #include "progression/rules.hpp"
 #include "questions/timeformat.hpp"
 #include "records/database.hpp"
+
+#include <algorithm>
 
 namespace tgp {
 
@@ -35,8 +38,8 @@ std::string resultOverlay(RaceOutcome outcome) {
 
 RaceState::RaceState(const Database& db, Timers& timers, Platform& random, RaceView& view,
                      ColourCursor& colours)
-    : db_(db), timers_(timers), random_(random), view_(view), colours_(colours),
-      questionSet_(&getQuestionSet(currentOrder_, currentLevel_, roundNum_)) {}
+    : db_(db), answerLog_(db), timers_(timers), random_(random), view_(view),
+      colours_(colours), questionSet_(&getQuestionSet(currentOrder_, currentLevel_, roundNum_)) {}
 
 void RaceState::setRace(std::string user, int level, RaceType order) {
     currentUser_ = std::move(user);
@@ -145,6 +148,8 @@ void RaceState::startClock() {
     clockStarted_ = true;
     helpPausedClock_ = false;
     phase_ = RacePhase::Running;
+    // The first question is on show behind the panels before the race starts.
+    questionShownMs_ = timers_.now();
 }
 
 void RaceState::nextQuestion() {
@@ -172,6 +177,7 @@ void RaceState::nextQuestion() {
     shown.colour = colours_.advance(random_);
     view_.showQuestion(shown);
     view_.traceQuestion(shown.text, answers_.correctPosition);
+    questionShownMs_ = timers_.now();
 }
 
 void RaceState::onAnswerRelease(int button) {
@@ -182,6 +188,7 @@ void RaceState::onAnswerRelease(int button) {
         ++score_;
         // The question is answered: a skip that two wrong tries set going no longer applies.
         pendingSkip_.cancel();
+        logAnswer(false);
         view_.playSound(correctSound);
         view_.showTick(button);
         view_.setUserProgress(score_);
@@ -195,7 +202,10 @@ void RaceState::onAnswerRelease(int button) {
     view_.playSound(wrongSound);
     view_.showCross(button);
     if (wrongTries_ == 2) {
-        pendingSkip_ = timers_.after(skipDelayMs, [this] { nextQuestion(); });
+        pendingSkip_ = timers_.after(skipDelayMs, [this] {
+            logAnswer(true);
+            nextQuestion();
+        });
     }
 }
 
@@ -225,6 +235,7 @@ void RaceState::onHelpOpen() {
     if (phase_ == RacePhase::Running) {
         clock_.pause();
         helpPausedClock_ = true;
+        helpOpenedMs_ = timers_.now();
         phase_ = RacePhase::HelpShown;
     }
     view_.showRaceHelp(currentUser_, currentLevel_, currentOrder_, helpFadeMs);
@@ -236,6 +247,7 @@ void RaceState::onHelpClosed() {
     }
     clock_.resume();
     helpPausedClock_ = false;
+    questionShownMs_ += timers_.now() - helpOpenedMs_;
     phase_ = RacePhase::Running;
 }
 
@@ -256,6 +268,28 @@ void RaceState::addSeconds() {
     }
     db_.setGameTimer(currentUser_, elapsedSeconds_);
     secondsAdded_ = true;
+}
+
+void RaceState::logAnswer(bool skipped) {
+    const QuestionRecord& question = (*questionSet_)[static_cast<std::size_t>(questionNumber_ - 1)];
+    const bool missing = raceTypeInfo(currentOrder_).missingNumber;
+    // No question is on show longer than the race's limit while its clock runs; a longer
+    // span is time the clock stood still some other way, not time spent answering.
+    const std::uint64_t ms = std::min<std::uint64_t>(
+        timers_.now() - questionShownMs_, static_cast<std::uint64_t>(timeOut_) * clockMs);
+    answerLog_.saveAnswer(
+        {.user_name = currentUser_,
+         .que1 = question.que1,
+         .que2 = missing ? question.missAns.value_or(0) : question.que2.value_or(0),
+         .missing = missing ? HiddenFactor::Multiplier : HiddenFactor::None,
+         .type = roundId_,
+         .level = currentLevel_,
+         .round = roundNum_,
+         .firstTap = !skipped && wrongTries_ == 0,
+         .wrongTaps = wrongTries_,
+         .ms = static_cast<std::int64_t>(ms),
+         .skipped = skipped,
+         .answeredAt = isoLocalTime(random_.unixSeconds())});
 }
 
 void RaceState::gameCompleted() {

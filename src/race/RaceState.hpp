@@ -6,6 +6,7 @@
 #include "questions/answers.hpp"
 #include "questions/questionSets.hpp"
 #include "race/RaceView.hpp"
+#include "records/answerLog.hpp"
 #include "shell/Timers.hpp"
 
 #include <cstdint>
@@ -76,12 +77,15 @@ class RaceState {
   private:
     void newRace();
     void addSeconds();
+    // The question on show is done with: answered right, or skipped.
+    void logAnswer(bool skipped);
     void cancelPending();
     // Covered phases take no touches, and a correct answer on its way to the next question
     // takes no further ones.
     bool takesTouches() const;
 
     const Database& db_;
+    AnswerLog answerLog_;
     Timers& timers_;
     Platform& random_;
     RaceView& view_;
@@ -109,6 +113,10 @@ class RaceState {
     Timer clock_;
     bool clockStarted_ = false;
     bool helpPausedClock_ = false;
+    // On the timers' clock: when the question on show started to count, and when help
+    // paused it, so the answer time leaves out the time help was up.
+    std::uint64_t questionShownMs_ = 0;
+    std::uint64_t helpOpenedMs_ = 0;
     Timer pendingNext_; // the 50 ms after a correct answer
     Timer pendingSkip_; // the 500 ms after a second wrong try
 };

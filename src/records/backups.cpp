@@ -1,6 +1,6 @@
 #include "records/backups.hpp"
 
-#include "records/sqlite.hpp"
+#include "records/Connection.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,6 +14,8 @@
 namespace tgp {
 
 namespace fs = std::filesystem;
+using records::columnText;
+using records::DbHandle;
 
 namespace {
 

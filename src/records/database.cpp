@@ -1,7 +1,8 @@
 #include "records/database.hpp"
 
+#include "records/Connection.hpp"
+#include "records/answerLog.hpp"
 #include "records/backups.hpp"
-#include "records/sqlite.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,6 +17,13 @@
 namespace tgp {
 
 namespace {
+
+using records::columnText;
+using records::Connection;
+using records::execute;
+using records::first;
+using records::query;
+using records::readFirstInt;
 
 constexpr const char* kCreateGameRecords =
     "CREATE TABLE IF NOT EXISTS GameRecords (id integer primary key autoincrement not null, "
@@ -90,6 +98,8 @@ bool createTables(Connection& db) {
     for (const char* ddl : {kCreateGameRecords, kCreateUserDetails, kCreateGameTimer}) {
         ok = ok && db.run(ddl, {});
     }
+    // A file from a build before the answer log gets it here, its rows kept.
+    ok = ok && AnswerLog::createTable(db);
     if (ok && db.run("COMMIT", {})) {
         return true;
     }
@@ -114,7 +124,7 @@ std::string localDate() {
 }
 
 Database::Database(std::string path, std::function<std::string()> today)
-    : store_(std::make_unique<RecordsStore>()), today_(std::move(today)) {
+    : store_(std::make_unique<records::RecordsStore>()), today_(std::move(today)) {
     store_->path = std::move(path);
 }
 
@@ -265,7 +275,8 @@ std::vector<GameRecord> Database::deleteUserEntry(const std::string& user) const
     if (!db.transaction([&] {
             return db.run("DELETE FROM UserDetails WHERE user_name = ?", {user}) &&
                    db.run("DELETE FROM GameRecords WHERE user_name = ?", {user}) &&
-                   db.run("DELETE FROM GAMETIMER WHERE user_name = ?", {user});
+                   db.run("DELETE FROM GAMETIMER WHERE user_name = ?", {user}) &&
+                   AnswerLog::deleteAnswersOf(db, user);
         })) {
         storeFailed(kPlayerNotStored);
     }

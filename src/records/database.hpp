@@ -18,7 +18,9 @@
 
 namespace tgp {
 
+namespace records {
 struct RecordsStore;
+}
 
 struct GameRecord {
     std::int64_t id = 0;
@@ -126,7 +128,9 @@ class Database {
     void storeFailed(const std::string& line) const;
     void useMemory(const std::string& why) const;
 
-    std::unique_ptr<RecordsStore> store_;
+    // It shares the records and the once-only report of their trouble.
+    friend class AnswerLog;
+    std::unique_ptr<records::RecordsStore> store_;
     std::function<std::string()> today_;
     std::function<void(const std::string&)> onStoreFailure_;
     mutable std::string problem_;

@@ -4,6 +4,7 @@
 
 #include "shell/Context.hpp"
 #include "shell/Scene.hpp"
+#include "shell/Trace.hpp"
 
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@ struct AppOptions {
     // Registers the screens the app can show: the game passes registerScreens, a test only
     // the screens it drives, so that it links without the rest of the game.
     std::function<void(SceneManager&)> screens;
+    Trace::Sink traceSink = {}; // stderr when empty
 };
 
 class App {

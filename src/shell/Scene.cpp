@@ -427,16 +427,34 @@ void SceneManager::registerOverlay(const std::string& name, ScreenFactory factor
     impl_->overlayFactories[name] = std::move(factory);
 }
 
+namespace {
+const char* effectName(Effect effect) {
+    switch (effect) {
+    case Effect::Fade:
+        return "fade";
+    case Effect::CrossFade:
+        return "crossFade";
+    case Effect::None:
+        break;
+    }
+    return "none";
+}
+} // namespace
+
 void SceneManager::gotoScene(const std::string& name, Effect effect, int ms, Params params) {
+    impl_->ctx.trace.line("goto " + name + " " + effectName(effect) + " " + std::to_string(ms));
     impl_->queue.push_back({Request::Op::Goto, name, effect, ms, false, std::move(params)});
 }
 
 void SceneManager::showOverlay(const std::string& name, Effect effect, int ms, bool modal,
                                Params params) {
+    impl_->ctx.trace.line("show " + name + " " + effectName(effect) + " " + std::to_string(ms) +
+                          (modal ? " modal" : ""));
     impl_->queue.push_back({Request::Op::Show, name, effect, ms, modal, std::move(params)});
 }
 
 void SceneManager::hideOverlay() {
+    impl_->ctx.trace.line("hide overlay");
     impl_->queue.push_back({Request::Op::Hide, {}, {}, 0, {}, {}});
 }
 

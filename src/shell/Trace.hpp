@@ -10,13 +10,16 @@ namespace tgp {
 
 class Trace {
   public:
-    Trace(bool enabled, std::function<std::uint64_t()> clock);
+    // Where stamped lines go; stderr when none is given.
+    using Sink = std::function<void(const std::string&)>;
+    Trace(bool enabled, std::function<std::uint64_t()> clock, Sink sink = {});
     bool enabled() const { return enabled_; }
     void line(const std::string& text) const;
 
   private:
     bool enabled_;
     std::function<std::uint64_t()> clock_;
+    Sink sink_;
 };
 
 } // namespace tgp

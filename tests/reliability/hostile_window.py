@@ -47,6 +47,12 @@ def stored_data(data):
             user_name CHARACTER(11) UNIQUE NOT NULL, image_name blob, status integer not null);
         CREATE TABLE GAMETIMER (id integer primary key autoincrement not null,
             user_name TEXT UNIQUE NOT NULL, game_time time, timeFlag number);
+        CREATE TABLE AnswerLog (id integer primary key autoincrement not null,
+            user_name TEXT NOT NULL, que1 integer NOT NULL, que2 integer NOT NULL,
+            missing integer NOT NULL, type TEXT NOT NULL, level integer NOT NULL,
+            round integer NOT NULL, firstTap integer NOT NULL, wrongTaps integer NOT NULL,
+            ms integer NOT NULL, skipped integer NOT NULL, answeredAt TEXT NOT NULL);
+        CREATE INDEX AnswerLogByPlayer ON AnswerLog (user_name, id);
         INSERT INTO UserDetails (user_name, image_name, status)
             VALUES ('Amy', 'user_blue_slow_car', 7);
         INSERT INTO GameRecords (user_name, score, level, ispassed, finalTime, cycle, round,

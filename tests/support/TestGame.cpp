@@ -11,6 +11,7 @@ TestGame::TestGame(TestGameOptions options) {
     platform_ = std::make_unique<HeadlessPlatform>(h);
     AppOptions a;
     a.trace = options.trace;
+    a.traceSink = [this](const std::string& line) { traceLines_.push_back(line); };
     a.screens = std::move(options.screens);
     app_ = std::make_unique<App>(*platform_, analytics_, std::move(a));
     if (options.start) {

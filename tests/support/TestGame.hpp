@@ -23,8 +23,8 @@ namespace tgp::test {
 struct TestGameOptions {
     std::function<void(SceneManager&)> screens; // e.g. registerScreens
     DeviceInfo device{"Desktop", 1140, 640, "Linux", "GB"};
-    bool start = true; // run the start-up (status bar, loadDB, home, analytics)
-    bool trace = false;
+    bool start = true;  // run the start-up (status bar, loadDB, home, analytics)
+    bool trace = false; // lines go to traceLines()
     unsigned seed = 1;
     std::string packageDir = TGP_ASSET_DIR; // must hold settings.json
 };
@@ -45,12 +45,14 @@ class TestGame : public GameDriver {
     const std::vector<std::string>& sounds() const { return platform_->effectsPlayed; }
     const std::vector<std::string>& events() const { return analytics_.events; }
     int framesPresented() const { return platform_->framesPresented; }
+    const std::vector<std::string>& traceLines() const { return traceLines_; }
 
   protected:
     void post(const Event& event) override { platform_->push(event); }
 
   private:
     TempDir data_;
+    std::vector<std::string> traceLines_;
     std::unique_ptr<HeadlessPlatform> platform_;
     RecordingAnalytics analytics_;
     std::unique_ptr<App> app_;

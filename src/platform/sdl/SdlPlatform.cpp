@@ -770,12 +770,16 @@ bool SdlPlatform::translate(const SDL_Event& in, Event& out) {
     }
 }
 
-void SdlPlatform::startTextInput(const Rect& area) {
+Rect SdlPlatform::contentToWindow(const Rect& area) const {
     const Letterbox lb = letterbox();
     const float ratio = pixelsPerWindowPoint();
-    SDL_Rect r{toPixels(lb.offsetX + area.x * lb.scale, 1 / ratio),
-               toPixels(lb.offsetY + area.y * lb.scale, 1 / ratio),
-               toPixels(area.w * lb.scale, 1 / ratio), toPixels(area.h * lb.scale, 1 / ratio)};
+    return {(lb.offsetX + area.x * lb.scale) / ratio, (lb.offsetY + area.y * lb.scale) / ratio,
+            area.w * lb.scale / ratio, area.h * lb.scale / ratio};
+}
+
+void SdlPlatform::startTextInput(const Rect& area) {
+    const Rect on = contentToWindow(area);
+    SDL_Rect r{toPixels(on.x, 1), toPixels(on.y, 1), toPixels(on.w, 1), toPixels(on.h, 1)};
     SDL_SetTextInputRect(&r);
     SDL_StartTextInput();
 }
@@ -853,7 +857,9 @@ void SdlPlatform::playStream(const std::string& path, int channel) {
         return;
     }
     stopStream();
-    Mix_Music* music = Mix_LoadMUS((packageDir_ + "/" + path).c_str());
+    // Told apart by content, not by the name's ending: the browser's copy of the tune keeps
+    // its name but is smaller Ogg Vorbis.
+    Mix_Music* music = Mix_LoadMUS_RW(SDL_RWFromFile((packageDir_ + "/" + path).c_str(), "rb"), 1);
     if (music == nullptr) {
         warn("cannot play " + path + ": " + Mix_GetError());
         return;

@@ -119,6 +119,10 @@ class SdlPlatform : public Platform {
     // renderer kept, which the software renderer always does. False when it cannot.
     bool saveFrame(const std::string& path) const;
 
+  protected:
+    // A rect of the content area in window points, as the window system places things.
+    Rect contentToWindow(const Rect& area) const;
+
   private:
     struct Letterbox {
         float scale = 1, offsetX = 0, offsetY = 0;

@@ -1,9 +1,9 @@
-#include "records/sqlite.hpp"
+#include "records/Connection.hpp"
 
 #include <cstdio>
 #include <cstring>
 
-namespace tgp {
+namespace tgp::records {
 
 namespace {
 
@@ -18,8 +18,8 @@ std::string columnText(sqlite3_stmt* stmt, int column) {
                 : std::string();
 }
 
-std::int64_t readFirstInt(sqlite3_stmt* stmt) {
-    return sqlite3_column_int64(stmt, 0);
+std::int64_t columnInt(sqlite3_stmt* stmt, int column) {
+    return sqlite3_column_int64(stmt, column);
 }
 
 Connection::Connection(RecordsStore& store) : store_(store) {
@@ -42,7 +42,7 @@ Connection::Connection(RecordsStore& store) : store_(store) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
 }
 
-bool Connection::run(const char* sql, SqlParams params, const RowReader& reader) {
+bool Connection::run(const char* sql, Params params, const RowReader& reader) {
     nameTaken_ = false;
     if (!db_) {
         return false;
@@ -55,7 +55,7 @@ bool Connection::run(const char* sql, SqlParams params, const RowReader& reader)
         return false;
     }
     int index = 1;
-    for (const SqlParam& p : params) {
+    for (const Param& p : params) {
         if (const auto* n = std::get_if<std::int64_t>(&p)) {
             rc = sqlite3_bind_int64(raw, index, *n);
         } else {
@@ -115,9 +115,9 @@ void Connection::fail(int rc) {
     std::fprintf(stderr, "records: cannot use %s: %s\n", store_.path.c_str(), message);
 }
 
-bool execute(RecordsStore& store, const char* sql, SqlParams params) {
+bool execute(RecordsStore& store, const char* sql, Params params) {
     Connection db(store);
     return db.run(sql, params);
 }
 
-} // namespace tgp
+} // namespace tgp::records

@@ -1,7 +1,9 @@
 #pragma once
-// The thin layer over SQLite that every module of records/ runs its SQL through: one
-// connection per operation (or the kept in-memory one), statements with bound values,
-// and one place that tells a taken name from a real failure.
+// One operation's connection to the records, shared by the modules of records/: it is
+// opened on construction and closed on destruction, so none outlives an operation (the
+// in-memory records of a run whose file cannot be trusted are borrowed instead). Every
+// value is bound as a parameter, never pasted into the statement text, and one place tells
+// a taken name from a real failure.
 
 #include <sqlite3.h>
 
@@ -15,7 +17,7 @@
 #include <variant>
 #include <vector>
 
-namespace tgp {
+namespace tgp::records {
 
 struct CloseDb {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -32,12 +34,15 @@ struct RecordsStore {
 };
 
 // Names and race types are bound as text, every number as an integer.
-using SqlParam = std::variant<std::int64_t, std::string_view>;
-using SqlParams = std::initializer_list<SqlParam>;
+using Param = std::variant<std::int64_t, std::string_view>;
+using Params = std::initializer_list<Param>;
 using RowReader = std::function<void(sqlite3_stmt*)>;
 
 std::string columnText(sqlite3_stmt* stmt, int column);
-std::int64_t readFirstInt(sqlite3_stmt* stmt);
+std::int64_t columnInt(sqlite3_stmt* stmt, int column);
+inline std::int64_t readFirstInt(sqlite3_stmt* stmt) {
+    return columnInt(stmt, 0);
+}
 
 // One operation's connection: opened on construction, closed on destruction (the store's
 // in-memory database, when it has one, is borrowed instead).
@@ -49,7 +54,7 @@ class Connection {
 
     // Runs one statement, handing each result row to the reader. False when the database
     // refused it or it did not run to its end.
-    bool run(const char* sql, SqlParams params, const RowReader& reader = nullptr);
+    bool run(const char* sql, Params params, const RowReader& reader = nullptr);
     // Runs the body inside one write transaction; it is kept only when the body succeeds.
     // IMMEDIATE takes the write lock up front, so a busy file is waited for, never
     // half-written.
@@ -70,7 +75,7 @@ class Connection {
 };
 
 template <class Row>
-std::vector<Row> query(RecordsStore& store, const char* sql, SqlParams params,
+std::vector<Row> query(RecordsStore& store, const char* sql, Params params,
                        Row (*read)(sqlite3_stmt*)) {
     std::vector<Row> rows;
     Connection db(store);
@@ -88,6 +93,6 @@ template <class Row> std::optional<Row> first(std::vector<Row> rows) {
 }
 
 // True when the statement ran to its end.
-bool execute(RecordsStore& store, const char* sql, SqlParams params);
+bool execute(RecordsStore& store, const char* sql, Params params);
 
-} // namespace tgp
+} // namespace tgp::records

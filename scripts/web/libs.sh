@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# web/libs.sh: prints the folder of the browser build's C libraries, building them first
+# when this machine has not yet. They come from Debian's source packages of the very
+# versions the desktop links, compiled static with emscripten, and live in the user's
+# cache keyed by those versions and this recipe, so a machine builds them once.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+jobs="${TGP_JOBS:-$(nproc)}"
+export NODE_PATH=/usr/share/nodejs # Debian's emcc needs its node modules
+
+# The desktop's -dev packages name the sources and versions to build.
+declare -A src=()
+for dev in libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libsqlite3-dev \
+    libfreetype-dev; do
+    line=$(dpkg-query -W -f='${source:Package} ${source:Version}' "$dev")
+    src[${line% *}]=${line#* }
+done
+key=$( (for p in $(printf '%s\n' "${!src[@]}" | sort); do echo "$p=${src[$p]}"; done
+    cat "$here/libs.sh" "$here/sdl-checks.cmake") | sha256sum | cut -c1-12)
+cache="${XDG_CACHE_HOME:-$HOME/.cache}/tables-gp"
+out="$cache/web-$key"
+if [ -f "$out/done" ]; then
+    echo "$out/prefix"
+    exit 0
+fi
+log="$cache/web-$key.log"
+mkdir -p "$cache"
+echo "building the browser's libraries once into $out (log: $log)" >&2
+exec 3>&1 >"$log" 2>&1
+rm -rf "$out"
+mkdir -p "$out/src" "$out/prefix/include" "$out/prefix/lib"
+P="$out/prefix"
+
+# A private apt state with deb-src twins of this machine's own Debian entries, so the
+# system's sources stay as they are and no address is written down here.
+apt_dir="$cache/apt"
+mkdir -p "$apt_dir/parts" "$apt_dir/lists/partial" "$apt_dir/archives/partial"
+python3 "$here/debsrc.py" >"$apt_dir/parts/debsrc.sources"
+apt_opts=(-o "Dir::Etc::SourceList=/dev/null" -o "Dir::Etc::SourceParts=$apt_dir/parts"
+    -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir" -q)
+apt-get "${apt_opts[@]}" update
+cd "$out/src"
+for p in "${!src[@]}"; do
+    apt-get "${apt_opts[@]}" source --download-only "$p=${src[$p]}"
+    dsc=$(ls "${p}"_*.dsc)
+    dpkg-source --no-check -x "$dsc" "$p"
+done
+
+toolchain=(-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$P"
+    -DCMAKE_PREFIX_PATH="$P" -DCMAKE_FIND_ROOT_PATH="$P" -DCMAKE_C_FLAGS=-O2)
+cmake_lib() { # source folder, options...
+    local dir="$1"; shift
+    emcmake cmake -S "$out/src/$dir" -B "$out/build/$dir" "${toolchain[@]}" "$@"
+    cmake --build "$out/build/$dir" -j"$jobs"
+    cmake --install "$out/build/$dir"
+}
+
+sqlite() {
+    # The single-file form, made natively (it needs tclsh), then compiled for the browser.
+    mkdir -p "$out/build/sqlite"
+    cd "$out/build/sqlite"
+    "$out/src/sqlite3/configure" >/dev/null
+    make -j"$jobs" sqlite3.c
+    emcc -O2 -c sqlite3.c -o sqlite3.o -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
+        -DSQLITE_DEFAULT_MEMSTATUS=0
+    emar rcs "$P/lib/libsqlite3.a" sqlite3.o
+    cp sqlite3.h sqlite3ext.h "$P/include/"
+}
+
+freetype() {
+    # Only the outline fonts the game ships: no compressed or bitmap-in-PNG fonts.
+    cmake_lib freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+        -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+}
+
+sdl_satellites() {
+    cmake_lib libsdl2-image -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF \
+        -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_AVIF=OFF \
+        -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
+        -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF \
+        -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF \
+        -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF &
+    local image=$!
+    cmake_lib libsdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
+        -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OPUS=OFF \
+        -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF \
+        -DSDL2MIXER_CMD=OFF -DSDL2MIXER_WAVE=ON
+    wait "$image"
+    cmake_lib libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZZ=OFF
+}
+
+# SDL's own configure is the long part: its checks' answers for this compiler are seeded.
+sqlite &
+sqlite_job=$!
+freetype &
+freetype_job=$!
+cmake_lib libsdl2 -C "$here/sdl-checks.cmake" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+wait "$sqlite_job"
+wait "$freetype_job"
+sdl_satellites
+
+# The game's one header-only library, where the browser's find roots can see it.
+cp -r /usr/include/nlohmann "$P/include/"
+mkdir -p "$P/share/cmake"
+cp -r /usr/share/cmake/nlohmann_json "$P/share/cmake/"
+rm -rf "$out/src" "$out/build"
+touch "$out/done"
+exec >&3
+echo "$P"

@@ -1,0 +1,125 @@
+#include "platform/web/WebPlatform.hpp"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tgp {
+
+namespace {
+
+// The page's glue (page.js) does the work; these only hand it the arguments.
+EM_JS(void, jsFocusInput, (float x, float y, float w, float h),
+      { Module.tgpPage.focusInput(x, y, w, h); });
+EM_JS(void, jsBlurInput, (), { Module.tgpPage.blurInput(); });
+EM_JS(void, jsShowAlert, (int id, const char* title, const char* message, const char* buttons), {
+    Module.tgpPage.showAlert(id, UTF8ToString(title), UTF8ToString(message),
+                             JSON.parse(UTF8ToString(buttons)));
+});
+EM_JS(void, jsOpenInNewTab, (const char* address),
+      { Module.tgpPage.openInNewTab(UTF8ToString(address)); });
+
+bool contains(const std::string& text, const char* part) {
+    return text.find(part) != std::string::npos;
+}
+
+std::string jsonStrings(const std::vector<std::string>& items) {
+    std::string out = "[";
+    for (const std::string& item : items) {
+        out += out.size() > 1 ? ",\"" : "\"";
+        for (const char c : item) {
+            if (c == '"' || c == '\\') {
+                out += '\\';
+            }
+            if (static_cast<unsigned char>(c) >= 0x20) {
+                out += c;
+            }
+        }
+        out += '"';
+    }
+    return out + "]";
+}
+
+} // namespace
+
+SdlOptions webOptions(const BrowserFacts& facts) {
+    SdlOptions o;
+    o.dataDir = "/data";
+    o.packageDir = "/assets";
+    o.windowW = std::max(1, static_cast<int>(std::lround(facts.viewportW)));
+    o.windowH = std::max(1, static_cast<int>(std::lround(facts.viewportH)));
+    o.screenW = std::max(1, static_cast<int>(std::lround(facts.viewportW * facts.pixelRatio)));
+    o.screenH = std::max(1, static_cast<int>(std::lround(facts.viewportH * facts.pixelRatio)));
+    const std::string& ua = facts.userAgent;
+    // iPads ask for the desktop site and say "Macintosh"; only their touch screen tells.
+    const bool iPad = contains(ua, "iPad") || (contains(ua, "Macintosh") && facts.touchPoints);
+    if (iPad) {
+        o.deviceModel = "iPad";
+        o.platformName = "iOS";
+    } else if (contains(ua, "iPhone") || contains(ua, "iPod")) {
+        o.deviceModel = "iPhone";
+        o.platformName = "iOS";
+    } else if (contains(ua, "Android")) {
+        o.platformName = "Android";
+    }
+    return o;
+}
+
+WebPlatform::WebPlatform(SdlOptions options) : SdlPlatform(std::move(options)) {}
+
+void WebPlatform::startTextInput(const Rect& area) {
+    const Rect on = contentToWindow(area);
+    jsFocusInput(on.x, on.y, on.w, on.h);
+}
+
+void WebPlatform::stopTextInput() {
+    jsBlurInput();
+}
+
+int WebPlatform::showAlert(const std::string& title, const std::string& message,
+                           const std::vector<std::string>& buttons) {
+    const int id = nextAlertId_++;
+    // As on the desktop: only a phone's or a tablet's browser asks.
+    const std::string platform = device().platformName;
+    if (platform == "iOS" || platform == "Android") {
+        jsShowAlert(id, title.c_str(), message.c_str(), jsonStrings(buttons).c_str());
+    }
+    return id;
+}
+
+void WebPlatform::openAddress(const std::string& address) {
+    if (isOpenableAddress(address)) {
+        jsOpenInNewTab(address.c_str());
+    }
+}
+
+void WebPlatform::typed(const std::string& utf8) {
+    Event e;
+    e.kind = Event::Kind::TextInput;
+    e.text = utf8;
+    post(e);
+}
+
+void WebPlatform::backspace() {
+    Event e;
+    e.kind = Event::Kind::KeyBackspace;
+    post(e);
+}
+
+void WebPlatform::returnKey() {
+    Event e;
+    e.kind = Event::Kind::KeyReturn;
+    post(e);
+}
+
+void WebPlatform::alertAnswered(int id, int button) {
+    Event e;
+    e.kind = Event::Kind::AlertAnswer;
+    e.alertId = id;
+    e.action = button >= 1 ? "clicked" : "cancelled";
+    e.buttonIndex = std::max(0, button);
+    post(e);
+}
+
+} // namespace tgp

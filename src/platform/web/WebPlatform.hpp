@@ -1,0 +1,49 @@
+#pragma once
+// The game in a browser tab: SDL's browser driver draws and plays as on the desktop; what
+// a page does differently lives here. Typing goes through a real text input element, so
+// a phone opens its keyboard; the page itself is glue in page.js.
+
+#include "platform/sdl/SdlPlatform.hpp"
+
+#include <string>
+
+namespace tgp {
+
+// What the browser says about itself, read before the window opens.
+struct BrowserFacts {
+    float viewportW = 0; // CSS pixels
+    float viewportH = 0;
+    float pixelRatio = 1;
+    std::string userAgent;
+    bool touchPoints = false; // navigator.maxTouchPoints > 0
+};
+
+// The options the game runs with in that browser: the window fills the viewport (always
+// landscape) and the screen is the viewport in device pixels, so the content area's row
+// follows the viewport's shape and the pictures' variant its pixel density. The game
+// poses as the desktop unless the browser is a phone's or a tablet's, whose platform
+// then asks the questions a phone's would.
+SdlOptions webOptions(const BrowserFacts& facts);
+
+class WebPlatform : public SdlPlatform {
+  public:
+    explicit WebPlatform(SdlOptions options);
+    using SdlPlatform::contentToWindow;
+
+    void startTextInput(const Rect& area) override;
+    void stopTextInput() override;
+    int showAlert(const std::string& title, const std::string& message,
+                  const std::vector<std::string>& buttons) override;
+    void openAddress(const std::string& address) override;
+
+    // From the page: text typed into the input element, and its Backspace and Return.
+    void typed(const std::string& utf8);
+    void backspace();
+    void returnKey();
+    void alertAnswered(int id, int button);
+
+  private:
+    int nextAlertId_ = 1;
+};
+
+} // namespace tgp

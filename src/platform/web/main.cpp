@@ -1,0 +1,121 @@
+// The game in a browser tab. The page (page.js) brings the records folder back from
+// IndexedDB and takes the one-tab lock; main picks the pictures' variant for this screen,
+// the page fetches them, and then the app takes one step per browser frame.
+
+#include "platform/Analytics.hpp"
+#include "platform/web/WebPlatform.hpp"
+#include "shell/App.hpp"
+#include "shell/conf.hpp"
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+namespace {
+
+EM_JS(float, jsViewportW, (), { return window.innerWidth; });
+EM_JS(float, jsViewportH, (), { return window.innerHeight; });
+EM_JS(float, jsPixelRatio, (), { return window.devicePixelRatio || 1; });
+EM_JS(int, jsTouchPoints, (), { return navigator.maxTouchPoints || 0; });
+EM_JS(char*, jsUserAgent, (), { return stringToNewUTF8(navigator.userAgent); });
+// "?trace" on the address: the desktop's --trace, to the browser's console.
+EM_JS(int, jsTrace, (), { return new URLSearchParams(location.search).has('trace') ? 1 : 0; });
+EM_JS(void, jsFetchPictures, (const char* suffix),
+      { Module.tgpPage.fetchPictures(UTF8ToString(suffix)); });
+EM_JS(void, jsFailed, (const char* why), { Module.tgpPage.failed(UTF8ToString(why)); });
+
+struct Game {
+    explicit Game(const tgp::SdlOptions& options)
+        : platform(options), analytics(platform.cachesDir() + "/analytics.jsonl"),
+          app(platform, analytics, tgp::AppOptions{jsTrace() != 0, tgp::registerScreens}) {}
+    tgp::WebPlatform platform;
+    tgp::FileAnalytics analytics;
+    tgp::App app;
+};
+
+tgp::SdlOptions options;
+std::unique_ptr<Game> game;
+
+void frame() {
+    try {
+        if (!game->app.step(0)) {
+            emscripten_cancel_main_loop();
+            game.reset();
+        }
+    } catch (const std::exception& e) {
+        emscripten_cancel_main_loop();
+        jsFailed(e.what());
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+// Once the pictures are in: the app starts, then runs on the browser's frames.
+EMSCRIPTEN_KEEPALIVE void tgp_web_start() {
+    try {
+        game = std::make_unique<Game>(options);
+        game->app.start();
+    } catch (const std::exception& e) {
+        game.reset();
+        jsFailed(e.what());
+        return;
+    }
+    emscripten_set_main_loop(frame, 0, false);
+}
+
+// A step at once, from inside a touch's own handler: what the touch starts (the phone's
+// keyboard, sound) is then still part of that gesture, as browsers require.
+EMSCRIPTEN_KEEPALIVE void tgp_web_pump() {
+    if (game) {
+        frame();
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void tgp_web_typed(const char* utf8) {
+    if (game) {
+        game->platform.typed(utf8);
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void tgp_web_backspace() {
+    if (game) {
+        game->platform.backspace();
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void tgp_web_return() {
+    if (game) {
+        game->platform.returnKey();
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void tgp_web_alert(int id, int button) {
+    if (game) {
+        game->platform.alertAnswered(id, button);
+    }
+}
+
+} // extern "C"
+
+int main() {
+    // Keys reach SDL only from the canvas; typing goes through the page's input element.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    tgp::BrowserFacts facts;
+    facts.viewportW = jsViewportW();
+    facts.viewportH = jsViewportH();
+    facts.pixelRatio = jsPixelRatio();
+    facts.touchPoints = jsTouchPoints() > 0;
+    char* ua = jsUserAgent();
+    facts.userAgent = ua;
+    std::free(ua);
+    options = tgp::webOptions(facts);
+    const tgp::DeviceInfo device{options.deviceModel, options.screenW, options.screenH,
+                                 options.platformName, ""};
+    jsFetchPictures(tgp::Conf::forDevice(device).imageSuffix.c_str());
+    return 0;
+}

@@ -1,0 +1,269 @@
+// Drives the browser build in Debian's headless Chromium through its DevTools protocol,
+// with node's own WebSocket (node --experimental-websocket): the static server, the
+// browser, touches at layout positions and the game's --trace lines from the console.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+const DESIGN_W = 570;
+const DESIGN_H = 320;
+
+function waitForLine(child, stream, pattern, what, timeoutMs = 30000) {
+    return new Promise((resolve, reject) => {
+        let text = '';
+        const timer = setTimeout(() => reject(new Error(`no ${what}: ${text}`)), timeoutMs);
+        child[stream].on('data', (chunk) => {
+            text += chunk;
+            const m = text.match(pattern);
+            if (m) {
+                clearTimeout(timer);
+                resolve(m);
+            }
+        });
+        child.on('exit', (code) => reject(new Error(`${what}: exited with ${code}: ${text}`)));
+    });
+}
+
+export class Server {
+    static async start(repo, site, port = 0) {
+        const s = new Server();
+        s.child = spawn('python3', [join(repo, 'scripts/web/serve.py'), site, String(port)]);
+        const m = await waitForLine(s.child, 'stdout', /(http:\/\/127\.0\.0\.1:(\d+)\/)/, 'server');
+        s.url = m[1];
+        s.port = Number(m[2]);
+        return s;
+    }
+    stop() {
+        this.child.kill();
+    }
+}
+
+export class Browser {
+    static async start() {
+        const b = new Browser();
+        b.profile = mkdtempSync(join(tmpdir(), 'tgp-chromium-'));
+        b.child = spawn('chromium', [
+            '--headless=new', '--remote-debugging-port=0', `--user-data-dir=${b.profile}`,
+            '--no-first-run', '--no-default-browser-check', '--no-sandbox',
+            // Nothing leaves this machine: outside names do not resolve (a book page opened
+            // in a new tab stays an error page), and the browser's own services keep still.
+            '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
+            '--disable-background-networking', '--disable-component-update', '--no-pings',
+            // No graphics device here: WebGL runs on the processor.
+            '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--mute-audio',
+            'about:blank']);
+        const m = await waitForLine(b.child, 'stderr', /(ws:\/\/\S+)/, 'DevTools address');
+        b.ws = new WebSocket(m[1]);
+        await new Promise((resolve, reject) => {
+            b.ws.onopen = resolve;
+            b.ws.onerror = reject;
+        });
+        b.nextId = 1;
+        b.waiting = new Map();
+        b.listeners = [];
+        b.ws.onmessage = (message) => {
+            const data = JSON.parse(message.data);
+            if (data.id && b.waiting.has(data.id)) {
+                const { resolve, reject } = b.waiting.get(data.id);
+                b.waiting.delete(data.id);
+                if (data.error) {
+                    reject(new Error(JSON.stringify(data.error)));
+                } else {
+                    resolve(data.result);
+                }
+            } else if (data.method) {
+                for (const listener of b.listeners) {
+                    listener(data);
+                }
+            }
+        };
+        return b;
+    }
+    send(method, params = {}, sessionId = undefined) {
+        const id = this.nextId++;
+        this.ws.send(JSON.stringify({ id, method, params, sessionId }));
+        return new Promise((resolve, reject) => this.waiting.set(id, { resolve, reject }));
+    }
+    async newTab(viewport) {
+        const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
+        const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
+        const tab = new Tab(this, sessionId, targetId);
+        await tab.init(viewport);
+        return tab;
+    }
+    async stop() {
+        try {
+            await this.send('Browser.close');
+        } catch {
+            // already gone
+        }
+        this.child.kill();
+        await new Promise((resolve) => setTimeout(resolve, 300));
+        rmSync(this.profile, { recursive: true, force: true });
+    }
+}
+
+export class Tab {
+    constructor(browser, sessionId, targetId) {
+        this.browser = browser;
+        this.sessionId = sessionId;
+        this.targetId = targetId;
+        this.lines = [];
+        this.errors = [];
+        this.read = 0; // lines before this one have been looked at
+        browser.listeners.push((event) => {
+            if (event.sessionId !== sessionId) {
+                return;
+            }
+            if (event.method === 'Runtime.consoleAPICalled') {
+                const text = event.params.args.map((a) => a.value ?? a.description).join(' ');
+                this.lines.push(text);
+            } else if (event.method === 'Runtime.exceptionThrown') {
+                this.errors.push(event.params.exceptionDetails.exception?.description ??
+                                 event.params.exceptionDetails.text);
+            }
+        });
+    }
+    send(method, params = {}) {
+        return this.browser.send(method, params, this.sessionId);
+    }
+    async init(viewport) {
+        await this.send('Runtime.enable');
+        await this.send('Page.enable');
+        await this.setViewport(viewport);
+    }
+    async setViewport({ width, height, ratio, mobile = true }) {
+        this.viewport = { width, height, ratio };
+        await this.send('Emulation.setDeviceMetricsOverride',
+                        { width, height, deviceScaleFactor: ratio, mobile });
+        await this.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    }
+    async open(url) {
+        this.lines = [];
+        this.read = 0;
+        this.openedAt = Date.now();
+        await this.send('Page.navigate', { url });
+    }
+    async reload() {
+        this.lines = [];
+        this.read = 0;
+        this.openedAt = Date.now();
+        await this.send('Page.reload', { ignoreCache: false });
+    }
+    async evaluate(expression) {
+        const r = await this.send('Runtime.evaluate',
+                                  { expression, returnByValue: true, awaitPromise: true });
+        if (r.exceptionDetails) {
+            throw new Error(`${expression}: ${r.exceptionDetails.exception?.description}`);
+        }
+        return r.result.value;
+    }
+    // The next console line after those already read that matches; returns its match.
+    async waitFor(pattern, timeoutMs = 30000) {
+        const end = Date.now() + timeoutMs;
+        while (Date.now() < end) {
+            while (this.read < this.lines.length) {
+                const m = this.lines[this.read++].match(pattern);
+                if (m) {
+                    return m;
+                }
+            }
+            if (this.errors.length) {
+                throw new Error(`page error: ${this.errors.join('\n')}`);
+            }
+            await sleep(20);
+        }
+        throw new Error(`timed out waiting for ${pattern}; last lines:\n` +
+                        this.lines.slice(-12).join('\n'));
+    }
+    skipToEnd() {
+        this.read = this.lines.length;
+    }
+    async waitUntil(expression, timeoutMs = 20000) {
+        const end = Date.now() + timeoutMs;
+        while (Date.now() < end) {
+            if (await this.evaluate(expression)) {
+                return;
+            }
+            await sleep(50);
+        }
+        throw new Error(`timed out waiting until ${expression}`);
+    }
+    // The home screen of a fresh start: the content area from the trace, then home.
+    async waitHome() {
+        const m = await this.waitFor(/conf (\d+)x(\d+) images '[^']*'/);
+        this.content = [Number(m[1]), Number(m[2])];
+        this.conf = m[0];
+        await this.waitFor(/scene home enter/);
+        await this.waitFor(/first frame/);
+        this.firstFrameMs = Date.now() - this.openedAt;
+    }
+    layout(assets, folder) {
+        const table = {};
+        for (const e of JSON.parse(readFileSync(join(assets, folder, 'layout.json'))).layout) {
+            table[e.image] = e;
+        }
+        return table;
+    }
+    // Content units to CSS pixels of the viewport, undoing the letterbox.
+    toPage(cx, cy) {
+        const { width, height } = this.viewport;
+        const w = Math.max(width, height);
+        const h = Math.min(width, height);
+        const scale = Math.min(w / this.content[0], h / this.content[1]);
+        return [(w - this.content[0] * scale) / 2 + cx * scale,
+                (h - this.content[1] * scale) / 2 + cy * scale];
+    }
+    designToContent(dx, dy) {
+        return [dx * this.content[0] / DESIGN_W, dy * this.content[1] / DESIGN_H];
+    }
+    async touchContent(cx, cy) {
+        const [x, y] = this.toPage(cx, cy);
+        await this.send('Input.dispatchTouchEvent',
+                        { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
+        await sleep(30);
+        await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    }
+    async tap(assets, folder, key) {
+        const e = this.layout(assets, folder)[key];
+        if (!e) {
+            throw new Error(`no ${key} in ${folder}/layout.json`);
+        }
+        await this.touchContent(...this.designToContent(e.x + e.width / 2, e.y + e.height / 2));
+    }
+    async tapThen(assets, folder, key, pattern, timeoutMs) {
+        this.skipToEnd();
+        await this.tap(assets, folder, key);
+        return this.waitFor(pattern, timeoutMs);
+    }
+    async screenshot(path) {
+        await sleep(600); // the fades end
+        const { data } = await this.send('Page.captureScreenshot', { format: 'png' });
+        writeFileSync(path, Buffer.from(data, 'base64'));
+    }
+    // A copy of a file of the page's file system, e.g. the records.
+    async copyFile(from, to) {
+        const b64 = await this.evaluate(`(() => { const b = FS.readFile(${JSON.stringify(from)});
+            let s = ''; for (let i = 0; i < b.length; i += 8192)
+            s += String.fromCharCode.apply(null, b.subarray(i, i + 8192)); return btoa(s); })()`);
+        writeFileSync(to, Buffer.from(b64, 'base64'));
+    }
+    async close() {
+        await this.browser.send('Target.closeTarget', { targetId: this.targetId });
+    }
+}
+
+export function sleep(ms) {
+    return new Promise((resolve) => setTimeout(resolve, ms));
+}
+
+// Arguments as --name value pairs.
+export function options() {
+    const out = {};
+    const args = process.argv.slice(2);
+    for (let i = 0; i + 1 < args.length; i += 2) {
+        out[args[i].replace(/^--/, '')] = args[i + 1];
+    }
+    return out;
+}

@@ -1,0 +1,112 @@
+// The help overlay's pages shown by the browser, with the desktop's rules: only the game's
+// own html/ pages load, an outside address is refused inside the page, and a book of the
+// promotion opens in a new tab while the game stays where it is.
+// usage: node --experimental-websocket help.mjs --repo R --site WWW --assets A --out DIR
+import { mkdirSync, readFileSync, rmSync } from 'node:fs';
+import { join } from 'node:path';
+import { Browser, Server, options, sleep } from './browser.mjs';
+
+const o = options();
+const TABLET = { width: 1024, height: 768, ratio: 1 };
+const HEADING = `document.getElementById('help').contentDocument?.querySelector('h1')?.textContent`;
+
+// Puts a link into the shown page and follows it, as a child's tap on it would.
+function follow(address) {
+    return `(() => { const doc = document.getElementById('help').contentDocument;
+        const a = doc.createElement('a'); a.href = ${JSON.stringify(address)};
+        a.textContent = 'link'; doc.body.appendChild(a); a.click();
+        return doc.location.href; })()`;
+}
+
+async function expectEqual(name, got, want) {
+    if (got !== want) {
+        throw new Error(`${name}: got ${JSON.stringify(got)}, want ${JSON.stringify(want)}`);
+    }
+    console.log(`${name}: ok`);
+}
+
+async function main() {
+    rmSync(o.out, { recursive: true, force: true });
+    mkdirSync(o.out, { recursive: true });
+    const server = await Server.start(o.repo, o.site);
+    const browser = await Browser.start();
+    let tab = null;
+    try {
+        tab = await browser.newTab(TABLET);
+        await tab.open(server.url + '?trace');
+        await tab.waitHome();
+
+        await tab.tapThen(o.assets, 'home', 'orvane_logo_button_default',
+                          /overlay helpoverlay enter/);
+        await tab.waitUntil(`${HEADING} === 'How to use this App'`);
+        await tab.screenshot(join(o.out, '01-help-page.png'));
+        // The frame lies over the layout's web view box.
+        const box = tab.layout(o.assets, 'helpoverlay').background_webView;
+        const [x, y] = tab.toPage(...tab.designToContent(box.x, box.y));
+        const frame = await tab.evaluate(`(() => { const r = document.getElementById('help')
+            .getBoundingClientRect(); return [Math.round(r.left), Math.round(r.top)]; })()`);
+        await expectEqual('frame over the web view', frame.join(), [Math.round(x), Math.round(y)].join());
+        await expectEqual('no scripts in the frame',
+                          await tab.evaluate(`document.getElementById('help').sandbox.value`),
+                          'allow-same-origin');
+
+        await tab.tap(o.assets, 'helpoverlay', 'credits_default');
+        await tab.waitUntil(`${HEADING} !== 'How to use this App' && ${HEADING} !== undefined`);
+        const credits = await tab.evaluate(HEADING);
+        console.log(`credits page: ${credits}`);
+
+        // Outside addresses and files beside html/ are refused; the game's own page loads.
+        for (const address of ['https://example.org/', 'settings.json', '../index.html']) {
+            await tab.evaluate(follow(address));
+            await sleep(300);
+            await expectEqual(`refused ${address}`, await tab.evaluate(HEADING), credits);
+        }
+        await tab.evaluate(follow('html/info-help.html'));
+        await tab.waitUntil(`${HEADING} === 'How to use this App'`);
+        console.log('own page through a link: ok');
+
+        await tab.tapThen(o.assets, 'helpoverlay', 'close_button_default', /scene home enter/);
+        await tab.waitUntil(`getComputedStyle(document.getElementById('help')).display === 'none'`);
+        console.log('frame gone with the overlay: ok');
+
+        // A book of the promotion: held open, then tapped.
+        await tab.tapThen(o.assets, 'home', 'sunmark_button_default', /overlay market enter/);
+        const hold = tab.layout(o.assets, 'market').promo_screen_popYES;
+        const [hx, hy] = tab.toPage(...tab.designToContent(hold.x + hold.width / 2,
+                                                            hold.y + hold.height / 2));
+        tab.skipToEnd();
+        await tab.send('Input.dispatchTouchEvent',
+                       { type: 'touchStart', touchPoints: [{ x: hx, y: hy, id: 1 }] });
+        await tab.waitFor(/overlay orvanesunmark enter/);
+        await tab.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+        await sleep(600);
+        await tab.screenshot(join(o.out, '02-books.png'));
+        const settings = JSON.parse(readFileSync(join(o.assets, 'settings.json')));
+        const books = [...(settings.ukBookAddresses ?? []), ...(settings.usBookAddresses ?? [])];
+        const strip = tab.layout(o.assets, 'orvanesunmark').scroller;
+        await tab.touchContent(...tab.designToContent(strip.x + 70, strip.y + strip.height / 2));
+        let opened = [];
+        for (let i = 0; i < 40 && !opened.length; i++) {
+            await sleep(100);
+            const { targetInfos } = await browser.send('Target.getTargets');
+            opened = targetInfos.filter((t) => t.type === 'page' && books.includes(t.url));
+        }
+        if (!opened.length) {
+            throw new Error('no new tab with a book page');
+        }
+        console.log(`book in a new tab: ${opened[0].url}`);
+        await expectEqual('the game stays', await tab.evaluate('location.href'),
+                          server.url + '?trace');
+    } catch (e) {
+        console.error('FAILED:', e.message);
+        if (tab) {
+            await tab.screenshot(join(o.out, 'failure.png')).catch(() => {});
+        }
+        process.exitCode = 1;
+    } finally {
+        server.stop();
+        await browser.stop();
+    }
+}
+
+await main();

@@ -1,0 +1,149 @@
+// A child's first session in a phone's browser, then the records after a reload, in a
+// second tab and with the server gone:
+//   first run -> add "Ann" through the page's text input -> In Order round 1 won ->
+//   "through to round 2" -> reload -> Ann, the won race and the racing time are kept ->
+//   a second tab is told the game is open -> the server stops -> the game starts offline.
+// usage: node --experimental-websocket journey.mjs --repo R --site WWW --assets A --out DIR
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, rmSync } from 'node:fs';
+import { join } from 'node:path';
+import { Browser, Server, options, sleep } from './browser.mjs';
+
+const o = options();
+const PHONE = { width: 844, height: 390, ratio: 2 };
+
+function sql(db, query) {
+    return execFileSync('sqlite3', [db, query], { encoding: 'utf8' }).trim();
+}
+
+function tableCentre(tab, k) {
+    const home = tab.layout(o.assets, 'home');
+    const sx = tab.content[0] / 570;
+    const sy = tab.content[1] / 320;
+    const scroller = home.scroller;
+    const button = home.x1_button_default;
+    const left = scroller.x + 200 * sx + k * 103 * sx - 68;
+    const top = scroller.y + 150 * sy + 110 * sy;
+    return [left + button.width * sx / 2, top + button.height * sy / 2];
+}
+
+async function check(tab, name, expression, want) {
+    const got = await tab.evaluate(expression);
+    if (got !== want) {
+        throw new Error(`${name}: got ${JSON.stringify(got)}, want ${JSON.stringify(want)}`);
+    }
+    console.log(`${name}: ok`);
+}
+
+async function main() {
+    rmSync(o.out, { recursive: true, force: true });
+    mkdirSync(o.out, { recursive: true });
+    const server = await Server.start(o.repo, o.site);
+    const browser = await Browser.start();
+    let tab = null;
+    try {
+        tab = await browser.newTab(PHONE);
+        await tab.open(server.url + '?trace');
+        await tab.waitHome();
+        console.log(`first home frame ${tab.firstFrameMs} ms after navigation`);
+        await tab.screenshot(join(o.out, '01-home-first-run.png'));
+
+        // First run: a table asks for a player, and that leads to a new player.
+        tab.skipToEnd();
+        await tab.touchContent(...tableCentre(tab, 3));
+        await tab.waitFor(/overlay appstartpopup enter/);
+        await tab.tapThen(o.assets, 'appstartpopup', 'round2_pop_up_car_button_default',
+                          /overlay adduser enter/);
+        await tab.tap(o.assets, 'adduser', 'right_arrow_button_default');
+        await tab.tap(o.assets, 'adduser', 'user_name_txt');
+        // The tap focused the page's input element, as a phone needs for its keyboard.
+        await tab.waitUntil(`document.activeElement && document.activeElement.id === 'type'`);
+        await tab.send('Input.insertText', { text: 'Ann' });
+        // Nine bytes at most, as on the desktop: the rest is not taken.
+        await tab.send('Input.insertText', { text: 'abelleXYZ' });
+        await sleep(200);
+        await tab.screenshot(join(o.out, '02-adduser-typed.png'));
+        await tab.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'Enter', code: 'Enter',
+                                                   windowsVirtualKeyCode: 13 });
+        await tab.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Enter', code: 'Enter',
+                                                   windowsVirtualKeyCode: 13 });
+        // Return closed the field, and with it the input element.
+        await tab.waitUntil(`document.activeElement.id !== 'type' &&
+                             document.getElementById('type').hidden`);
+        await tab.tapThen(o.assets, 'adduser', 'green_button_default', /scene home enter/);
+        await tab.screenshot(join(o.out, '03-home-player.png'));
+
+        // In Order, round 1, every answer right.
+        tab.skipToEnd();
+        await tab.touchContent(...tableCentre(tab, 3));
+        await tab.waitFor(/scene raceSelection enter/);
+        await tab.tapThen(o.assets, 'raceSelection', 'trophy_oval_b_button_default',
+                          /scene gameplay enter/);
+        const question = /question \d+ '([^']*)' correct (\d)/;
+        tab.skipToEnd();
+        await tab.tap(o.assets, 'raceintopopup', 'go_button_default');
+        let q = await tab.waitFor(question); // asked while the start panel shows
+        await tab.waitFor(/start panel/);
+        await tab.tap(o.assets, 'startpopup', 'round2_pop_up_car_button_default');
+        for (let n = 0; n < 12; n++) {
+            await tab.tap(o.assets, 'gameplay', `answer_box_yellow_${q[2]}`);
+            if (n < 11) {
+                q = await tab.waitFor(question);
+            }
+        }
+        await tab.waitFor(/overlay gameover enter/);
+        await tab.screenshot(join(o.out, '04-through-to-round-2.png'));
+
+        // Closed and opened again at once: what was won is there.
+        await tab.reload();
+        await tab.waitHome();
+        await tab.screenshot(join(o.out, '05-home-after-reload.png'));
+        const db = join(o.out, 'maths.sqlite');
+        await tab.copyFile('/data/maths.sqlite', db);
+        const rows = [
+            ['player kept', sql(db, 'SELECT user_name FROM UserDetails'), 'Annabelle'],
+            ['won race kept', sql(db, 'SELECT user_name, score, ispassed, cycle, round, type ' +
+                                      'FROM GameRecords'), 'Annabelle|12|1|1|1|InOrder'],
+            ['racing time kept', sql(db, 'SELECT game_time > 0 FROM GAMETIMER ' +
+                                         "WHERE user_name = 'Annabelle'"), '1'],
+        ];
+        for (const [name, got, want] of rows) {
+            if (got !== want) {
+                throw new Error(`${name}: got ${JSON.stringify(got)}, want ${JSON.stringify(want)}`);
+            }
+            console.log(`${name}: ok`);
+        }
+        await check(tab, 'remembered player', `FS.readFile('/data/changeUserLayout.json',
+                    { encoding: 'utf8' }).includes('Annabelle')`, true);
+
+        // One device, one game: a second tab says so and leaves the records alone.
+        const second = await browser.newTab(PHONE);
+        await second.open(server.url);
+        await second.waitUntil(`document.getElementById('status')?.textContent
+                                .includes('already open') ?? false`);
+        console.log('second tab: told the game is already open');
+        await second.close();
+
+        // Offline: the server is gone, the installed copy starts.
+        await tab.waitUntil('navigator.serviceWorker.controller !== null');
+        server.stop();
+        await sleep(300);
+        await tab.open(server.url + '?trace');
+        await tab.waitHome();
+        await tab.screenshot(join(o.out, '06-home-offline.png'));
+        await check(tab, 'offline start keeps the player', `FS.readFile('/data/maths.sqlite')
+                    .length > 0 && document.getElementById('status').hidden`, true);
+        console.log('offline: ok');
+    } catch (e) {
+        console.error('FAILED:', e.message);
+        if (tab) {
+            await tab.screenshot(join(o.out, 'failure.png')).catch(() => {});
+        }
+        process.exitCode = 1;
+    } finally {
+        server.stop();
+        await browser.stop();
+    }
+}
+
+await main();

@@ -1,0 +1,122 @@
+// The browser build on a phone held sideways, a tablet and a phone held upright: the
+// content area and pictures each screen gets, only that variant fetched, the home screen
+// compared with its reference screenshot, and the picture asking to turn the device.
+// Also prints what the closing note reports: first frame and idle processor time.
+// usage: node --experimental-websocket screens.mjs --repo R --site WWW --assets A
+//        --out DIR --reference DIR [--update 1]
+import { execFileSync } from 'node:child_process';
+import { copyFileSync, existsSync, mkdirSync, rmSync } from 'node:fs';
+import { join } from 'node:path';
+import { Browser, Server, options, sleep } from './browser.mjs';
+
+const o = options();
+
+// Differing pixels allowed, as a share of the picture: WebGL on the processor may round
+// an edge differently from one Chromium to the next.
+const TOLERANCE = 0.005;
+
+const SCREENS = [
+    { name: 'phone-landscape', viewport: { width: 844, height: 390, ratio: 2 },
+      conf: "conf 480x310 images '@2x'", pack: 'pictures@2x.pack' },
+    { name: 'tablet', viewport: { width: 1024, height: 768, ratio: 2 },
+      conf: "conf 480x300 images '@4x'", pack: 'pictures@4x.pack' },
+    { name: 'small-laptop', viewport: { width: 640, height: 400, ratio: 1 },
+      conf: "conf 480x300 images ''", pack: 'pictures.pack' },
+];
+
+function differingShare(actual, reference, diff) {
+    let out = '';
+    try {
+        execFileSync('compare', ['-metric', 'AE', '-fuzz', '8%', actual, reference, diff],
+                     { encoding: 'utf8', stdio: ['ignore', 'ignore', 'pipe'] });
+        return 0;
+    } catch (e) {
+        out = String(e.stderr);
+    }
+    const pixels = Number(out.trim().split(/\s/)[0]);
+    const size = execFileSync('identify', ['-format', '%w %h', reference], { encoding: 'utf8' })
+        .split(' ').map(Number);
+    return Number.isFinite(pixels) ? pixels / (size[0] * size[1]) : 1;
+}
+
+async function main() {
+    rmSync(o.out, { recursive: true, force: true });
+    mkdirSync(o.out, { recursive: true });
+    const server = await Server.start(o.repo, o.site);
+    const browser = await Browser.start();
+    const failures = [];
+    try {
+        for (const screen of SCREENS) {
+            const tab = await browser.newTab(screen.viewport);
+            await tab.open(server.url + '?trace');
+            await tab.waitHome();
+            if (tab.conf !== screen.conf) {
+                failures.push(`${screen.name}: ${tab.conf}, want ${screen.conf}`);
+            }
+            const packs = await tab.evaluate(`performance.getEntriesByType('resource')
+                .map((r) => r.name.split('/').pop()).filter((n) => n.startsWith('pictures'))`);
+            if (packs.join() !== screen.pack) {
+                failures.push(`${screen.name}: fetched ${packs}, want ${screen.pack} alone`);
+            }
+            const actual = join(o.out, `${screen.name}.png`);
+            await tab.screenshot(actual);
+            const reference = join(o.reference, `${screen.name}.png`);
+            if (o.update) {
+                copyFileSync(actual, reference);
+            } else if (!existsSync(reference)) {
+                failures.push(`${screen.name}: no reference ${reference}`);
+            } else {
+                const share = differingShare(actual, reference,
+                                             join(o.out, `${screen.name}-diff.png`));
+                console.log(`${screen.name}: ${(share * 100).toFixed(3)} % of pixels differ`);
+                if (share > TOLERANCE) {
+                    failures.push(`${screen.name}: ${(share * 100).toFixed(2)} % differ from ` +
+                                  `${reference} (see ${o.out})`);
+                }
+            }
+            if (screen.name === 'phone-landscape') {
+                // Installable: manifest, icons and worker as a browser wants them.
+                const { installabilityErrors } = await tab.send('Page.getInstallabilityErrors');
+                if (installabilityErrors.length) {
+                    failures.push(`not installable: ${JSON.stringify(installabilityErrors)}`);
+                }
+                console.log(`first home frame ${tab.firstFrameMs} ms after navigation`);
+                // Idle on home: the share of wall time the page's main thread works.
+                await tab.send('Performance.enable');
+                const busy = async () => {
+                    const { metrics } = await tab.send('Performance.getMetrics');
+                    return metrics.find((m) => m.name === 'TaskDuration').value;
+                };
+                const before = await busy();
+                await sleep(5000);
+                console.log(`idle home: ${((await busy() - before) / 5 * 100).toFixed(1)} % of ` +
+                            'one core');
+                // Held upright: the game asks to be turned, and comes back when it is.
+                await tab.setViewport({ width: 390, height: 844, ratio: 2 });
+                await sleep(300);
+                const turn = await tab.evaluate(
+                    `getComputedStyle(document.getElementById('turn')).display`);
+                if (turn !== 'flex') {
+                    failures.push(`portrait: the turn picture is ${turn}`);
+                }
+                await tab.screenshot(join(o.out, 'phone-portrait.png'));
+                await tab.setViewport(screen.viewport);
+                await sleep(300);
+                if (await tab.evaluate(
+                        `getComputedStyle(document.getElementById('turn')).display`) !== 'none') {
+                    failures.push('landscape again: the turn picture stays');
+                }
+            }
+            await tab.close();
+        }
+    } finally {
+        server.stop();
+        await browser.stop();
+    }
+    for (const f of failures) {
+        console.error('FAILED:', f);
+    }
+    process.exitCode = failures.length ? 1 : 0;
+}
+
+await main();
