@@ -1,6 +1,7 @@
 #include "shell/Notice.hpp"
 
 #include "shell/Context.hpp"
+#include "shell/Trace.hpp"
 #include "shell/conf.hpp"
 #include "shell/factory.hpp"
 
@@ -15,6 +16,7 @@ constexpr float kTextSize = 11;
 
 std::shared_ptr<Group> newNoticeLine(Context& ctx, Group& parent, const std::string& line,
                                      float y) {
+    ctx.trace.line("notice " + line);
     const float w = ctx.conf.contentWidth;
     const float h = kBandHeight * ctx.conf.CONTENT_SCALE_Y;
     auto band = std::make_shared<Group>();
