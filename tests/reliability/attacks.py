@@ -92,6 +92,7 @@ class Run:
         m = [l for l in g.log if "] conf " in l][-1].split("conf ")[1].split()[0].split("x")
         g.content = (float(m[0]), float(m[1]))
         g.wait_for(r"scene home enter", START_S)
+        g.wait_for(r"\] first frame", START_S)
         g.find_window()
         return g
 
@@ -160,7 +161,7 @@ def damaged_page(r):
     with open(r.db, "wb") as f:
         f.write(damaged)
     g = r.home(r.game())
-    r.expect(any("damaged" in n for n in notices(g)), "home said nothing: %r" % notices(g))
+    r.expect(any("damaged" in n for n in notices(g)), "home said nothing: %r" % g.log[-8:])
     r.expect(len(said(g)) == 1 and "damaged" in said(g)[0], "terminal: %r" % said(g))
     g.drain()
     g.click("home", "change_user_button_default")
