@@ -11,7 +11,8 @@ play=(g++ make cmake pkg-config
       libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
       libsqlite3-dev nlohmann-json3-dev liblitehtml-dev libgumbo-dev
       librsvg2-dev libcairo2-dev libpng-dev libimagequant-dev
-      fonts-league-spartan fonts-urw-base35 fonts-dseg)
+      fonts-league-spartan fonts-urw-base35 fonts-dseg
+      fonts-noto-color-emoji fonts-dejavu-core fonts-lohit-deva fonts-wqy-microhei)
 # Making the .deb: its library dependencies come from dpkg-shlibdeps.
 package=(dpkg-dev file)
 # The browser build: emscripten, Debian's source packages of the C libraries (SQLite's

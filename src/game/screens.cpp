@@ -1,4 +1,5 @@
 #include "help/screens.hpp"
+#include "parents/screens.hpp"
 #include "players/screens.hpp"
 #include "progression/screens.hpp"
 #include "race/screens.hpp"
@@ -11,6 +12,7 @@ void registerScreens(SceneManager& scenes) {
     registerProgressionScreens(scenes);
     registerRaceScreens(scenes);
     registerHelpScreens(scenes);
+    registerParentsScreens(scenes);
 }
 
 } // namespace tgp

@@ -11,6 +11,8 @@ namespace tgp {
 namespace {
 
 constexpr const char* FOLDER = "helpoverlay";
+// The door to the parents' corner, behind the same hold as the promotion's.
+constexpr const char* PARENTS_KEY = "parents_button_default";
 
 struct Page {
     const char* id;
@@ -40,9 +42,19 @@ constexpr float TEXT_PART = 0.62f;  // of the button's width, to wrap within
 
 } // namespace
 
-HelpOverlay::HelpOverlay(Context& ctx) : Screen(ctx, FOLDER) {}
+HelpOverlay::HelpOverlay(Context& ctx)
+    : Screen(ctx, FOLDER),
+      parentsGate_(
+          ctx.timers, [this] { return parentsPressedLook(); }, [this] { openParentsCorner(); }) {}
 
-void HelpOverlay::create(const Params&) {
+std::shared_ptr<DisplayObject> HelpOverlay::parentsPressedLook() {
+    auto look = newPicture(ctx, view(), FOLDER, layout_, PARENTS_KEY, "parents_button_over");
+    look->name = "parents_button_over";
+    return look;
+}
+
+void HelpOverlay::create(const Params& params) {
+    currentPlayer_ = paramString(params, "selectedUser");
     buildLayoutFromFile(ctx.platform, FOLDER, layout_);
     newPicture(ctx, view(), FOLDER, layout_, "background");
     showWebFile("html/info-help.html");
@@ -73,6 +85,21 @@ void HelpOverlay::create(const Params&) {
         text->setPosition(r.x + r.w * TEXT_INSET, r.y + (r.h - text->height()) / 2);
         view().add(text);
     }
+    parentsGate_.attach(*newPicture(ctx, view(), FOLDER, layout_, PARENTS_KEY));
+}
+
+void HelpOverlay::openParentsCorner() {
+    // The page would float over the corner.
+    closeWebPopup();
+    Params params;
+    if (currentPlayer_) {
+        params["selectedUser"] = *currentPlayer_;
+    }
+    ctx.scenes->showOverlay("parentscorner", Effect::Fade, 200, true, params);
+}
+
+void HelpOverlay::exit() {
+    parentsGate_.removePressedLook();
 }
 
 void HelpOverlay::showWebFile(const std::string& path) {

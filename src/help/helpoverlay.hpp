@@ -1,12 +1,14 @@
 #pragma once
 // The help overlay over the home screen: local pages in the web pop-up, four page
-// buttons and a close button.
+// buttons, a close button, and the held door to the parents' corner.
 
 #include "help/htmlview.hpp"
+#include "shell/HoldGate.hpp"
 #include "shell/Layout.hpp"
 #include "shell/Scene.hpp"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tgp {
@@ -15,6 +17,7 @@ class HelpOverlay : public Screen {
   public:
     explicit HelpOverlay(Context& ctx);
     void create(const Params& params) override;
+    void exit() override;
 
     // Shows the page in a new web pop-up on the background_webView rectangle. It closes
     // no pop-up itself: every caller closes the current one first.
@@ -23,8 +26,14 @@ class HelpOverlay : public Screen {
     HtmlView* webPopup() const { return web_.get(); }
 
   private:
+    std::shared_ptr<DisplayObject> parentsPressedLook();
+    void openParentsCorner();
+
     LayoutTable layout_;
     std::shared_ptr<HtmlView> web_;
+    // Handed on to the parents' corner, which starts on that child.
+    std::optional<std::string> currentPlayer_;
+    HoldGate parentsGate_;
 };
 
 } // namespace tgp

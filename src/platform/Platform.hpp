@@ -18,7 +18,9 @@ struct Color {
 
 struct Rect {
     float x = 0, y = 0, w = 0, h = 0;
-    bool contains(float px, float py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+    bool contains(float px, float py) const {
+        return px >= x && px < x + w && py >= y && py < y + h;
+    }
     bool operator==(const Rect&) const = default;
 };
 
@@ -55,11 +57,13 @@ struct TouchEvent {
 struct Event {
     enum class Kind {
         Touch,
-        TextInput,   // text: UTF-8 typed into the focused text field
+        TextInput, // text: UTF-8 typed into the focused text field
         KeyBackspace,
         KeyReturn,
         AlertAnswer, // alertId, action ("clicked"), buttonIndex (1-based)
         Redraw,      // the window was exposed or resized
+        Hidden,      // minimised, hidden, or the app sent to the background
+        Shown,       // on show again after Hidden
         Quit,
     };
     Kind kind = Kind::Redraw;
@@ -71,7 +75,7 @@ struct Event {
 };
 
 struct DeviceInfo {
-    std::string model;    // e.g. "iPad", "iPhone10,3", "Desktop"
+    std::string model;     // e.g. "iPad", "iPhone10,3", "Desktop"
     int screenPixelsW = 0; // physical screen, as the device reports it
     int screenPixelsH = 0;
     std::string platformName;  // "iOS", "Android", "Linux", ...
@@ -91,7 +95,7 @@ class Platform {
     virtual std::string tempDir() const = 0;
 
     // ---- clock and randomness
-    virtual std::uint64_t nowMs() const = 0;     // monotonic milliseconds
+    virtual std::uint64_t nowMs() const = 0;      // monotonic milliseconds
     virtual std::int64_t unixSeconds() const = 0; // wall clock
     virtual int randomInt(int low, int high) = 0; // uniform, inclusive
 

@@ -39,12 +39,18 @@ class Home : public Screen {
             return;
         }
         removeStrip();
-        ctx.sound.playBackgroundSound(TUNE);
+        // Back from one of its own overlays the tune goes on where it was; home's exit
+        // stopped it when another scene was shown.
+        if (!ctx.sound.tunePlaying()) {
+            ctx.sound.playBackgroundSound(TUNE);
+        }
         createSoundButton(ctx, view());
+        const RememberedPlayer remembered = loadRememberedPlayer(ctx.platform);
         player_ = resolveCurrentUser(
             ctx.db, player_,
             {paramString(params, "selectedUser"), paramString(params, "selectedUserImage")},
-            changePopUpId == CHANGE_FLAG, remembered_);
+            remembered);
+        rememberCurrentPlayer(ctx.db, ctx.platform, player_.name, remembered);
         nameText_->setText(player_.name);
         car_.show(ctx, view(), layout_, player_.carPath);
         buildStrip();
@@ -65,12 +71,7 @@ class Home : public Screen {
 
     void overlayBegan(const std::string& overlayName) override { openOverlay_ = overlayName; }
 
-    void overlayEnded(const std::string&) override {
-        if (changePopUpId == CHANGE_FLAG) {
-            remembered_ = loadRememberedPlayer(ctx.platform);
-        }
-        openOverlay_ = SCENE_END;
-    }
+    void overlayEnded(const std::string&) override { openOverlay_ = SCENE_END; }
 
   private:
     bool noOverlay() const { return openOverlay_ == SCENE_END; }
@@ -93,7 +94,9 @@ class Home : public Screen {
         newPicture(ctx, view(), FOLDER, layout_, "orvane_logo_button_default")
             ->setTapHandler([this] {
                 ctx.analytics.logEvent("About Orvane");
-                ctx.scenes->showOverlay("helpoverlay", Effect::Fade, 200, true);
+                // The parents' corner behind it starts on this child.
+                ctx.scenes->showOverlay("helpoverlay", Effect::Fade, 200, true,
+                                        {{"selectedUser", player_.name}});
             });
         newButton(ctx, view(), FOLDER, layout_, "sunmark_button_default")->onRelease =
             [this](ImageButton&) {
@@ -221,7 +224,6 @@ class Home : public Screen {
 
     LayoutTable layout_;
     CurrentPlayer player_ = placeholderCurrentPlayer();
-    RememberedPlayer remembered_;
     std::string openOverlay_ = SCENE_END;
     std::shared_ptr<Text> nameText_, timerText_;
     CarPicture car_;

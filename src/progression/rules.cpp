@@ -4,6 +4,7 @@
 #include "records/database.hpp"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace tgp {
@@ -63,22 +64,28 @@ RaceOutcome raceOutcome(const Database& db, const std::string& player, int level
     return finals.empty() ? RaceOutcome::ThroughToNextRound : RaceOutcome::Trophy;
 }
 
-std::map<int, Medal> levelTrophies(const Database& db, const std::string& player) {
-    // Weakest first, so that a better trophy at the same level replaces it.
-    constexpr RaceType byWorth[] = {RaceType::InOrder, RaceType::Random, RaceType::Missing};
-    std::map<int, int> best; // level -> index into byWorth
+std::map<int, std::array<bool, 3>> trophiesByLevel(const Database& db, const std::string& player) {
+    std::map<int, std::array<bool, 3>> held;
     for (const GameRecord& r : db.getTrophyStatus(std::nullopt, finalRound, "", 0)) {
-        for (int worth = 0; worth < static_cast<int>(std::size(byWorth)); ++worth) {
-            if (r.user_name == player && r.round == finalRound &&
-                r.type == raceTypeId(byWorth[worth])) {
-                const int level = static_cast<int>(r.level);
-                best[level] = std::max(best[level], worth);
-            }
+        const std::optional<RaceType> type = parseRaceType(r.type);
+        if (r.user_name == player && r.round == finalRound && type) {
+            held[static_cast<int>(r.level)][static_cast<std::size_t>(raceTypeInfo(*type).medal)] =
+                true;
         }
     }
+    return held;
+}
+
+std::map<int, Medal> levelTrophies(const Database& db, const std::string& player) {
     std::map<int, Medal> medals;
-    for (const auto& [level, worth] : best) {
-        medals.emplace(level, raceTypeInfo(byWorth[worth]).medal);
+    for (const auto& [level, held] : trophiesByLevel(db, player)) {
+        // Gold first: the best trophy of the level is the one shown.
+        for (const Medal medal : {Medal::Gold, Medal::Silver, Medal::Bronze}) {
+            if (held[static_cast<std::size_t>(medal)]) {
+                medals.emplace(level, medal);
+                break;
+            }
+        }
     }
     return medals;
 }

@@ -4,6 +4,7 @@
 
 #include "questions/raceTypes.hpp"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -37,6 +38,8 @@ RaceOutcome raceOutcome(const Database& db, const std::string& player, int level
 // The best trophy held at each level that has one, gold first; read in one query, as the
 // home screen shows every level at once.
 std::map<int, Medal> levelTrophies(const Database& db, const std::string& player);
+// Which trophies the player holds at each level that has one, by Medal: bronze, silver, gold.
+std::map<int, std::array<bool, 3>> trophiesByLevel(const Database& db, const std::string& player);
 // The player's racing time as minutes and seconds; "00:00" without a racing-time row.
 std::string racingTimeShown(const Database& db, const std::string& player);
 

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <iostream>
 #include <limits>
+#include <utility>
 
 namespace tgp {
 
@@ -70,6 +71,7 @@ struct App::Impl {
     SceneManager scenes; // its screens go before the services they use
     Notice notice;
     bool quit = false;
+    bool suspended = false;
     std::uint64_t frameMs = 16;
     std::optional<std::uint64_t> lastFrame;
     std::uint64_t departuresReleased = 0;
@@ -84,6 +86,9 @@ struct App::Impl {
             }
         };
         merge(scenes.nextDeadline());
+        if (const TextField* field = scenes.stage().textInputTarget) {
+            merge(field->nextCaretChange(platform.nowMs()));
+        }
         if (scenes.stage().dirty()) {
             merge(lastFrame ? *lastFrame + frameMs : 0);
         }
@@ -128,9 +133,32 @@ struct App::Impl {
         case Event::Kind::Redraw:
             scenes.stage().setDirty();
             break;
+        case Event::Kind::Hidden:
+            suspend();
+            break;
+        case Event::Kind::Shown:
+            scenes.stage().setDirty();
+            if (std::exchange(suspended, false)) {
+                if (Screen* scene = scenes.currentScene()) {
+                    scene->resume();
+                }
+            }
+            break;
         case Event::Kind::Quit:
+            suspend();
             quit = true;
             break;
+        }
+    }
+
+    // Once per stay out of sight, however many ways the platform says so.
+    void suspend() {
+        if (suspended) {
+            return;
+        }
+        suspended = true;
+        if (Screen* scene = scenes.currentScene()) {
+            scene->suspend();
         }
     }
 
@@ -151,6 +179,9 @@ struct App::Impl {
     void drawIfDue() {
         Stage& stage = scenes.stage();
         const std::uint64_t now = platform.nowMs();
+        if (const TextField* field = stage.textInputTarget; field && field->caretStale(now)) {
+            stage.setDirty();
+        }
         if (!stage.dirty() || (lastFrame && now < *lastFrame + frameMs)) {
             return;
         }

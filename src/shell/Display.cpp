@@ -1,5 +1,7 @@
 #include "shell/Display.hpp"
 
+#include "platform/bidi.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -526,6 +528,7 @@ void TextField::focus() {
         s->textInputTarget->blur();
     }
     focused_ = true;
+    caretFrom_ = platform_.nowMs();
     inputStage_ = s;
     s->textInputTarget = this;
     platform_.startTextInput(screenRect());
@@ -539,6 +542,7 @@ void TextField::blur() {
     platform_.stopTextInput();
     if (inputStage_ && inputStage_->textInputTarget == this) {
         inputStage_->textInputTarget = nullptr;
+        inputStage_->setDirty(); // the caret goes
     }
     inputStage_ = nullptr;
 }
@@ -548,7 +552,25 @@ void TextField::edited() {
         text_ = onChange(text_);
     }
     shown_->setText(text_);
+    // A caret that vanished while a child types looks as if typing had stopped.
+    caretFrom_ = platform_.nowMs();
     markDirty();
+}
+
+bool TextField::caretShown(std::uint64_t nowMs) const {
+    return focused_ && nowMs >= caretFrom_ &&
+           (nowMs - caretFrom_) % CARET_PERIOD_MS < CARET_PERIOD_MS / 2;
+}
+
+std::optional<std::uint64_t> TextField::nextCaretChange(std::uint64_t nowMs) const {
+    if (!focused_) {
+        return std::nullopt;
+    }
+    if (nowMs < caretFrom_) {
+        return caretFrom_;
+    }
+    constexpr std::uint64_t half = CARET_PERIOD_MS / 2;
+    return caretFrom_ + ((nowMs - caretFrom_) / half + 1) * half;
 }
 
 void TextField::handleTextInput(const std::string& utf8) {
@@ -590,7 +612,19 @@ void TextField::draw(Platform& platform, float originX, float originY, float alp
     } else if (style_.align == Align::Right) {
         dx = box.w - shown_->width();
     }
-    shown_->draw(platform, box.x + dx, box.y + (box.h - shown_->height()) / 2, alpha * alpha_);
+    const float textY = box.y + (box.h - shown_->height()) / 2;
+    shown_->draw(platform, box.x + dx, textY, alpha * alpha_);
+    caretDrawn_ = caretShown(platform.nowMs());
+    if (caretDrawn_) {
+        // As tall as the letters, a little after the last one: at the left of a name
+        // that reads from the right.
+        const float h = style_.size * 0.9f, w = std::max(1.0f, style_.size * 0.07f);
+        const float x =
+            readsRightToLeft(text_) ? box.x + dx - 2 * w : box.x + dx + shown_->width() + w;
+        Color ink = style_.color;
+        ink.a = static_cast<std::uint8_t>(static_cast<float>(ink.a) * alpha * alpha_);
+        platform.fillRect({x, textY + (shown_->height() - h) / 2, w, h}, ink);
+    }
 }
 
 // ---- Stage

@@ -6,6 +6,7 @@
 
 #include "platform/Platform.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -232,6 +233,14 @@ class TextField : public DisplayObject {
     void handleTextInput(const std::string& utf8);
     void handleBackspace();
     void handleReturn();
+    // While focused a caret blinks after the text, shown for the first half of each
+    // period from the moment of focus or the latest edit.
+    static constexpr std::uint64_t CARET_PERIOD_MS = 1060;
+    bool caretShown(std::uint64_t nowMs) const;
+    // When the caret next appears or goes; nothing while the field is not focused.
+    std::optional<std::uint64_t> nextCaretChange(std::uint64_t nowMs) const;
+    // Whether the caret on screen is not the one due at nowMs.
+    bool caretStale(std::uint64_t nowMs) const { return caretShown(nowMs) != caretDrawn_; }
 
     void draw(Platform& platform, float originX, float originY, float alpha) const override;
 
@@ -245,6 +254,8 @@ class TextField : public DisplayObject {
     std::string text_;
     std::shared_ptr<Text> shown_;
     bool focused_ = false;
+    std::uint64_t caretFrom_ = 0;
+    mutable bool caretDrawn_ = false;
     Stage* inputStage_ = nullptr; // the stage whose text input this field holds
 };
 

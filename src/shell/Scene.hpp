@@ -41,6 +41,10 @@ class Screen {
     virtual void destroy() {}
     virtual void overlayBegan(const std::string& /*overlayName*/) {}
     virtual void overlayEnded(const std::string& /*overlayName*/) {}
+    // The current scene when the game goes out of sight or is closing (a game sent to the
+    // background may never come back), and when it is on show again.
+    virtual void suspend() {}
+    virtual void resume() {}
 
     const std::string& name() const { return name_; }
     // What the screen draws, and above everything else its native objects (text fields).

@@ -21,8 +21,9 @@ class Sound {
     void playSound(const std::string& name);           // dropped while muted
     void playBackgroundSound(const std::string& name); // from its start, looping
     void playBackgroundSoundMute();                    // stops the tune
-    int getMuteStatus() const;                         // 1 on, 0 muted
-    void setMuteStatus();                              // toggles
+    bool tunePlaying() const { return tunePlaying_; }
+    int getMuteStatus() const; // 1 on, 0 muted
+    void setMuteStatus();      // toggles
 
     // The one sound button of the program, whichever screen built it last.
     std::weak_ptr<DisplayObject> soundButton;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -102,6 +103,40 @@ TEST(RaceSounds, EveryWavIsMono44kHz16BitQuietAndStartsAndEndsAtRest) {
         EXPECT_LE(std::abs(int(wav->samples.front())), NEAR_ZERO);
         EXPECT_LE(std::abs(int(wav->samples.back())), NEAR_ZERO);
     }
+}
+
+// Root mean square in dB of full scale, after a 400 Hz high-pass when asked: a phone's
+// small speaker gives next to nothing below that. Two Butterworth sections, 24 dB an octave.
+double rmsDb(const Wav& wav, bool phoneSpeaker) {
+    std::vector<double> x(wav.samples.begin(), wav.samples.end());
+    if (phoneSpeaker) {
+        const double w = 2 * std::numbers::pi * 400 / wav.rate;
+        for (const double q : {0.5412, 1.3066}) {
+            const double alpha = std::sin(w) / (2 * q), c = std::cos(w), a0 = 1 + alpha;
+            const double b0 = (1 + c) / 2 / a0, b1 = -(1 + c) / a0, b2 = b0;
+            const double a1 = -2 * c / a0, a2 = (1 - alpha) / a0;
+            double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+            for (double& v : x) {
+                const double y = b0 * v + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+                x2 = x1, x1 = v, y2 = y1, y1 = y, v = y;
+            }
+        }
+    }
+    double sum = 0;
+    for (const double v : x) {
+        sum += (v / 32768) * (v / 32768);
+    }
+    return 10 * std::log10(sum / static_cast<double>(x.size()));
+}
+
+// A wrong answer must be heard on a phone, yet stay no louder than a right one anywhere.
+TEST(RaceSounds, TheWrongAnswerIsHeardOnAPhoneAsWellAsTheRightOne) {
+    const auto right = readWav(PACKAGE / "audio" / "Yes_button_mono.wav");
+    const auto wrong = readWav(PACKAGE / "audio" / "Wrongsticker_02.wav");
+    ASSERT_TRUE(right.has_value());
+    ASSERT_TRUE(wrong.has_value());
+    EXPECT_NEAR(rmsDb(*wrong, true), rmsDb(*right, true), 6);
+    EXPECT_LE(rmsDb(*wrong, false), rmsDb(*right, false) + 3) << "louder than the chime";
 }
 
 // Played end to start, the seam must look like any other step of the wave: no jump, and the

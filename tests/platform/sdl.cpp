@@ -167,6 +167,45 @@ TEST_F(SdlTest, KeysTextAndQuitBecomeGameEvents) {
     EXPECT_FALSE(platform.waitEvent(e, 0));
 }
 
+TEST_F(SdlTest, GoingOutOfSightAndBackBecomeGameEvents) {
+    SdlPlatform platform(options());
+    Event e;
+    while (platform.waitEvent(e, 0)) {
+    }
+    std::vector<Event::Kind> expected;
+    const std::pair<Uint8, Event::Kind> windowCases[] = {
+        {SDL_WINDOWEVENT_MINIMIZED, Event::Kind::Hidden},
+        {SDL_WINDOWEVENT_HIDDEN, Event::Kind::Hidden},
+        {SDL_WINDOWEVENT_RESTORED, Event::Kind::Shown},
+        {SDL_WINDOWEVENT_SHOWN, Event::Kind::Shown},
+        {SDL_WINDOWEVENT_EXPOSED, Event::Kind::Redraw},
+    };
+    for (const auto& [event, kind] : windowCases) {
+        SDL_Event w{};
+        w.type = SDL_WINDOWEVENT;
+        w.window.event = event;
+        SDL_PushEvent(&w);
+        expected.push_back(kind);
+    }
+    const std::pair<Uint32, Event::Kind> appCases[] = {
+        {SDL_APP_WILLENTERBACKGROUND, Event::Kind::Hidden},
+        {SDL_APP_DIDENTERBACKGROUND, Event::Kind::Hidden},
+        {SDL_APP_DIDENTERFOREGROUND, Event::Kind::Shown},
+        {SDL_APP_TERMINATING, Event::Kind::Quit},
+    };
+    for (const auto& [type, kind] : appCases) {
+        SDL_Event a{};
+        a.type = type;
+        SDL_PushEvent(&a);
+        expected.push_back(kind);
+    }
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_TRUE(platform.waitEvent(e, 0)) << i;
+        EXPECT_EQ(e.kind, expected[i]) << i;
+    }
+    EXPECT_FALSE(platform.waitEvent(e, 0));
+}
+
 TEST_F(SdlTest, TheWindowShowsTheGamesIconWhenThePackageHasIt) {
     {
         SdlPlatform without(options());

@@ -120,6 +120,21 @@ INSTANTIATE_TEST_SUITE_P(
              1500}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+// Help opened in the 50 ms before the next question: that question counts from help's end.
+TEST_F(RaceFixture, HelpOverTheNextQuestionLeavesItsTimeOut) {
+    enter(RaceType::InOrder);
+    go();
+    race.onAnswerRelease(race.answers().correctPosition);
+    race.onHelpOpen();
+    advance(10'000);
+    race.onOverlayEnded("helpscreenpopup");
+    advance(2000);
+    race.onAnswerRelease(race.answers().correctPosition);
+    const auto rows = AnswerLog(db).answersOf(anna);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].ms, 2000);
+}
+
 TEST_F(RaceFixture, AWholeRaceLeavesItsAnswersAndAMissingNumberRaceSaysWhatWasHidden) {
     enter(RaceType::InOrder);
     go();

@@ -3,7 +3,10 @@
 #include "race/RaceState.hpp"
 #include "race/gameplay.hpp"
 #include "records/database.hpp"
+#include "platform/Platform.hpp"
 #include "shell/Context.hpp"
+#include "shell/HoldGate.hpp"
+#include "support/AnswerHistory.hpp"
 
 #include <stdexcept>
 
@@ -167,6 +170,21 @@ void books(ShotGame& game) {
     expectShown(game, "home", "orvanesunmark");
 }
 
+// Mia, with two weeks of races at several tables, and her brother Sam; the parent holds
+// the door on the help overlay.
+void parentsCorner(ShotGame& game) {
+    raceHistory(game.ctx().db, "Mia", game.ctx().platform.unixSeconds());
+    addPlayer(game, "Sam", 2);
+    addPlayer(game, "Mia", 5);
+    tapKey(game, "home", "orvane_logo_button_default");
+    const Rect r = game.keyRect("helpoverlay", "parents_button_default");
+    game.press(r.x + r.w / 2, r.y + r.h / 2);
+    game.advance(HOLD_GATE_MS);
+    game.release(r.x + r.w / 2, r.y + r.h / 2);
+    settled(game);
+    expectShown(game, "home", "parentscorner");
+}
+
 } // namespace
 
 const std::vector<Shot>& shots() {
@@ -186,6 +204,26 @@ const std::vector<Shot>& shots() {
              expectShown(game, "home", "adduser");
          }},
         {"home_player", experiencedPlayer},
+        // Names in other scripts: Arabic joined and from the right on home, Chinese with an
+        // emoji on change user, Hebrew typed with its caret at the left.
+        {"home_name_arabic",
+         [](ShotGame& game) {
+             addPlayer(game, "سلام", 3);
+             settled(game);
+         }},
+        {"changeuser_name_chinese",
+         [](ShotGame& game) {
+             addPlayer(game, "明😀", 7);
+             tapKey(game, "home", "change_user_button_default");
+             expectShown(game, "home", "changeuser");
+         }},
+        {"adduser_name_hebrew",
+         [](ShotGame& game) {
+             tapKey(game, "home", "change_user_button_default");
+             game.tapKey("adduser", "user_name_txt");
+             game.typeText("שלום");
+             expectShown(game, "home", "adduser");
+         }},
         {"changeuser",
          [](ShotGame& game) {
              addPlayer(game, "Mia", 5);
@@ -229,6 +267,7 @@ const std::vector<Shot>& shots() {
         {"helpoverlay_about_orvane",
          [](ShotGame& game) { helpPage(game, "about_orvane_default"); }},
         {"helpoverlay_credits", [](ShotGame& game) { helpPage(game, "credits_default"); }},
+        {"parentscorner", parentsCorner},
         {"market",
          [](ShotGame& game) {
              tapKey(game, "home", "sunmark_button_default");

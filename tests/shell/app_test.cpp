@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace tgp {
@@ -109,6 +110,39 @@ TEST_F(AppTest, TextGoesToTheFocusedField) {
     EXPECT_EQ(home().field->text(), "An");
     EXPECT_FALSE(game.platform().textInputActive);
     EXPECT_TRUE(game.showsText("An"));
+}
+
+// The caret is the only rectangle drawn in the field's place.
+bool caretDrawn(test::TestGame& game) {
+    const auto& frame = game.platform().lastFrame;
+    return std::any_of(frame.begin(), frame.end(), [](const HeadlessPlatform::DrawCall& c) {
+        return c.kind == HeadlessPlatform::DrawCall::Kind::Rect && c.rect.x >= 200;
+    });
+}
+
+TEST_F(AppTest, TheFocusedFieldBlinksItsCaretAndTypingHoldsItOn) {
+    game.settle();
+    EXPECT_FALSE(caretDrawn(game));
+    game.tap(250, 10);
+    EXPECT_TRUE(caretDrawn(game));
+    const int frames = game.framesPresented();
+    game.advance(TextField::CARET_PERIOD_MS / 2 + 20);
+    EXPECT_FALSE(caretDrawn(game));
+    game.advance(TextField::CARET_PERIOD_MS / 2);
+    EXPECT_TRUE(caretDrawn(game));
+    // One frame a blink, no more: a child thinking over a name costs no CPU to speak of.
+    game.advance(10 * TextField::CARET_PERIOD_MS);
+    EXPECT_LE(game.framesPresented() - frames, 2 + 20 + 2);
+    game.advance(TextField::CARET_PERIOD_MS / 2 + 20); // off
+    ASSERT_FALSE(caretDrawn(game));
+    game.typeText("A");
+    EXPECT_TRUE(caretDrawn(game));
+    game.platform().pushKey(Event::Kind::KeyReturn);
+    game.advance(20);
+    EXPECT_FALSE(caretDrawn(game));
+    const std::uint64_t before = game.now();
+    EXPECT_TRUE(game.app().step(-1)); // unfocused, the game sleeps again
+    EXPECT_EQ(game.now(), before);
 }
 
 TEST_F(AppTest, AlertAnswerGoesToItsHandlerOnce) {

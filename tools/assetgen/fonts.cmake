@@ -14,7 +14,15 @@ set(tgp_fonts
     "Helvetica|NimbusSans-Regular.otf|fonts-urw-base35"
     "Helvetica-Bold|NimbusSans-Bold.otf|fonts-urw-base35"
     # DSEG7 Classic Bold: the fat seven-segment face, narrow enough for "00:00" in its box.
-    "DigitaldreamFatNarrow|DSEG7Classic-Bold.ttf|fonts-dseg")
+    "DigitaldreamFatNarrow|DSEG7Classic-Bold.ttf|fonts-dseg"
+    # Behind every face, tried in the order of their names, for the letters it lacks: a
+    # child's name may be written in any script. Colour emoji first, or DejaVu's plain
+    # ones would win; DejaVu Sans for Cyrillic, Greek, Hebrew and Arabic; Lohit for
+    # Devanagari; WenQuanYi Micro Hei, the smallest face with Chinese, Japanese and Korean.
+    "Fallback-1-Emoji|NotoColorEmoji.ttf|fonts-noto-color-emoji"
+    "Fallback-2-Sans|DejaVuSans.ttf|fonts-dejavu-core"
+    "Fallback-3-Devanagari|Lohit-Devanagari.ttf|fonts-lohit-deva"
+    "Fallback-4-Han-Kana-Hangul|wqy-microhei.ttc|fonts-wqy-microhei")
 
 set(tgp_font_out ${TGP_ASSET_OUT}/fonts)
 file(MAKE_DIRECTORY ${tgp_font_out})

@@ -18,6 +18,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 union SDL_Event;
+struct SDL_Surface;
 struct Mix_Chunk;
 struct _Mix_Music;
 using Mix_Music = _Mix_Music;
@@ -146,6 +147,15 @@ class SdlPlatform : public Platform {
     void sizeOf(const TextLines& lines, const TextStyle& style, float& width, float& height) const;
     TTF_Font* font(const std::string& name, int pixelSize);
     const std::string& fontFile(const std::string& name);
+    // The faces tried, in order, for a letter the text's own face lacks.
+    const std::vector<std::string>& fallbackFaces();
+    // A line in several faces and directions: each run drawn by the face that has its
+    // letters, shaped in its script, and the runs put in the order the line reads.
+    SDL_Surface* renderRuns(const std::string& line, TTF_Font* primary, const TextStyle& style,
+                            int pixelSize);
+    SDL_Surface* renderLines(const std::string& text, TTF_Font* primary, const TextStyle& style,
+                             int pixelSize);
+    bool needsRuns(const std::string& text, TTF_Font* primary) const;
     void openAudio();
     Mix_Chunk* loadChunk(const std::string& path) const;
     void releaseChunk(int channel);
@@ -168,6 +178,7 @@ class SdlPlatform : public Platform {
     int nextAlertId_ = 1;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::map<std::string, std::string> fontFiles_; // name -> file, empty when none loads
+    std::optional<std::vector<std::string>> fallbackFaces_;
     bool software_ = false;
     bool audio_ = false;
     bool windowIcon_ = false;

@@ -7,7 +7,7 @@ namespace {
 // Peaks well under full scale: children play with the volume up.
 constexpr double CLICK_PEAK_DB = -16;
 constexpr double CHIME_PEAK_DB = -10;
-constexpr double BUMP_PEAK_DB = -11;
+constexpr double BUMP_PEAK_DB = -12;
 constexpr double FANFARE_PEAK_DB = -8;
 
 const std::vector<Partial> BELL = {{1, 1}, {2, 0.35, 0.12}, {3.01, 0.15, 0.06}, {4.2, 0.08, 0.03}};
@@ -48,24 +48,27 @@ Buffer yesChime() {
     return b;
 }
 
-// Two soft, round notes falling a fourth: "not quite", never a buzzer.
+// Two soft, round notes falling a fourth: "not quite", never a buzzer. They sit in the
+// octave above middle C, with a warm second partial, so a phone's small speaker, which
+// gives nothing below about 400 Hz, still plays them about as loud as the right-answer
+// chime; a low partial under each keeps them round on a big speaker.
 Buffer wrongBump() {
-    Buffer b = silence(0.5);
-    const std::vector<Partial> round = {{1, 1}, {2, 0.25, 0.08}, {3, 0.08, 0.04}};
+    Buffer b = silence(0.55);
+    const std::vector<Partial> round = {{1, 1}, {2, 0.45, 0.1}, {3, 0.12, 0.05}, {0.5, 0.35}};
     add(b, 0,
-        Tone{.freq = midiToHz(55),
-             .length = 0.2,
-             .env = {0.012, 0.12, 0.06},
+        Tone{.freq = midiToHz(71),
+             .length = 0.22,
+             .env = {0.01, 0.14, 0.07},
              .partials = round,
-             .glideFrom = midiToHz(57),
+             .glideFrom = midiToHz(73),
              .glideTime = 0.03});
-    add(b, 0.15,
-        Tone{.freq = midiToHz(50),
-             .length = 0.32,
-             .gain = 0.9,
-             .env = {0.012, 0.15, 0.12},
+    add(b, 0.17,
+        Tone{.freq = midiToHz(66),
+             .length = 0.36,
+             .gain = 0.95,
+             .env = {0.01, 0.17, 0.14},
              .partials = round,
-             .glideFrom = midiToHz(52),
+             .glideFrom = midiToHz(68),
              .glideTime = 0.04});
     normalise(b, BUMP_PEAK_DB);
     return b;

@@ -1,0 +1,112 @@
+#include "parents/exportCsv.hpp"
+
+#include "platform/files.hpp"
+#include "questions/raceTypes.hpp"
+
+#include <array>
+
+namespace tgp {
+
+namespace {
+
+constexpr const char* EOL = "\r\n";
+
+std::string row(std::initializer_list<std::string> fields) {
+    std::string line;
+    for (const std::string& field : fields) {
+        if (!line.empty()) {
+            line += ',';
+        }
+        line += csvField(field);
+    }
+    return line + EOL;
+}
+
+std::string shownType(const std::string& id) {
+    const auto type = parseRaceType(id);
+    return type ? std::string(raceTypeInfo(*type).shownName) : id;
+}
+
+std::string yesNo(bool b) {
+    return b ? "yes" : "no";
+}
+
+} // namespace
+
+std::string csvField(const std::string& text) {
+    std::string field = text;
+    if (!field.empty() && std::string_view("=+-@\t\r").find(field.front()) != std::string::npos) {
+        field.insert(field.begin(), '\'');
+    }
+    if (field.find_first_of(",\"\r\n") == std::string::npos) {
+        return field;
+    }
+    std::string quoted = "\"";
+    for (char c : field) {
+        quoted += c;
+        if (c == '"') {
+            quoted += '"';
+        }
+    }
+    return quoted + "\"";
+}
+
+std::string answersCsv(const std::vector<AnswerRow>& rows) {
+    std::string csv =
+        row({"player", "answered_at", "table", "multiplier", "answer", "hidden", "race_type",
+             "level", "round", "right_first_tap", "wrong_taps", "ms", "skipped"});
+    for (const AnswerRow& r : rows) {
+        csv += row({r.user_name, r.answeredAt, std::to_string(r.que1), std::to_string(r.que2),
+                    std::to_string(r.que1 * r.que2),
+                    r.missing == HiddenFactor::Multiplier ? "multiplier" : "", shownType(r.type),
+                    std::to_string(r.level), std::to_string(r.round), yesNo(r.firstTap),
+                    std::to_string(r.wrongTaps), std::to_string(r.ms), yesNo(r.skipped)});
+    }
+    return csv;
+}
+
+std::string factsCsv(const std::string& player, const FactGrid& grid) {
+    std::string csv = row({"player", "table", "multiplier", "answer", "tries", "right_first_tap",
+                           "median_ms", "mastery"});
+    for (const auto& line : grid) {
+        for (const FactStats& f : line) {
+            csv += row({player, std::to_string(f.que1), std::to_string(f.que2),
+                        std::to_string(f.answer()), std::to_string(f.tries),
+                        std::to_string(f.firstTapRight),
+                        f.medianMs > 0 ? std::to_string(f.medianMs) : "", masteryName(f.mastery)});
+        }
+    }
+    return csv;
+}
+
+std::string fileSafeName(const std::string& player) {
+    constexpr std::array<char, 16> hex = {'0', '1', '2', '3', '4', '5', '6', '7',
+                                          '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
+    std::string safe;
+    for (const char c : player) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool kept = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                          (byte >= '0' && byte <= '9') || byte == '-' || byte >= 0x80;
+        if (kept) {
+            safe += c;
+        } else {
+            safe += '_';
+            safe += hex[byte >> 4];
+            safe += hex[byte & 0xf];
+        }
+    }
+    return safe;
+}
+
+ExportResult exportRecords(const std::string& folder, const std::string& player,
+                           const std::vector<AnswerRow>& rows, std::int64_t nowUnixSeconds) {
+    const std::string day = isoLocalTime(nowUnixSeconds).substr(0, 10);
+    const std::string stem = folder + "/" + fileSafeName(player) + "-";
+    ExportResult result{false, stem + "answers-" + day + ".csv", stem + "facts-" + day + ".csv"};
+    result.saved = ensureDirectory(folder) &&
+                   writeFileAtomically(result.answersPath, answersCsv(rows)) &&
+                   writeFileAtomically(result.factsPath, factsCsv(player, factGrid(rows)));
+    return result;
+}
+
+} // namespace tgp

@@ -1,0 +1,37 @@
+#pragma once
+// A child's record as two CSV files a parent can open in any spreadsheet: one row per
+// answer and one per fact. UTF-8, a header row, ISO dates, CRLF line ends; each file is
+// written whole or not at all.
+
+#include "parents/mastery.hpp"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tgp {
+
+std::string answersCsv(const std::vector<AnswerRow>& rows);
+std::string factsCsv(const std::string& player, const FactGrid& grid);
+
+// One field as CSV needs it: quoted when it holds a comma, a quote or a line end, and
+// with a leading ' when a spreadsheet would take it for a formula (a name is typed by a
+// child and could begin with "=").
+std::string csvField(const std::string& text);
+
+// A player's name as part of a file name: letters, digits, "-" and UTF-8 stay, every
+// other byte becomes _ and its two hex digits, so no name reaches outside the folder and
+// two names never share a file.
+std::string fileSafeName(const std::string& player);
+
+struct ExportResult {
+    bool saved = false;
+    std::string answersPath, factsPath;
+};
+
+// Writes <folder>/<name>-answers-<date>.csv and <name>-facts-<date>.csv, making the folder
+// when it is missing. The date is the local day of nowUnixSeconds.
+ExportResult exportRecords(const std::string& folder, const std::string& player,
+                           const std::vector<AnswerRow>& rows, std::int64_t nowUnixSeconds);
+
+} // namespace tgp

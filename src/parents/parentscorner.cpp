@@ -1,0 +1,277 @@
+#include "parents/parentscorner.hpp"
+
+#include "parents/exportCsv.hpp"
+#include "platform/Platform.hpp"
+#include "progression/rules.hpp"
+#include "questions/levels.hpp"
+#include "shell/Context.hpp"
+#include "shell/conf.hpp"
+#include "shell/factory.hpp"
+#include "shell/sound.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace tgp {
+
+namespace {
+
+constexpr const char* FOLDER = "parentscorner";
+constexpr const char* NAV_SOUND = "Navbuttons_mono";
+constexpr Color INK{29, 36, 51, 255};
+constexpr Color GREY{95, 102, 114, 255};
+
+// The chart's scale never drops below this, so a day of two minutes does not fill it.
+constexpr std::int64_t chartFloorMs = 5 * 60 * 1000;
+// Unheld medals are shown faintly, so a parent sees what is still to win.
+constexpr float unheldAlpha = 0.2f;
+
+std::string cellPicture(Mastery m) {
+    switch (m) {
+    case Mastery::NotSeen:
+        break;
+    case Mastery::Learning:
+        return "parentscorner/cell_learning.png";
+    case Mastery::Slow:
+        return "parentscorner/cell_slow.png";
+    case Mastery::Known:
+        return "parentscorner/cell_known.png";
+    }
+    return "parentscorner/cell_not_seen.png";
+}
+
+std::string fact(const FactStats& f) {
+    return std::to_string(f.que1) + " \xC3\x97 " + std::to_string(f.que2) + " = " +
+           std::to_string(f.answer());
+}
+
+} // namespace
+
+ParentsCorner::ParentsCorner(Context& ctx) : Screen(ctx, FOLDER) {}
+
+Rect ParentsCorner::area(const std::string& key) const {
+    return toContent(ctx.conf, layoutEntry(layout_, key));
+}
+
+std::shared_ptr<Text> ParentsCorner::text(Group& into, const std::string& words, float size,
+                                          float x, float y, Align align, float box, bool bold) {
+    TextStyle style{bold ? "Helvetica-Bold" : "Helvetica", size, INK, align, box, 0};
+    auto t = into.add(std::make_shared<Text>(ctx.platform, words, style));
+    t->setPosition(align == Align::Center && box > 0 ? x - box / 2 : x, y);
+    return t;
+}
+
+void ParentsCorner::create(const Params& params) {
+    buildLayoutFromFile(ctx.platform, FOLDER, layout_);
+    newPicture(ctx, view(), FOLDER, layout_, "background");
+    newPicture(ctx, view(), FOLDER, layout_, "background_white");
+    newButton(ctx, view(), FOLDER, layout_, "close_button_default")->onRelease =
+        [this](ImageButton&) {
+            ctx.sound.playSound(NAV_SOUND);
+            // Back to the help pages the parent came from.
+            Params back;
+            if (currentPlayer_) {
+                back["selectedUser"] = *currentPlayer_;
+            }
+            ctx.scenes->showOverlay("helpoverlay", Effect::Fade, 200, true, back);
+        };
+    newText(ctx, view(), layout_, "title_txt", "Parents' corner", {"Helvetica-Bold", 15, INK});
+    left_ = newButton(ctx, view(), FOLDER, layout_, "left_arrow_button_default");
+    left_->onRelease = [this](ImageButton&) { step(-1); };
+    right_ = newButton(ctx, view(), FOLDER, layout_, "right_arrow_button_default");
+    right_->onRelease = [this](ImageButton&) { step(1); };
+    name_ = newText(ctx, view(), layout_, "child_name_txt", "",
+                    {"Helvetica-Bold", 13, INK, Align::Center});
+    drawLegend();
+    newText(ctx, view(), layout_, "hardest_title_txt", "Practise these",
+            {"Helvetica-Bold", 10, INK});
+    const Rect hardestTitle = area("hardest_title_txt");
+    text(view(), "first time", 6.5f, hardestTitle.x, hardestTitle.y + 2.5f, Align::Right,
+         hardestTitle.w)
+        ->setColor(GREY);
+    newText(ctx, view(), layout_, "trophies_title_txt", "Trophies", {"Helvetica-Bold", 10, INK});
+    newText(ctx, view(), layout_, "minutes_title_txt",
+            "Minutes of racing a day, the last " + std::to_string(chartDays) + " days",
+            {"Helvetica-Bold", 10, INK});
+    export_ = newButton(ctx, view(), FOLDER, layout_, "export_button_default");
+    export_->onRelease = [this](ImageButton&) { exportChild(); };
+    const Rect savedArea = area("export_txt");
+    saved_ = text(view(), "", 7.5f, savedArea.x, savedArea.y, Align::Left, savedArea.w);
+
+    players_ = ctx.db.getUsers();
+    currentPlayer_ = paramString(params, "selectedUser");
+    const auto found = std::find_if(players_.begin(), players_.end(), [&](const UserDetail& u) {
+        return currentPlayer_ && u.user_name == *currentPlayer_;
+    });
+    shown_ = found == players_.end() ? 0 : static_cast<std::size_t>(found - players_.begin());
+    showChild();
+}
+
+std::string ParentsCorner::child() const {
+    return players_.empty() ? std::string() : players_[shown_].user_name;
+}
+
+void ParentsCorner::step(int by) {
+    if (players_.size() < 2) {
+        return;
+    }
+    ctx.sound.playSound(NAV_SOUND);
+    const auto n = static_cast<long>(players_.size());
+    shown_ = static_cast<std::size_t>(((static_cast<long>(shown_) + by) % n + n) % n);
+    showChild();
+}
+
+void ParentsCorner::showChild() {
+    if (content_) {
+        content_->removeSelf();
+    }
+    content_ = view().add(std::make_shared<Group>());
+    saved_->setText("");
+    const bool many = players_.size() > 1;
+    left_->setVisible(many);
+    right_->setVisible(many);
+    export_->setVisible(!players_.empty());
+    if (players_.empty()) {
+        name_->setText("No players yet");
+        drawGrid(*content_, factGrid({}));
+        drawHardest(*content_, factGrid({}));
+        drawTrophies(*content_, "");
+        drawMinutes(*content_, {});
+        return;
+    }
+    const UserDetail& player = players_[shown_];
+    name_->setText(player.user_name);
+    newPictureAt(ctx, *content_, "home/" + player.image_name + ".png", area("child_car"));
+    const std::vector<AnswerRow> rows = AnswerLog(ctx.db).answersOf(player.user_name);
+    const FactGrid grid = factGrid(rows);
+    drawGrid(*content_, grid);
+    drawHardest(*content_, grid);
+    drawTrophies(*content_, player.user_name);
+    drawMinutes(*content_, rows);
+}
+
+void ParentsCorner::drawLegend() {
+    const Rect r = area("legend_area");
+    const float step = r.w / 4;
+    for (int i = 0; i < 4; ++i) {
+        const auto m = static_cast<Mastery>(i);
+        const float x = r.x + step * static_cast<float>(i);
+        newPictureAt(ctx, view(), cellPicture(m), {x, r.y, r.h, r.h});
+        text(view(), masteryName(m), 8, x + r.h * 1.3f, r.y + r.h * 0.08f);
+    }
+}
+
+void ParentsCorner::drawGrid(Group& into, const FactGrid& grid) {
+    const Rect r = area("grid_area");
+    const float cw = r.w / factsPerSide, ch = r.h / factsPerSide;
+    const Rect columns = area("grid_columns_txt"), rows = area("grid_rows_txt");
+    for (int i = 0; i < factsPerSide; ++i) {
+        const std::string n = std::to_string(i + 1);
+        const float at = static_cast<float>(i);
+        text(into, n, 7.5f, r.x + cw * (at + 0.5f), columns.y, Align::Center, cw, true);
+        text(into, n, 7.5f, rows.x, r.y + ch * at + ch * 0.22f, Align::Right, rows.w * 0.85f, true);
+    }
+    for (const auto& line : grid) {
+        for (const FactStats& f : line) {
+            const Rect cell{r.x + cw * static_cast<float>(f.que2 - 1),
+                            r.y + ch * static_cast<float>(f.que1 - 1), cw, ch};
+            auto picture = newPictureAt(ctx, into, cellPicture(f.mastery), cell);
+            picture->name = "cell_" + std::to_string(f.que1) + "_" + std::to_string(f.que2);
+            auto product = text(into, std::to_string(f.answer()), 6.5f, cell.x + cw / 2,
+                                cell.y + ch * 0.25f, Align::Center, cw);
+            if (f.mastery == Mastery::NotSeen) {
+                product->setColor(GREY);
+            }
+        }
+    }
+}
+
+void ParentsCorner::drawHardest(Group& into, const FactGrid& grid) {
+    const Rect r = area("hardest_area");
+    const std::vector<FactStats> hardest = hardestFacts(grid, hardestShown);
+    if (hardest.empty()) {
+        text(into, "Nothing yet: every fact raced so far is known.", 8, r.x, r.y, Align::Left, r.w);
+        return;
+    }
+    const float line = r.h / static_cast<float>(hardestShown);
+    for (std::size_t i = 0; i < hardest.size(); ++i) {
+        const FactStats& f = hardest[i];
+        const float y = r.y + line * static_cast<float>(i);
+        const float swatch = line * 0.7f;
+        newPictureAt(ctx, into, cellPicture(f.mastery), {r.x, y + line * 0.1f, swatch, swatch});
+        auto t = text(into, fact(f), 8.5f, r.x + swatch * 1.4f, y, Align::Left, 0, true);
+        t->name = "hardest_" + std::to_string(i + 1);
+        text(into, std::to_string(f.firstTapRight) + " of " + std::to_string(f.tries), 8, r.x,
+             y + line * 0.05f, Align::Right, r.w);
+    }
+}
+
+void ParentsCorner::drawTrophies(Group& into, const std::string& player) {
+    const Rect r = area("trophies_area");
+    constexpr int across = 4;
+    const float cw = r.w / across, ch = r.h / (levelCount / across);
+    const Rect medal = toContent(ctx.conf, {"", 0, 0, 11, 12});
+    const std::map<int, std::array<bool, 3>> held = trophiesByLevel(ctx.db, player);
+    for (int level = 1; level <= levelCount; ++level) {
+        const float x = r.x + cw * static_cast<float>((level - 1) % across);
+        const float y = r.y + ch * static_cast<float>((level - 1) / across);
+        const std::string label =
+            isTableGroup(level) ? levelAnalyticsLabel(level) : "\xC3\x97" + std::to_string(level);
+        text(into, label, 8, x + cw / 2, y + ch * 0.05f, Align::Center, cw);
+        const auto found = held.find(level);
+        const float left = x + (cw - medal.w * 3.3f) / 2;
+        for (int m = 0; m < 3; ++m) {
+            const std::string metal(medalName(static_cast<Medal>(m)));
+            auto picture = newPictureAt(
+                ctx, into, "parentscorner/medal_" + metal + ".png",
+                {left + medal.w * 1.15f * static_cast<float>(m), y + ch * 0.42f, medal.w, medal.h});
+            const bool has = found != held.end() && found->second[static_cast<std::size_t>(m)];
+            picture->setAlpha(has ? 1 : unheldAlpha);
+            picture->name = "medal_" + std::to_string(level) + "_" + metal + (has ? "" : "_unheld");
+        }
+    }
+}
+
+void ParentsCorner::drawMinutes(Group& into, const std::vector<AnswerRow>& rows) {
+    const Rect r = area("minutes_area"), days = area("minutes_days_txt");
+    const std::vector<DayMinutes> perDay =
+        minutesPerDay(rows, ctx.platform.unixSeconds(), chartDays);
+    std::int64_t top = chartFloorMs;
+    for (const DayMinutes& d : perDay) {
+        top = std::max(top, d.ms);
+    }
+    const float slot = r.w / static_cast<float>(chartDays);
+    const float bar = slot * 0.62f;
+    for (std::size_t i = 0; i < perDay.size(); ++i) {
+        const DayMinutes& d = perDay[i];
+        const float x = r.x + slot * static_cast<float>(i);
+        const float h = r.h * static_cast<float>(d.ms) / static_cast<float>(top);
+        if (d.ms > 0) {
+            auto picture = newPictureAt(ctx, into, "parentscorner/bar.png",
+                                        {x + (slot - bar) / 2, r.y + r.h - h, bar, h});
+            picture->name = "bar_" + d.date;
+            // Whole minutes, at least 1: a day with any racing never reads as none.
+            const std::int64_t minutes = std::max<std::int64_t>(1, (d.ms + 30'000) / 60'000);
+            text(into, std::to_string(minutes), 6.5f, x + slot / 2, r.y + r.h - h - 8,
+                 Align::Center, slot);
+        }
+        const bool today = i + 1 == perDay.size();
+        text(into, today ? "today" : std::to_string(std::stoi(d.date.substr(8))), 6.5f,
+             x + slot / 2, days.y, Align::Center, today ? slot * 1.6f : slot, today);
+    }
+}
+
+void ParentsCorner::exportChild() {
+    if (players_.empty()) {
+        return;
+    }
+    ctx.sound.playSound(NAV_SOUND);
+    const std::string player = players_[shown_].user_name;
+    const std::string folder = ctx.platform.documentsDir() + "/exports";
+    const ExportResult result = exportRecords(folder, player, AnswerLog(ctx.db).answersOf(player),
+                                              ctx.platform.unixSeconds());
+    saved_->setText(result.saved ? "Saved " + result.answersPath + "\nand " + result.factsPath
+                                 : "Could not save in " + folder);
+}
+
+} // namespace tgp

@@ -1,0 +1,55 @@
+#pragma once
+// The parents' corner, an overlay over home behind the help overlay's hold gate: for one
+// child at a time, what the records say of each fact, the facts worth practising, the
+// trophies per table and the racing minutes of the last two weeks, and a button that
+// saves it all as CSV files. Choosing another child here changes nobody's turn.
+
+#include "parents/mastery.hpp"
+#include "records/database.hpp"
+#include "shell/Layout.hpp"
+#include "shell/Scene.hpp"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tgp {
+
+class ParentsCorner : public Screen {
+  public:
+    // How many days the minutes chart shows, today the last.
+    static constexpr int chartDays = 14;
+    static constexpr std::size_t hardestShown = 10;
+
+    explicit ParentsCorner(Context& ctx);
+    void create(const Params& params) override;
+
+    // The child on show; empty when no player exists.
+    std::string child() const;
+    // Shows the next (+1) or previous (-1) child, wrapping round.
+    void step(int by);
+    void exportChild();
+
+  private:
+    void showChild();
+    void drawLegend();
+    void drawGrid(Group& into, const FactGrid& grid);
+    void drawHardest(Group& into, const FactGrid& grid);
+    void drawTrophies(Group& into, const std::string& player);
+    void drawMinutes(Group& into, const std::vector<AnswerRow>& rows);
+    Rect area(const std::string& key) const;
+    std::shared_ptr<Text> text(Group& into, const std::string& words, float size, float x, float y,
+                               Align align = Align::Left, float box = 0, bool bold = false);
+
+    LayoutTable layout_;
+    // Home's player, whose turn it stays; the help pages get it back.
+    std::optional<std::string> currentPlayer_;
+    std::vector<UserDetail> players_;
+    std::size_t shown_ = 0;
+    std::shared_ptr<Group> content_; // everything that belongs to the child on show
+    std::shared_ptr<Text> name_, saved_;
+    std::shared_ptr<ImageButton> left_, right_, export_;
+};
+
+} // namespace tgp

@@ -1,0 +1,187 @@
+#include "parents/parentscorner.hpp"
+#include "platform/files.hpp"
+#include "records/answerLog.hpp"
+#include "records/database.hpp"
+#include "shell/Context.hpp"
+#include "shell/HoldGate.hpp"
+#include "support/AnswerHistory.hpp"
+#include "support/TestGame.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace tgp {
+void registerScreens(SceneManager& scenes);
+
+namespace {
+
+using ::testing::HasSubstr;
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
+// Mia (with two weeks of races) and Sam, Sam chosen last and so current on home.
+class ParentsCornerTest : public ::testing::Test {
+  protected:
+    explicit ParentsCornerTest(bool players = true)
+        : game({.screens = registerScreens, .start = false}) {
+        const Database& db = game.ctx().db;
+        db.loadDB();
+        if (players) {
+            db.insertUser("Mia", "user_pink_medium_car");
+            db.insertUser("Sam", "user_green_fast_car");
+            test::raceHistory(db, "Mia", game.platform().unixSeconds());
+        }
+        game.app().start();
+        game.settle();
+    }
+
+    void openHelp() {
+        game.tapKey("home", "orvane_logo_button_default");
+        game.settle();
+        ASSERT_EQ(game.overlay(), "helpoverlay");
+    }
+    // Holds the parents' door for ms, then lifts the finger.
+    void holdDoor(std::uint64_t ms) {
+        const Rect r = game.keyRect("helpoverlay", "parents_button_default");
+        game.press(r.x + r.w / 2, r.y + r.h / 2);
+        game.advance(ms);
+        game.release(r.x + r.w / 2, r.y + r.h / 2);
+        game.settle();
+    }
+    void openCorner() {
+        openHelp();
+        holdDoor(HOLD_GATE_MS);
+        ASSERT_EQ(game.overlay(), "parentscorner");
+    }
+    ParentsCorner& corner() {
+        return dynamic_cast<ParentsCorner&>(*game.scenes().currentOverlay());
+    }
+    std::string cell(int a, int b) {
+        const auto* p = dynamic_cast<const Picture*>(
+            game.find("cell_" + std::to_string(a) + "_" + std::to_string(b)));
+        return p ? p->path() : "";
+    }
+
+    test::TestGame game;
+};
+
+TEST_F(ParentsCornerTest, TheDoorOpensOnlyForTheWholeHold) {
+    const struct {
+        std::uint64_t ms;
+        bool opens;
+    } holds[] = {{200, false}, {1490, false}, {1550, true}};
+    for (const auto& hold : holds) {
+        SCOPED_TRACE(hold.ms);
+        openHelp();
+        EXPECT_EQ(game.find("parents_button_over"), nullptr);
+        const Rect r = game.keyRect("helpoverlay", "parents_button_default");
+        game.press(r.x + r.w / 2, r.y + r.h / 2);
+        EXPECT_NE(game.find("parents_button_over"), nullptr) << "pressed look";
+        game.advance(hold.ms);
+        game.release(r.x + r.w / 2, r.y + r.h / 2);
+        game.settle();
+        EXPECT_EQ(game.overlay(), hold.opens ? "parentscorner" : "helpoverlay");
+        if (hold.opens) {
+            EXPECT_EQ(game.find("parents_button_over"), nullptr);
+        }
+        game.scenes().hideOverlay();
+        game.settle();
+    }
+}
+
+TEST_F(ParentsCornerTest, StartsOnHomesPlayerAndSwitchingChildrenChangesNobodysTurn) {
+    openCorner();
+    EXPECT_EQ(corner().child(), "Sam");
+    EXPECT_EQ(cell(2, 3), "parentscorner/cell_not_seen.png");
+    EXPECT_TRUE(game.showsText("Nothing yet: every fact raced so far is known."));
+
+    game.tapKey("parentscorner", "right_arrow_button_default");
+    EXPECT_EQ(corner().child(), "Mia");
+    EXPECT_TRUE(game.showsText("Mia"));
+    EXPECT_EQ(cell(2, 3), "parentscorner/cell_known.png");
+    EXPECT_EQ(cell(3, 7), "parentscorner/cell_slow.png");
+    EXPECT_EQ(cell(7, 7), "parentscorner/cell_learning.png");
+    EXPECT_EQ(cell(12, 12), "parentscorner/cell_not_seen.png");
+    EXPECT_TRUE(game.showsText("7 \xC3\x97 6 = 42")) << "the hardest fact, with its answer";
+    EXPECT_NE(game.find("medal_2_gold"), nullptr);
+    EXPECT_NE(game.find("medal_5_gold_unheld"), nullptr);
+    EXPECT_NE(game.find("medal_3_bronze"), nullptr);
+    EXPECT_NE(game.find("bar_" + isoLocalTime(game.platform().unixSeconds()).substr(0, 10)),
+              nullptr)
+        << "today's racing on the chart";
+
+    game.tapKey("parentscorner", "left_arrow_button_default");
+    EXPECT_EQ(corner().child(), "Sam");
+    game.tapKey("parentscorner", "left_arrow_button_default"); // wraps round
+    EXPECT_EQ(corner().child(), "Mia");
+
+    game.tapKey("parentscorner", "close_button_default");
+    game.settle();
+    EXPECT_EQ(game.overlay(), "helpoverlay");
+    game.tapKey("helpoverlay", "close_button_default");
+    game.settle();
+    EXPECT_EQ(game.overlay(), "");
+    EXPECT_TRUE(game.showsText("Sam")) << "home keeps its player";
+    EXPECT_FALSE(game.showsText("Mia"));
+}
+
+TEST_F(ParentsCornerTest, SavesBothFilesInTheExportsFolderAndShowsWhere) {
+    openCorner();
+    game.tapKey("parentscorner", "right_arrow_button_default");
+    game.tapKey("parentscorner", "export_button_default");
+
+    const std::string folder = game.platform().documentsDir() + "/exports";
+    const std::string day = isoLocalTime(game.platform().unixSeconds()).substr(0, 10);
+    const std::string answers = folder + "/Mia-answers-" + day + ".csv";
+    const std::string facts = folder + "/Mia-facts-" + day + ".csv";
+    EXPECT_TRUE(game.showsText("Saved " + answers + "\nand " + facts));
+
+    const auto answerLines = lines(readWholeFile(answers).value_or(""));
+    const auto rows = AnswerLog(game.ctx().db).answersOf("Mia");
+    ASSERT_EQ(answerLines.size(), rows.size() + 1);
+    EXPECT_EQ(answerLines[0], "player,answered_at,table,multiplier,answer,hidden,race_type,level,"
+                              "round,right_first_tap,wrong_taps,ms,skipped");
+    EXPECT_EQ(answerLines[1], "Mia," + rows[0].answeredAt + ",2,1,2,,In Order,2,3,yes,0," +
+                                  std::to_string(rows[0].ms) + ",no");
+
+    const auto factLines = lines(readWholeFile(facts).value_or(""));
+    ASSERT_EQ(factLines.size(), 145u) << "a header and every fact of the grid";
+    EXPECT_EQ(factLines[0],
+              "player,table,multiplier,answer,tries,right_first_tap,median_ms,mastery");
+    EXPECT_THAT(factLines, ::testing::Contains(HasSubstr("Mia,7,7,49,6,0,5600,learning")));
+    EXPECT_THAT(factLines, ::testing::Contains("Mia,12,12,144,0,0,,not seen yet"));
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        EXPECT_EQ(entry.path().extension(), ".csv") << "no temporary file is left";
+    }
+}
+
+class NoPlayersCornerTest : public ParentsCornerTest {
+  protected:
+    NoPlayersCornerTest() : ParentsCornerTest(false) {}
+};
+
+TEST_F(NoPlayersCornerTest, SaysSoAndOffersNothingToSave) {
+    openCorner();
+    EXPECT_EQ(corner().child(), "");
+    EXPECT_TRUE(game.showsText("No players yet"));
+    EXPECT_FALSE(game.find("export_button_default")->visible());
+    EXPECT_FALSE(game.find("left_arrow_button_default")->visible());
+    corner().exportChild();
+    EXPECT_FALSE(std::filesystem::exists(game.platform().documentsDir() + "/exports"));
+}
+
+} // namespace
+} // namespace tgp

@@ -1,0 +1,156 @@
+// Names in every script a child may type, drawn by the SDL backend with the package's own
+// faces and their fallbacks: every letter leaves ink, right-to-left names read the right
+// way round, Arabic joins, emoji keep their colours.
+
+#include "platform/bidi.hpp"
+#include "platform/sdl/SdlPlatform.hpp"
+
+#include "scratch.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace tgp {
+namespace {
+
+// What a text leaves on a black frame: per column, how many pixels it lit, and how many of
+// them are coloured rather than grey.
+struct Ink {
+    std::vector<int> columns;
+    long total = 0, coloured = 0;
+    int width = 0;
+};
+
+class ScriptsTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+    }
+    void SetUp() override {
+        SdlOptions o;
+        o.dataDir = documents.path() + "/data";
+        o.packageDir = TGP_ASSET_DIR;
+        o.windowW = 960;
+        o.windowH = 600;
+        o.localeCountry = "GB";
+        platform = std::make_unique<SdlPlatform>(o);
+        platform->setContentSize(480, 300); // two pixels a unit
+    }
+
+    // Draws the name as the home screen does and reads the frame back.
+    Ink ink(const std::string& text, const std::string& face = "Futura-Medium") {
+        const TextStyle style{face, 28, {255, 255, 255, 255}};
+        float w = 0, h = 0;
+        const ImagePtr image = platform->renderText(text, style, w, h);
+        platform->beginFrame();
+        platform->drawImage(*image, {0, 0, w, h}, 1);
+        Ink out;
+        out.width = image->pixelWidth();
+        out.columns.assign(static_cast<std::size_t>(std::max(0, out.width)), 0);
+        SDL_Renderer* renderer = SDL_GetRenderer(SDL_GetWindowFromID(1));
+        const int pw = std::max(1, image->pixelWidth()), ph = std::max(1, image->pixelHeight());
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(pw * ph));
+        const SDL_Rect area{0, 0, pw, ph};
+        EXPECT_EQ(
+            SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_ARGB8888, pixels.data(), pw * 4),
+            0);
+        platform->endFrame();
+        for (int y = 0; y < ph; ++y) {
+            for (int x = 0; x < pw; ++x) {
+                const std::uint32_t p = pixels[static_cast<std::size_t>(y * pw + x)];
+                const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+                if (std::max({r, g, b}) > 60) {
+                    ++out.total;
+                    if (x < out.width) {
+                        ++out.columns[static_cast<std::size_t>(x)];
+                    }
+                    out.coloured += std::max({r, g, b}) - std::min({r, g, b}) > 60;
+                }
+            }
+        }
+        return out;
+    }
+
+    test::ScratchDir documents;
+    std::unique_ptr<SdlPlatform> platform;
+};
+
+struct NameCase {
+    const char* script;
+    const char* name;
+};
+
+const NameCase NAMES[] = {
+    {"Cyrillic", "Жора"},  {"Greek", "Ωμέγα"},    {"Arabic", "سلام"},     {"Hebrew", "שלום"},
+    {"Devanagari", "राम"}, {"Chinese", "王小明"}, {"Japanese", "さくら"}, {"Korean", "민준"},
+    {"Emoji", "Ana😀"},     {"Latin", "Zoë"},      {"Mixed", "AИB"},
+};
+
+// Each letter adds ink of its own: the name drawn without it has less.
+TEST_F(ScriptsTest, ANameInEveryScriptInksEveryLetter) {
+    for (const NameCase& c : NAMES) {
+        SCOPED_TRACE(c.script);
+        const std::string name = c.name;
+        const long whole = ink(name).total;
+        for (const CodePoint& letter : decodeUtf8(name)) {
+            SCOPED_TRACE(name.substr(letter.from, letter.to - letter.from));
+            const std::string without = name.substr(0, letter.from) + name.substr(letter.to);
+            EXPECT_GT(whole, ink(without).total + 20);
+        }
+    }
+}
+
+// The first letter of a Hebrew name stands at its right: drawn as its letters would be
+// side by side from right to left, not from left to right.
+TEST_F(ScriptsTest, RightToLeftNamesReadFromTheRight) {
+    const Ink alef = ink("א"), bet = ink("ב"), word = ink("אב");
+    std::vector<int> rightToLeft = bet.columns, leftToRight = alef.columns;
+    rightToLeft.insert(rightToLeft.end(), alef.columns.begin(), alef.columns.end());
+    leftToRight.insert(leftToRight.end(), bet.columns.begin(), bet.columns.end());
+    const auto distance = [&word](const std::vector<int>& expected) {
+        long d = 0;
+        for (std::size_t x = 0; x < std::max(expected.size(), word.columns.size()); ++x) {
+            const int a = x < expected.size() ? expected[x] : 0;
+            const int b = x < word.columns.size() ? word.columns[x] : 0;
+            d += std::abs(a - b);
+        }
+        return d;
+    };
+    EXPECT_LT(distance(rightToLeft), distance(leftToRight) / 2);
+    EXPECT_TRUE(readsRightToLeft("שלום Ana"));
+    EXPECT_FALSE(readsRightToLeft("Ana שלום"));
+}
+
+// Shaped, lam and alef make one narrow sign instead of two letters side by side.
+TEST_F(ScriptsTest, ArabicLettersJoin) {
+    EXPECT_LT(ink("لا").width, 0.9 * (ink("ل").width + ink("ا").width));
+}
+
+TEST_F(ScriptsTest, EmojiKeepTheirColoursAndTheLineItsHeight) {
+    EXPECT_GT(ink("😀").coloured, 50);
+    float w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+    platform->measureText("Ana", {"Futura-Medium", 28}, w1, h1);
+    platform->measureText("Ana😀", {"Futura-Medium", 28}, w2, h2);
+    EXPECT_GT(w2, w1 + 10);
+    EXPECT_NEAR(h2, h1, h1 * 0.1);
+}
+
+TEST(Utf8, MalformedBytesEachComeOutAsOneReplacement) {
+    const auto points = decodeUtf8("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xC3z\x80");
+    std::vector<char32_t> values;
+    for (const CodePoint& c : points) {
+        values.push_back(c.value);
+    }
+    EXPECT_EQ(values, (std::vector<char32_t>{'a', 0xE9, 0x20AC, 0x1F600, 0xFFFD, 'z', 0xFFFD}));
+    EXPECT_EQ(points[3].from, 6u);
+    EXPECT_EQ(points[3].to, 10u);
+}
+
+} // namespace
+} // namespace tgp
