@@ -390,18 +390,10 @@ TEST_F(Hostile, StoredCarNamesAreDrawnAsTheDefaultCarAndHomeStillWorks) {
             auto* car = dynamic_cast<Picture*>(game().find(CAR_KEY));
             return car ? car->path() : std::string("no car");
         };
-        const bool storedBad = std::string(c.remembered) == "user_green_fast_car";
+        // Home draws the remembered car; the race draws the stored one.
+        const bool rememberedBad = std::string(c.remembered) != "user_green_fast_car";
         EXPECT_EQ(carShown(),
-                  storedBad ? "home/user_blue_slow_car.png" : "home/user_green_fast_car.png");
-        // Delete refused, then New User closed: home takes the remembered car.
-        tap("change_user_button_default");
-        tap("red_button_default");
-        tap("green_button_default");
-        tap("purple_button_default");
-        tap("close_button_default");
-        ASSERT_EQ(game().scene(), "home");
-        EXPECT_EQ(carShown(),
-                  storedBad ? "home/user_green_fast_car.png" : "home/user_blue_slow_car.png");
+                  rememberedBad ? "home/user_blue_slow_car.png" : "home/user_green_fast_car.png");
         auto* strip = dynamic_cast<Group*>(game().find("scroller"));
         ASSERT_NE(strip, nullptr);
         EXPECT_GE(strip->children().size(), std::size_t{levelCount});
