@@ -42,7 +42,9 @@ struct App::Impl {
     Impl(Platform& p, Analytics& a, AppOptions o)
         : platform(p), analytics(a), options(std::move(o)), conf(configure(p)),
           images(p, conf.imageSuffix), timers([&p] { return p.nowMs(); }),
-          trace(options.trace, [&p] { return p.nowMs(); }, options.traceSink), sound(p), settings(Settings::load(p)),
+          trace(
+              options.trace, [&p] { return p.nowMs(); }, options.traceSink),
+          sound(p), settings(Settings::load(p)),
           db(databasePath(p)), ctx{p, a, db, conf, images, timers, sound, settings, trace},
           scenes(ctx), notice(ctx, scenes.stage()) {
         ctx.scenes = &scenes;
@@ -277,6 +279,10 @@ int App::run() {
     while (step(-1)) {
     }
     return 0;
+}
+
+int App::idleMs() {
+    return impl_->timeout(-1);
 }
 
 void App::requestQuit() {

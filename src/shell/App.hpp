@@ -39,6 +39,9 @@ class App {
     bool step(int maxWaitMs);
     // step() until quit.
     int run();
+    // Milliseconds until a timer, transition or frame is due (-1: nothing is pending), for
+    // a host whose own loop calls step() and can rest meanwhile.
+    int idleMs();
     void requestQuit();
 
   private:
