@@ -10,7 +10,7 @@ TEST(CommandLine, EveryFlagReachesTheOptions) {
     const auto line = parseCommandLine(
         {"--data-dir", "/tmp/d", "--device", "iPhone10,3", "--screen", "2436x1125", "--platform",
          "iOS", "--locale", "us", "--window", "800X600", "--renderer", "software", "--trace",
-         "--restore", "/tmp/d/backups/maths-2026-12-01.sqlite"},
+         "--frame-times", "--restore", "/tmp/d/backups/maths-2026-12-01.sqlite"},
         error);
     ASSERT_TRUE(line) << error;
     const SdlOptions& o = line->platform;
@@ -24,6 +24,7 @@ TEST(CommandLine, EveryFlagReachesTheOptions) {
     EXPECT_EQ(o.windowH, 600);
     EXPECT_EQ(o.renderer, RendererChoice::Software);
     EXPECT_TRUE(line->trace);
+    EXPECT_TRUE(line->frameTimes);
     EXPECT_FALSE(line->help);
     EXPECT_EQ(line->restore, "/tmp/d/backups/maths-2026-12-01.sqlite");
 }
@@ -38,6 +39,7 @@ TEST(CommandLine, NoArgumentsKeepTheDefaults) {
     EXPECT_FALSE(line->platform.localeCountry);
     EXPECT_EQ(line->platform.renderer, RendererChoice::Auto);
     EXPECT_FALSE(line->trace);
+    EXPECT_FALSE(line->frameTimes);
     EXPECT_EQ(line->restore, "");
 }
 

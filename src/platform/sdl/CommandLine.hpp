@@ -14,6 +14,7 @@ namespace tgp {
 struct CommandLine {
     SdlOptions platform;
     bool trace = false;
+    bool frameTimes = false;
     bool help = false;
     // Put this copy of the records in place, then stop without opening a window.
     std::string restore;
