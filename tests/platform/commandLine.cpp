@@ -27,6 +27,9 @@ TEST(CommandLine, EveryFlagReachesTheOptions) {
     EXPECT_TRUE(line->frameTimes);
     EXPECT_FALSE(line->help);
     EXPECT_EQ(line->restore, "/tmp/d/backups/maths-2026-12-01.sqlite");
+    EXPECT_FALSE(line->version);
+    ASSERT_TRUE(parseCommandLine({"--version"}, error));
+    EXPECT_TRUE(parseCommandLine({"--version"}, error)->version);
 }
 
 TEST(CommandLine, NoArgumentsKeepTheDefaults) {

@@ -49,7 +49,7 @@ TEST(DataDir, FollowsTheUsersDataFolderAndTakesAnEmptyVariableForNone) {
         SCOPED_TRACE(c.xdg.value_or("(unset)") + " " + c.home.value_or("(unset)"));
         const ScopedVariable xdg("XDG_DATA_HOME", c.xdg);
         const ScopedVariable home("HOME", c.home);
-        EXPECT_EQ(defaultDataDir(), c.expected + "/Orvane/TablesGrandPrix");
+        EXPECT_EQ(userDataDir(), c.expected + "/Orvane/TablesGrandPrix");
     }
 }
 

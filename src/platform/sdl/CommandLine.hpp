@@ -16,6 +16,7 @@ struct CommandLine {
     bool trace = false;
     bool frameTimes = false;
     bool help = false;
+    bool version = false;
     // Put this copy of the records in place, then stop without opening a window.
     std::string restore;
 };
