@@ -492,7 +492,7 @@ DeviceInfo SdlPlatform::device() const {
 }
 
 std::uint64_t SdlPlatform::nowMs() const {
-    return options_.virtualClock ? virtualNowMs_ : SDL_GetTicks64();
+    return options_.virtualClock ? virtualNowMs_ : SDL_GetTicks64() - blockedMs_;
 }
 
 std::int64_t SdlPlatform::unixSeconds() const {
@@ -1466,23 +1466,14 @@ void SdlPlatform::showPendingAlerts() {
     while (!alerts_.empty()) {
         const PendingAlert alert = std::move(alerts_.front());
         alerts_.pop_front();
-        std::vector<SDL_MessageBoxButtonData> buttons;
-        for (std::size_t i = 0; i < alert.buttons.size(); ++i) {
-            buttons.push_back({0, static_cast<int>(i) + 1, alert.buttons[i].c_str()});
-        }
-        const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION |
-                                         SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
-                                     window_,
-                                     alert.title.c_str(),
-                                     alert.message.c_str(),
-                                     static_cast<int>(buttons.size()),
-                                     buttons.data(),
-                                     nullptr};
-        int pressed = -1;
-        if (SDL_ShowMessageBox(&box, &pressed) != 0) {
-            warn(std::string("cannot show an alert: ") + SDL_GetError());
-            pressed = -1;
-        }
+        const std::uint64_t shownAt = SDL_GetTicks64();
+        const int pressed = runMessageBox(alert.title, alert.message, alert.buttons);
+        // The box held the loop: what the child did meanwhile was meant for the box, not
+        // for the game beneath it, and the time it was up is left out of the game's clock
+        // so that no timer or movement catches up on it.
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_KEYDOWN, SDL_MULTIGESTURE);
+        blockedMs_ += SDL_GetTicks64() - shownAt;
         Event answer;
         answer.kind = Event::Kind::AlertAnswer;
         answer.alertId = alert.id;
@@ -1490,6 +1481,27 @@ void SdlPlatform::showPendingAlerts() {
         answer.buttonIndex = std::max(0, pressed);
         pending_.push_back(std::move(answer));
     }
+}
+
+int SdlPlatform::runMessageBox(const std::string& title, const std::string& message,
+                               const std::vector<std::string>& labels) {
+    std::vector<SDL_MessageBoxButtonData> buttons;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        buttons.push_back({0, static_cast<int>(i) + 1, labels[i].c_str()});
+    }
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
+                                 window_,
+                                 title.c_str(),
+                                 message.c_str(),
+                                 static_cast<int>(buttons.size()),
+                                 buttons.data(),
+                                 nullptr};
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+        warn(std::string("cannot show an alert: ") + SDL_GetError());
+        return -1;
+    }
+    return pressed;
 }
 
 void SdlPlatform::openAddress(const std::string& address) {

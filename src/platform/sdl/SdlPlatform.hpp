@@ -142,6 +142,9 @@ class SdlPlatform : public Platform {
   protected:
     // A rect of the content area in window points, as the window system places things.
     Rect contentToWindow(const Rect& area) const;
+    // Shows a native alert and waits for its answer: the 1-based button, or -1.
+    virtual int runMessageBox(const std::string& title, const std::string& message,
+                              const std::vector<std::string>& buttons);
 
   private:
     struct PendingAlert {
@@ -200,6 +203,7 @@ class SdlPlatform : public Platform {
     bool wholeNext_ = true;         // what the window shows cannot be kept
     SDL_Texture* canvas_ = nullptr; // GL: the frame on the screen
     std::uint64_t virtualNowMs_ = 0;
+    std::uint64_t blockedMs_ = 0; // how long native alerts have held the loop
     std::mt19937 rng_;
     std::deque<Event> pending_;
     std::deque<PendingAlert> alerts_;
