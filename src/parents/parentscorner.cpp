@@ -26,18 +26,13 @@ constexpr std::int64_t chartFloorMs = 5 * 60 * 1000;
 // Unheld medals are shown faintly, so a parent sees what is still to win.
 constexpr float unheldAlpha = 0.2f;
 
+// By Mastery, from not seen to known.
+constexpr std::array<const char*, 4> CELL_PICTURES = {
+    "parentscorner/cell_not_seen.png", "parentscorner/cell_learning.png",
+    "parentscorner/cell_slow.png", "parentscorner/cell_known.png"};
+
 std::string cellPicture(Mastery m) {
-    switch (m) {
-    case Mastery::NotSeen:
-        break;
-    case Mastery::Learning:
-        return "parentscorner/cell_learning.png";
-    case Mastery::Slow:
-        return "parentscorner/cell_slow.png";
-    case Mastery::Known:
-        return "parentscorner/cell_known.png";
-    }
-    return "parentscorner/cell_not_seen.png";
+    return CELL_PICTURES[static_cast<std::size_t>(m)];
 }
 
 std::string fact(const FactStats& f) {

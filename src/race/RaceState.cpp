@@ -234,8 +234,8 @@ void RaceState::onHelpOpen() {
     }
     if (phase_ == RacePhase::Running) {
         clock_.pause();
-        helpOpenedMs_ = timers_.now();
         phase_ = RacePhase::HelpShown;
+        syncAnswerClock();
     }
     view_.showRaceHelp(currentUser_, currentLevel_, currentOrder_, helpFadeMs);
 }
@@ -246,9 +246,8 @@ void RaceState::onHelpClosed() {
     if (phase_ != RacePhase::HelpShown) {
         return;
     }
-    // Help may have opened just before the question it covered came up.
-    questionShownMs_ += timers_.now() - std::max(helpOpenedMs_, questionShownMs_);
     phase_ = RacePhase::Running;
+    syncAnswerClock();
     if (!suspended_) {
         clock_.resume();
     }
@@ -256,6 +255,7 @@ void RaceState::onHelpClosed() {
 
 void RaceState::onSuspend() {
     suspended_ = true;
+    syncAnswerClock();
     if (phase_ != RacePhase::Running && phase_ != RacePhase::HelpShown) {
         return;
     }
@@ -268,6 +268,7 @@ void RaceState::onSuspend() {
 
 void RaceState::onResume() {
     suspended_ = false;
+    syncAnswerClock();
     if (phase_ == RacePhase::Running) {
         clock_.resume();
     }
@@ -291,6 +292,17 @@ void RaceState::addSeconds() {
     db_.setGameTimer(currentUser_, elapsedSeconds_ - secondsStored_);
     secondsStored_ = elapsedSeconds_;
     secondsAdded_ = true;
+}
+
+void RaceState::syncAnswerClock() {
+    const bool still = phase_ == RacePhase::HelpShown || suspended_;
+    if (still && !answerClockStill_) {
+        stillSinceMs_ = timers_.now();
+    } else if (!still && answerClockStill_) {
+        // The question may have come up while the time stood still.
+        questionShownMs_ += timers_.now() - std::max(stillSinceMs_, questionShownMs_);
+    }
+    answerClockStill_ = still;
 }
 
 void RaceState::logAnswer(bool skipped) {
