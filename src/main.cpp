@@ -35,7 +35,10 @@ int main(int argc, char** argv) {
     try {
         tgp::SdlPlatform platform(line->platform);
         tgp::FileAnalytics analytics(platform.cachesDir() + "/analytics.jsonl");
-        tgp::App app(platform, analytics, tgp::AppOptions{line->trace, tgp::registerScreens});
+        tgp::App app(platform, analytics,
+                     tgp::AppOptions{.trace = line->trace,
+                                     .screens = tgp::registerScreens,
+                                     .frameTimes = line->frameTimes});
         app.start();
         return app.run();
     } catch (const std::exception& e) {

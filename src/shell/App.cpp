@@ -12,6 +12,7 @@
 #include "shell/sound.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <limits>
 #include <utility>
@@ -87,7 +88,7 @@ struct App::Impl {
         if (const TextField* field = scenes.stage().textInputTarget) {
             merge(field->nextCaretChange(platform.nowMs()));
         }
-        if (scenes.stage().dirty()) {
+        if (scenes.stage().dirty() || scenes.stage().unseenChange()) {
             merge(lastFrame ? *lastFrame + frameMs : 0);
         }
         if (!deadline) {
@@ -180,13 +181,29 @@ struct App::Impl {
         if (const TextField* field = stage.textInputTarget; field && field->caretStale(now)) {
             stage.setDirty();
         }
-        if (!stage.dirty() || (lastFrame && now < *lastFrame + frameMs)) {
+        if (!(stage.dirty() || stage.unseenChange()) || (lastFrame && now < *lastFrame + frameMs)) {
             return;
         }
+        if (!stage.dirty()) {
+            // Moved by less than a pixel: that frame would show nothing new, but it keeps
+            // its place in the rhythm of frames.
+            stage.clearDirty();
+            lastFrame = now;
+            return;
+        }
+        const auto started = std::chrono::steady_clock::now();
         platform.beginFrame();
         stage.draw(platform, 0, 0, 1);
-        platform.endFrame();
+        const Presented shown = platform.endFrame();
         stage.clearDirty();
+        stage.pixelMap = platform.pixelMap();
+        if (shown.pixels > 0 && options.frameTimes) {
+            const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
+                                std::chrono::steady_clock::now() - started)
+                                .count();
+            std::cerr << "[" << now << "] frame " << us << " us " << shown.pixels << " pixels"
+                      << (shown.whole ? " whole" : "") << '\n';
+        }
         // Once a screen has gone and what replaced it is wholly on show, the pictures
         // that frame did not draw give back their pixels: kept scenes out of sight
         // would otherwise hold every picture they ever showed.
@@ -220,6 +237,7 @@ void App::start() {
     m.platform.hideStatusBar();
     m.trace.line("start loadDB");
     m.db.loadDB();
+    m.scenes.stage().pixelMap = m.platform.pixelMap();
     m.trace.line("start gotoScene home");
     m.scenes.gotoScene("home", Effect::None, 0);
     m.scenes.applyPending();

@@ -39,10 +39,18 @@ Rect offset(const Rect& r, float ox, float oy) {
 DisplayObject::~DisplayObject() = default;
 
 void DisplayObject::setPosition(float x, float y) {
-    if (x != x_ || y != y_) {
-        x_ = x;
-        y_ = y;
+    if (x == x_ && y == y_) {
+        return;
+    }
+    const auto before = pixelCorner();
+    x_ = x;
+    y_ = y;
+    // A slow movement asks for a frame only when it reaches another pixel; what a group
+    // holds may land on other pixels than the group itself.
+    if (!before || dynamic_cast<const Group*>(this) || pixelCorner() != before) {
         markDirty();
+    } else if (Stage* s = stage()) {
+        s->setUnseenChange();
     }
 }
 
@@ -102,6 +110,16 @@ Rect DisplayObject::screenRect() const {
     float ox = 0, oy = 0;
     childOrigin(parent_, ox, oy);
     return offset(rect(), ox, oy);
+}
+
+std::optional<std::pair<int, int>> DisplayObject::pixelCorner() const {
+    const Stage* s = stage();
+    if (!s || !s->pixelMap) {
+        return std::nullopt;
+    }
+    // Summed as drawing sums it, so both land on the same pixel.
+    const PixelRect at = s->pixelMap->place(screenRect());
+    return std::make_pair(at.x, at.y);
 }
 
 void DisplayObject::removeSelf() {

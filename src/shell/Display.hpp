@@ -12,6 +12,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tgp {
@@ -53,6 +54,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     float screenX() const;
     float screenY() const;
     Rect screenRect() const;
+    // The window pixel its top-left corner is drawn at; none off stage.
+    std::optional<std::pair<int, int>> pixelCorner() const;
     void removeSelf();
     void markDirty();
 
@@ -264,7 +267,13 @@ class Stage : public Group {
   public:
     bool dirty() const { return dirty_; }
     void setDirty() { dirty_ = true; }
-    void clearDirty() { dirty_ = false; }
+    // Something moved by less than a pixel: no new picture, but the frame it falls in.
+    bool unseenChange() const { return unseen_; }
+    void setUnseenChange() { unseen_ = true; }
+    void clearDirty() {
+        dirty_ = false;
+        unseen_ = false;
+    }
     // Later events of the touch go to this object, wherever the finger is.
     void setFocus(std::int64_t touchId, DisplayObject* object);
     void releaseFocus(std::int64_t touchId);
@@ -276,9 +285,12 @@ class Stage : public Group {
     bool deliver(const TouchEvent& e);
     // The focused text field, which receives text input events.
     TextField* textInputTarget = nullptr;
+    // Where the last frame was drawn in the window, so movements know when they show.
+    std::optional<PixelMap> pixelMap;
 
   private:
     bool dirty_ = true;
+    bool unseen_ = false;
     std::vector<std::pair<std::int64_t, std::weak_ptr<DisplayObject>>> focus_;
 };
 

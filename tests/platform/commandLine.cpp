@@ -7,10 +7,11 @@ namespace {
 
 TEST(CommandLine, EveryFlagReachesTheOptions) {
     std::string error;
-    const auto line = parseCommandLine(
-        {"--data-dir", "/tmp/d", "--device", "iPhone10,3", "--screen", "2436x1125", "--platform",
-         "iOS", "--locale", "us", "--window", "800X600", "--renderer", "software", "--trace"},
-        error);
+    const auto line =
+        parseCommandLine({"--data-dir", "/tmp/d", "--device", "iPhone10,3", "--screen", "2436x1125",
+                          "--platform", "iOS", "--locale", "us", "--window", "800X600",
+                          "--renderer", "software", "--trace", "--frame-times"},
+                         error);
     ASSERT_TRUE(line) << error;
     const SdlOptions& o = line->platform;
     EXPECT_EQ(o.dataDir, "/tmp/d");
@@ -23,6 +24,7 @@ TEST(CommandLine, EveryFlagReachesTheOptions) {
     EXPECT_EQ(o.windowH, 600);
     EXPECT_EQ(o.renderer, RendererChoice::Software);
     EXPECT_TRUE(line->trace);
+    EXPECT_TRUE(line->frameTimes);
     EXPECT_FALSE(line->help);
 }
 
@@ -36,6 +38,7 @@ TEST(CommandLine, NoArgumentsKeepTheDefaults) {
     EXPECT_FALSE(line->platform.localeCountry);
     EXPECT_EQ(line->platform.renderer, RendererChoice::Auto);
     EXPECT_FALSE(line->trace);
+    EXPECT_FALSE(line->frameTimes);
 }
 
 TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {

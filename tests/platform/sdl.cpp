@@ -264,10 +264,10 @@ TEST_F(SdlTest, APictureOutOfSightGivesBackItsPixelsAndDrawsTheSameWhenBack) {
         if (drawn) {
             platform.drawImage(*car, {10, 10, 30, 12}, 1);
         }
+        platform.endFrame();
         Uint32 p = 0;
         SDL_Rect at{20, 15, 1, 1};
         SDL_RenderReadPixels(r, &at, SDL_PIXELFORMAT_RGBA8888, &p, 4);
-        platform.endFrame();
         return p;
     };
     EXPECT_EQ(frameWithCar(true), 0xC82828FFu);
@@ -316,6 +316,7 @@ TEST_F(SdlTest, DrawingBeyondTheContentAreaShowsInTheBands) {
     platform.setContentSize(480, 300);
     platform.beginFrame();
     platform.fillRect({-100, 0, 100, 300}, {255, 0, 0, 255}); // wholly in the left band
+    platform.endFrame();
     SDL_Renderer* r = renderer();
     ASSERT_NE(r, nullptr);
     const auto pixel = [r](int x, int y) {
@@ -327,7 +328,6 @@ TEST_F(SdlTest, DrawingBeyondTheContentAreaShowsInTheBands) {
     EXPECT_EQ(pixel(100, 270), 0xFF0000FFu) << "inside the band, left of the content area";
     EXPECT_EQ(pixel(5, 270), 0x000000FFu) << "left of the red rectangle the band stays black";
     EXPECT_EQ(pixel(300, 270), 0x000000FFu);
-    platform.endFrame();
 }
 
 TEST_F(SdlTest, AVirtualClockMovesOnlyWhileTheLoopWaitsWithNothingQueued) {

@@ -245,11 +245,19 @@ std::vector<std::string> HeadlessPlatform::residentPictures() const {
     return out;
 }
 
-void HeadlessPlatform::endFrame() {
+Presented HeadlessPlatform::endFrame() {
     lastFrame = std::move(building_);
     building_.clear();
     clip_.reset();
     ++framesPresented;
+    const PixelMap map = pixelMap();
+    return {static_cast<long>(map.width) * map.height, true};
+}
+
+PixelMap HeadlessPlatform::pixelMap() const {
+    const DeviceInfo& d = options_.device;
+    return centredMap(std::max(d.screenPixelsW, d.screenPixelsH),
+                      std::min(d.screenPixelsW, d.screenPixelsH), contentW_, contentH_);
 }
 
 bool HeadlessPlatform::waitEvent(Event& event, int timeoutMs) {

@@ -49,7 +49,8 @@ class HeadlessPlatform : public Platform {
     void drawImage(const Image& image, const Rect& dst, float alpha) override;
     void fillRect(const Rect& dst, Color color) override;
     void setClip(const std::optional<Rect>& clip) override;
-    void endFrame() override;
+    Presented endFrame() override;
+    PixelMap pixelMap() const override;
     void releaseUndrawnPictures() override;
     int refreshRateHz() const override { return 60; }
     bool waitEvent(Event& event, int timeoutMs) override;

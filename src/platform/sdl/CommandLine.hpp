@@ -14,6 +14,7 @@ namespace tgp {
 struct CommandLine {
     SdlOptions platform;
     bool trace = false;
+    bool frameTimes = false;
     bool help = false;
 };
 

@@ -3,6 +3,7 @@
 // SDL_mixer sound and native message boxes. The command line can make the desktop pose
 // as any device (model, screen, platform, locale) so every content area can be tried.
 
+#include "platform/FrameDiff.hpp"
 #include "platform/PictureResidency.hpp"
 #include "platform/Platform.hpp"
 
@@ -87,7 +88,8 @@ class SdlPlatform : public Platform {
     void drawImage(const Image& image, const Rect& dst, float alpha) override;
     void fillRect(const Rect& dst, Color color) override;
     void setClip(const std::optional<Rect>& clip) override;
-    void endFrame() override;
+    Presented endFrame() override;
+    PixelMap pixelMap() const override;
     void releaseUndrawnPictures() override;
     int refreshRateHz() const override;
     bool waitEvent(Event& event, int timeoutMs) override;
@@ -115,6 +117,8 @@ class SdlPlatform : public Platform {
     // The last presented frame, bands included, as a PNG file. Reads back what the
     // renderer kept, which the software renderer always does. False when it cannot.
     bool saveFrame(const std::string& path) const;
+    // The next frame is drawn and presented whole, whatever changed.
+    void redrawWhole();
 
   protected:
     // A rect of the content area in window points, as the window system places things.
@@ -126,9 +130,6 @@ class SdlPlatform : public Platform {
     void rereadFallbackFaces() { fallbackFaces_.reset(); }
 
   private:
-    struct Letterbox {
-        float scale = 1, offsetX = 0, offsetY = 0;
-    };
     struct PendingAlert {
         int id;
         std::string title, message;
@@ -136,7 +137,10 @@ class SdlPlatform : public Platform {
     };
     void shutdown();
     void setWindowIcon();
-    Letterbox letterbox() const;
+    Rect inWindow(const Rect& content) const; // in window pixels, unrounded
+    void record(DrawOp op);
+    void replay(const DrawOp& op, const PixelRect& region);
+    void redraw(const PixelRect& region);
     float pixelsPerWindowPoint() const;
     void windowToContent(float wx, float wy, float& cx, float& cy) const;
     bool nextVirtualEvent(Event& event, int timeoutMs);
@@ -169,7 +173,12 @@ class SdlPlatform : public Platform {
     std::shared_ptr<int> rendererAlive_ = std::make_shared<int>(0);
     PictureResidency pictures_;
     float contentW_ = 480, contentH_ = 320;
-    Letterbox frame_; // the fit of the frame being drawn
+    PixelMap frame_;              // the fit of the frame being drawn
+    PixelRect clip_;              // where the frame may draw now
+    std::vector<DrawOp> drawing_; // the frame being drawn
+    std::vector<DrawOp> shown_;   // the frame on the screen
+    PixelMap shownMap_;           // and its fit
+    bool wholeNext_ = true;       // what the window shows cannot be kept
     std::uint64_t virtualNowMs_ = 0;
     std::mt19937 rng_;
     std::deque<Event> pending_;
