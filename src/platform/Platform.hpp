@@ -91,12 +91,17 @@ struct TouchEvent {
     float x = 0, y = 0; // content units
 };
 
+// Keys the game answers to besides typing. Back is Escape and a phone's Back key.
+enum class Key { Digit1, Digit2, Digit3, Digit4, Back, Left, Right, Up, Down };
+
 struct Event {
     enum class Kind {
         Touch,
         TextInput, // text: UTF-8 typed into the focused text field
         KeyBackspace,
         KeyReturn,
+        Key,         // key
+        Wheel,       // wheelX, wheelY in content units at the pointer's place touch.x, touch.y
         AlertAnswer, // alertId, action ("clicked"), buttonIndex (1-based)
         Redraw,      // the window was exposed or resized
         Hidden,      // minimised, hidden, or the app sent to the background
@@ -105,11 +110,31 @@ struct Event {
     };
     Kind kind = Kind::Redraw;
     TouchEvent touch;
+    Key key = Key::Back;
+    // How far to scroll: positive towards the right and towards the end of a page.
+    float wheelX = 0, wheelY = 0;
     std::string text;
     int alertId = 0;
     std::string action;
     int buttonIndex = 0;
 };
+
+inline Event keyEvent(Key key) {
+    Event e;
+    e.kind = Event::Kind::Key;
+    e.key = key;
+    return e;
+}
+
+inline Event wheelEvent(float x, float y, float dx, float dy) {
+    Event e;
+    e.kind = Event::Kind::Wheel;
+    e.touch.x = x;
+    e.touch.y = y;
+    e.wheelX = dx;
+    e.wheelY = dy;
+    return e;
+}
 
 struct DeviceInfo {
     std::string model;     // e.g. "iPad", "iPhone10,3", "Desktop"

@@ -5,6 +5,7 @@
 #include "platform/files.hpp"
 #include "records/database.hpp"
 #include "shell/Images.hpp"
+#include "shell/Keys.hpp"
 #include "shell/Settings.hpp"
 #include "shell/Timers.hpp"
 #include "shell/Trace.hpp"
@@ -23,6 +24,8 @@ namespace {
 
 // Events handled in one step before timers, screens and drawing get their turn.
 constexpr int MAX_EVENTS_PER_STEP = 64;
+// The touch a key's tap is made of: the mouse is 0 and fingers count up from 1.
+constexpr std::int64_t KEY_TOUCH_ID = -2;
 
 Conf configure(Platform& platform) {
     Conf conf = Conf::forDevice(platform.device());
@@ -45,7 +48,7 @@ struct App::Impl {
               options.trace, [&p] { return p.nowMs(); }, options.traceSink),
           sound(p), settings(Settings::load(p)),
           db(databasePath(p)), ctx{p, a, db, conf, images, timers, sound, settings, trace},
-          scenes(ctx) {
+          scenes(ctx), keys(scenes, conf.contentWidth) {
         ctx.scenes = &scenes;
         const int hz = p.refreshRateHz();
         frameMs = static_cast<std::uint64_t>(1000 / (hz > 0 ? hz : 60));
@@ -68,7 +71,8 @@ struct App::Impl {
     Settings settings;
     Database db;
     Context ctx;
-    SceneManager scenes; // last: its screens go before the services they use
+    SceneManager scenes; // its screens go before the services they use
+    KeyFocus keys;
     bool quit = false;
     bool suspended = false;
     std::uint64_t frameMs = 16;
@@ -118,9 +122,21 @@ struct App::Impl {
             }
             break;
         case Event::Kind::KeyReturn:
+            // On a name being typed, Return only puts the keyboard away.
             if (field) {
                 field->handleReturn();
+            } else {
+                tap(keys.returnTarget());
             }
+            break;
+        case Event::Kind::Key:
+            // While a name is typed, digits and arrows belong to the text.
+            if (!field || e.key == Key::Back) {
+                tap(keys.target(e.key));
+            }
+            break;
+        case Event::Kind::Wheel:
+            scenes.deliverWheel(e.touch.x, e.touch.y, e.wheelX, e.wheelY);
             break;
         case Event::Kind::AlertAnswer:
             if (const auto it = ctx.alertHandlers.find(e.alertId); it != ctx.alertHandlers.end()) {
@@ -148,6 +164,20 @@ struct App::Impl {
             quit = true;
             break;
         }
+    }
+
+    // A key's tap: a touch that begins and ends on the object's centre, with what the
+    // press asked for (an overlay, a change of scene) applied in between as for a finger.
+    void tap(DisplayObject* object) {
+        if (object == nullptr) {
+            return;
+        }
+        const Rect r = object->screenRect();
+        TouchEvent touch{KEY_TOUCH_ID, TouchPhase::Began, r.x + r.w / 2, r.y + r.h / 2};
+        scenes.deliverTouch(touch);
+        runDue();
+        touch.phase = TouchPhase::Ended;
+        scenes.deliverTouch(touch);
     }
 
     // Once per stay out of sight, however many ways the platform says so.

@@ -176,6 +176,10 @@ bool DisplayObject::hitTest(float px, float py) const {
     return visible_ && rect().contains(px, py);
 }
 
+bool DisplayObject::dispatchWheel(float, float, float, float) {
+    return false;
+}
+
 bool DisplayObject::onTouch(const TouchEvent& e) {
     return touchHandler_ && touchHandler_(e);
 }
@@ -266,6 +270,19 @@ bool Group::dispatchTouch(const TouchEvent& e) {
     }
     if (touchHandler_ && DisplayObject::dispatchTouch(e)) {
         return true;
+    }
+    return blocksTouches;
+}
+
+bool Group::dispatchWheel(float x, float y, float dx, float dy) {
+    if (!visible_) {
+        return false;
+    }
+    const auto snapshot = children_;
+    for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
+        if ((*it)->dispatchWheel(x, y, dx, dy)) {
+            return true;
+        }
     }
     return blocksTouches;
 }
@@ -472,6 +489,27 @@ void ScrollArea::takeOver(const TouchEvent& e) {
     if (Stage* s = stage()) {
         s->setFocus(e.id, this);
     }
+}
+
+void ScrollArea::scrollIntoView(const DisplayObject& child, float left, float right) {
+    const float childLeft = child.screenX();
+    const float childRight = childLeft + child.width();
+    if (childLeft < left || child.width() > right - left) {
+        setScrollX(scrollX_ - (left - childLeft));
+    } else if (childRight > right) {
+        setScrollX(scrollX_ + (childRight - right));
+    }
+}
+
+bool ScrollArea::dispatchWheel(float x, float y, float dx, float dy) {
+    if (!visible_ || !screenRect().contains(x, y)) {
+        return false;
+    }
+    if (Group::dispatchWheel(x, y, dx, dy)) {
+        return true;
+    }
+    setScrollX(scrollX_ + (std::abs(dx) >= std::abs(dy) ? dx : dy));
+    return true;
 }
 
 bool ScrollArea::dispatchTouch(const TouchEvent& e) {

@@ -67,6 +67,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
     // Delivers a touch. Groups route it to their children first (topmost first).
     virtual bool dispatchTouch(const TouchEvent& e);
+    // A wheel or touchpad scroll of dx, dy at x, y (content units), routed as a touch is;
+    // true when something under the pointer scrolled or stops it going further.
+    virtual bool dispatchWheel(float x, float y, float dx, float dy);
     virtual void draw(Platform& platform, float originX, float originY, float alpha) const;
     virtual bool hitTest(float px, float py) const; // px, py in the parent's units
 
@@ -99,6 +102,7 @@ class Group : public DisplayObject {
     void findAllByName(const std::string& name, std::vector<DisplayObject*>& out) const;
 
     bool dispatchTouch(const TouchEvent& e) override;
+    bool dispatchWheel(float x, float y, float dx, float dy) override;
     void draw(Platform& platform, float originX, float originY, float alpha) const override;
     bool hitTest(float px, float py) const override; // any child hit, or own rect if sized
 
@@ -204,8 +208,13 @@ class ScrollArea : public Group {
     float rightPadding = 0;
     // Takes over a touch from a child: later events of that touch scroll the strip.
     void takeOver(const TouchEvent& e);
+    // Scrolls as little as brings the child wholly between left and right (content units
+    // on the screen), or its left edge to left when it is wider.
+    void scrollIntoView(const DisplayObject& child, float left, float right);
 
     bool dispatchTouch(const TouchEvent& e) override;
+    // A vertical wheel scrolls the strip sideways too.
+    bool dispatchWheel(float x, float y, float dx, float dy) override;
     void draw(Platform& platform, float originX, float originY, float alpha) const override;
     bool hitTest(float px, float py) const override;
     float contentWidth() const;
@@ -283,6 +292,7 @@ class Stage : public Group {
     void cancelTouches();
     // Routes a touch: to its focus holder when it has one, else down the tree.
     bool deliver(const TouchEvent& e);
+    bool deliverWheel(float x, float y, float dx, float dy) { return dispatchWheel(x, y, dx, dy); }
     // The focused text field, which receives text input events.
     TextField* textInputTarget = nullptr;
     // Where the last frame was drawn in the window, so movements know when they show.

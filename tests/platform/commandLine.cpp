@@ -26,6 +26,9 @@ TEST(CommandLine, EveryFlagReachesTheOptions) {
     EXPECT_TRUE(line->trace);
     EXPECT_TRUE(line->frameTimes);
     EXPECT_FALSE(line->help);
+    EXPECT_FALSE(line->version);
+    ASSERT_TRUE(parseCommandLine({"--version"}, error));
+    EXPECT_TRUE(parseCommandLine({"--version"}, error)->version);
 }
 
 TEST(CommandLine, NoArgumentsKeepTheDefaults) {

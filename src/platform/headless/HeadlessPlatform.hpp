@@ -73,6 +73,8 @@ class HeadlessPlatform : public Platform {
     void pushTouch(TouchPhase phase, float x, float y, std::int64_t id = 0);
     void pushText(const std::string& utf8);
     void pushKey(Event::Kind kind); // KeyBackspace, KeyReturn
+    void pushKey(Key key) { push(keyEvent(key)); }
+    void pushWheel(float x, float y, float dx, float dy) { push(wheelEvent(x, y, dx, dy)); }
     void answerAlert(int alertId, int buttonIndex, const std::string& action = "clicked");
     // Replaces the random source by a script of values; each draw takes the next one
     // (which must lie in the range asked for, else std::out_of_range). Empty script:

@@ -16,6 +16,7 @@ struct CommandLine {
     bool trace = false;
     bool frameTimes = false;
     bool help = false;
+    bool version = false;
 };
 
 extern const char* const kUsage;

@@ -11,9 +11,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
+
+#include <pthread.h>
 
 namespace tgp {
 
@@ -27,6 +30,8 @@ constexpr int kReservedChannels = 2;
 constexpr int kMixerChannels = 16;
 // Where a virtual clock's calendar starts: a fixed day, so dated prompts repeat too.
 constexpr std::int64_t kVirtualEpochSeconds = 1'700'000'000;
+// How far one notch of a mouse wheel scrolls, in content units.
+constexpr float kWheelStepUnits = 40;
 
 void warn(const std::string& line) {
     std::fprintf(stderr, "tables-gp: %s\n", line.c_str());
@@ -192,7 +197,7 @@ std::string defaultPackageDir() {
     return (base / ".." / "share" / "tables-gp" / "assets").lexically_normal().string();
 }
 
-std::string defaultDocumentsDir() {
+std::string userDataDir() {
     char* pref = SDL_GetPrefPath("Orvane", "TablesGrandPrix");
     if (pref == nullptr) {
         throw std::runtime_error(std::string("no folder for the game's records: ") +
@@ -235,6 +240,21 @@ bool plainName(const std::string& name) {
 }
 
 } // namespace
+
+std::string missingDisplay(const char* (*env)(const char*)) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    const auto set = [env](const char* name) {
+        const char* value = env(name);
+        return value != nullptr && value[0] != '\0';
+    };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        return "no display to show the game on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    }
+#else
+    (void)env;
+#endif
+    return "";
+}
 
 bool drawsInSoftware(RendererChoice choice, const std::string& platformName,
                      const std::string& devDir) {
@@ -334,7 +354,7 @@ SdlPlatform::SdlPlatform(SdlOptions options)
         openAudio();
 
         packageDir_ = options_.packageDir.empty() ? defaultPackageDir() : options_.packageDir;
-        documentsDir_ = options_.dataDir.empty() ? defaultDocumentsDir() : options_.dataDir;
+        documentsDir_ = options_.dataDir.empty() ? userDataDir() : options_.dataDir;
         setWindowIcon();
         for (const std::string& dir : {documentsDir_, cachesDir(), tempDir()}) {
             std::error_code error;
@@ -358,6 +378,36 @@ SdlPlatform::SdlPlatform(SdlOptions options)
     }
 }
 
+std::string SdlPlatform::defaultDataDir() {
+    return userDataDir();
+}
+
+void SdlPlatform::raiseOnRequest() {
+#ifndef __EMSCRIPTEN__ // a browser tab has no second copy to ask
+    if (raiseWatch_.joinable()) {
+        return;
+    }
+    raiseEvent_ = SDL_RegisterEvents(1);
+    if (raiseEvent_ == static_cast<std::uint32_t>(-1)) {
+        return;
+    }
+    // The request is a signal: this thread waits for it, with every other thread of the
+    // game blocking it (DataFolderLock blocked it before any thread began).
+    sigset_t request;
+    sigemptyset(&request);
+    sigaddset(&request, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &request, nullptr);
+    raiseWatch_ = std::thread([this, request] {
+        int signal = 0;
+        while (sigwait(&request, &signal) == 0 && !stopRaiseWatch_) {
+            SDL_Event raise{};
+            raise.type = raiseEvent_;
+            SDL_PushEvent(&raise);
+        }
+    });
+#endif
+}
+
 void SdlPlatform::setWindowIcon() {
     // The largest of the game's icons: the desktop scales it down for the task bar.
     const std::string file = packageDir_ + "/icon/tables-gp@4x.png";
@@ -376,6 +426,13 @@ SdlPlatform::~SdlPlatform() {
 }
 
 void SdlPlatform::shutdown() {
+#ifndef __EMSCRIPTEN__
+    if (raiseWatch_.joinable()) {
+        stopRaiseWatch_ = true;
+        pthread_kill(raiseWatch_.native_handle(), SIGUSR1);
+        raiseWatch_.join();
+    }
+#endif
     for (int channel = 0; channel < static_cast<int>(chunks_.size()); ++channel) {
         releaseChunk(channel);
     }
@@ -1096,27 +1153,81 @@ bool SdlPlatform::translate(const SDL_Event& in, Event& out) {
         out.kind = Event::Kind::TextInput;
         out.text = in.text.text;
         return true;
-    case SDL_KEYDOWN:
-        switch (in.key.keysym.sym) {
-        case SDLK_BACKSPACE:
-            out.kind = Event::Kind::KeyBackspace;
-            return true;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            out.kind = Event::Kind::KeyReturn;
-            return true;
-        case SDLK_F11:
-            if (in.key.repeat == 0) {
-                const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            }
-            return false;
-        default:
+    case SDL_MOUSEWHEEL: {
+        if (in.wheel.which == SDL_TOUCH_MOUSEID) {
             return false;
         }
+        const float flip = in.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        out.kind = Event::Kind::Wheel;
+        // SDL's y grows away from the user, which scrolls back towards the start.
+        out.wheelX = in.wheel.preciseX * flip * kWheelStepUnits;
+        out.wheelY = -in.wheel.preciseY * flip * kWheelStepUnits;
+        windowToContent(static_cast<float>(in.wheel.mouseX), static_cast<float>(in.wheel.mouseY),
+                        out.touch.x, out.touch.y);
+        return true;
+    }
+    case SDL_KEYDOWN:
+        return translateKey(in.key, out);
     default:
+        if (raiseEvent_ != 0 && in.type == raiseEvent_) {
+            SDL_RestoreWindow(window_);
+            SDL_RaiseWindow(window_);
+            out.kind = Event::Kind::Redraw;
+            return true;
+        }
         return false;
     }
+}
+
+bool SdlPlatform::translateKey(const SDL_KeyboardEvent& in, Event& out) {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    const auto key = [&](Key k) {
+        out.kind = Event::Kind::Key;
+        out.key = k;
+        return true;
+    };
+    // A held arrow walks on; any other held key acts once.
+    const bool repeat = in.repeat != 0;
+    switch (in.keysym.sym) {
+    case SDLK_BACKSPACE:
+        out.kind = Event::Kind::KeyBackspace;
+        return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        out.kind = Event::Kind::KeyReturn;
+        return !repeat;
+    case SDLK_F11:
+        if (!repeat) {
+            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        return false;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+        if (repeat) {
+            return false;
+        }
+        if (full) {
+            // Out of full screen first: the game's own back comes with the next press.
+            SDL_SetWindowFullscreen(window_, 0);
+            return false;
+        }
+        return key(Key::Back);
+    default:
+        break;
+    }
+    static const std::pair<SDL_Keycode, Key> kKeys[] = {
+        {SDLK_1, Key::Digit1},    {SDLK_2, Key::Digit2},    {SDLK_3, Key::Digit3},
+        {SDLK_4, Key::Digit4},    {SDLK_KP_1, Key::Digit1}, {SDLK_KP_2, Key::Digit2},
+        {SDLK_KP_3, Key::Digit3}, {SDLK_KP_4, Key::Digit4}, {SDLK_LEFT, Key::Left},
+        {SDLK_RIGHT, Key::Right}, {SDLK_UP, Key::Up},       {SDLK_DOWN, Key::Down},
+    };
+    for (const auto& [sym, k] : kKeys) {
+        if (sym == in.keysym.sym) {
+            const bool arrow = k == Key::Left || k == Key::Right || k == Key::Up || k == Key::Down;
+            return (arrow || !repeat) && key(k);
+        }
+    }
+    return false;
 }
 
 Rect SdlPlatform::contentToWindow(const Rect& area) const {

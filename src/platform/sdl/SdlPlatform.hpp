@@ -7,18 +7,21 @@
 #include "platform/PictureResidency.hpp"
 #include "platform/Platform.hpp"
 
+#include <atomic>
 #include <deque>
 #include <map>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 struct SDL_Window;
 struct SDL_Renderer;
 union SDL_Event;
+struct SDL_KeyboardEvent;
 struct SDL_Surface;
 struct Mix_Chunk;
 struct _Mix_Music;
@@ -54,6 +57,11 @@ struct SdlOptions {
 // device under devDir ("/dev" but in tests). platformName is SDL's, e.g. "Linux".
 bool drawsInSoftware(RendererChoice choice, const std::string& platformName,
                      const std::string& devDir = "/dev");
+
+// Why the game has nowhere to show its window, or empty when it has: on a Linux desktop
+// with neither X nor Wayland named, SDL would otherwise draw off screen, unseen, until
+// killed. env reads the environment.
+std::string missingDisplay(const char* (*env)(const char*));
 
 // Addresses leave the game only for web and store pages, and never through a shell.
 bool isOpenableAddress(const std::string& address);
@@ -112,6 +120,13 @@ class SdlPlatform : public Platform {
     // Whether the window shows the game's icon (the task bar's and the title bar's).
     bool hasWindowIcon() const { return windowIcon_; }
 
+    // The user's own folder for the game's records, made when missing; throws
+    // std::runtime_error when there is none.
+    static std::string defaultDataDir();
+    // From now on a request of a later copy of the game (DataFolderLock) brings the window
+    // to the front.
+    void raiseOnRequest();
+
     // Queues an event ahead of the window's own, as a script's touch or typing.
     void post(const Event& event) { pending_.push_back(event); }
     // The last presented frame, bands included, as a PNG file. Reads back what the
@@ -145,6 +160,7 @@ class SdlPlatform : public Platform {
     void windowToContent(float wx, float wy, float& cx, float& cy) const;
     bool nextVirtualEvent(Event& event, int timeoutMs);
     bool translate(const SDL_Event& in, Event& out);
+    bool translateKey(const SDL_KeyboardEvent& in, Event& out);
     void showPendingAlerts();
     struct TextLines;
     TextLines layoutText(const std::string& text, const TextStyle& style);
@@ -193,8 +209,11 @@ class SdlPlatform : public Platform {
     bool noFontTold_ = false;
     std::vector<Mix_Chunk*> chunks_; // per mixer channel: what it plays or last played
     std::map<int, float> volumes_;
-    Mix_Music* music_ = nullptr; // the tune, streamed
-    int streamChannel_ = -1;     // the channel whose volume the tune follows
+    Mix_Music* music_ = nullptr;   // the tune, streamed
+    int streamChannel_ = -1;       // the channel whose volume the tune follows
+    std::uint32_t raiseEvent_ = 0; // SDL's event type for a request to raise the window
+    std::thread raiseWatch_;
+    std::atomic<bool> stopRaiseWatch_ = false;
 };
 
 } // namespace tgp
