@@ -32,6 +32,12 @@ class Home : public Screen {
         built_ = true;
     }
 
+    void willEnter(const Params&) override {
+        if (built_) {
+            createSoundButton(ctx, view());
+        }
+    }
+
     void enter(const Params& params) override {
         // The create phase has said which picture is missing; one line is enough.
         if (!built_) {
@@ -43,7 +49,6 @@ class Home : public Screen {
         if (!ctx.sound.tunePlaying()) {
             ctx.sound.playBackgroundSound(TUNE);
         }
-        createSoundButton(ctx, view());
         const RememberedPlayer remembered = loadRememberedPlayer(ctx.platform);
         player_ = resolveCurrentUser(
             ctx.db, player_,

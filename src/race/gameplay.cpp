@@ -139,6 +139,12 @@ void Gameplay::buildEntryElements() {
     newPicture(ctx, g, folder, layout_, "sunmark_txt", "sunmark_outline");
 }
 
+void Gameplay::willEnter(const Params&) {
+    if (built_) {
+        createSoundButtonOnGamePlay(ctx, *soundLayer_);
+    }
+}
+
 void Gameplay::enter(const Params& params) {
     // A picture missing from the package stops the building of the screen, not the game.
     if (!built_) {
@@ -148,7 +154,6 @@ void Gameplay::enter(const Params& params) {
     buildEntryElements();
     race_.setRace(user_, level_, order_);
     race_.reloadScene();
-    createSoundButtonOnGamePlay(ctx, *soundLayer_);
     race_.createAlert();
 }
 

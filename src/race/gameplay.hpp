@@ -19,6 +19,7 @@ class Gameplay : public Screen, private RaceView {
     explicit Gameplay(Context& ctx);
 
     void create(const Params& params) override;
+    void willEnter(const Params& params) override;
     void enter(const Params& params) override;
     void exit() override;
     void overlayEnded(const std::string& overlayName) override;

@@ -27,6 +27,8 @@ class Sound {
 
     // The one sound button of the program, whichever screen built it last.
     std::weak_ptr<DisplayObject> soundButton;
+    // The one the screen that is going built: it stays on show until that screen has gone.
+    std::weak_ptr<DisplayObject> leavingSoundButton;
 
   private:
     Platform& platform_;
@@ -37,7 +39,10 @@ class Sound {
 std::string soundPath(const std::string& name);
 
 // Builds the shared sound button in `parent` at the home layout's
-// sound_on_button_default rectangle, removing the one shown before.
+// sound_on_button_default rectangle, removing the one shown before. A screen builds it as
+// it begins to come on show; the button of a screen still on the stage (the one a
+// cross-fade is leaving) stays until the next build, so that the button is on screen
+// throughout the change of screen.
 std::shared_ptr<DisplayObject> createSoundButton(Context& ctx, Group& parent);
 std::shared_ptr<DisplayObject> createSoundButtonOnRaceSelection(Context& ctx, Group& parent);
 std::shared_ptr<DisplayObject> createSoundButtonOnGamePlay(Context& ctx, Group& parent);

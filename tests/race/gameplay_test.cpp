@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace tgp::test {
 namespace {
@@ -88,6 +89,53 @@ TEST(GameplayAnalytics, TheRaceSceneStartsTheClientItsSoundButtonLogsTo) {
     game.settle();
     EXPECT_EQ(game.analytics().initCount, 1);
     EXPECT_EQ(game.analytics().provider, "flurry");
+}
+
+// How much of the sound button shows at its centre in the latest frame: each picture of
+// it drawn adds its alpha, anything drawn over it takes its share away.
+float soundButtonShown(TestGame& game) {
+    const Rect r = game.keyRect("home", "sound_on_button_default");
+    const float cx = r.x + r.w / 2, cy = r.y + r.h / 2;
+    float shown = 0;
+    for (const auto& call : game.platform().lastFrame) {
+        if (!call.rect.contains(cx, cy)) {
+            continue;
+        }
+        const bool button = call.source.find("sound_on_button_default") != std::string::npos;
+        shown = button ? call.alpha + shown * (1 - call.alpha) : shown * (1 - call.alpha);
+    }
+    return shown;
+}
+
+TEST_F(GameplayTest, TheSoundButtonStaysOnScreenThroughTheCrossFades) {
+    const auto crossFade = [&](const char* name, const std::function<void()>& tap, const char* to) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(game.settle());
+        ASSERT_GT(soundButtonShown(game), 0.99f);
+        tap();
+        float least = 1;
+        int frames = 0;
+        // Frames of the cross-fade itself: the race's intro panel covers the button after.
+        for (game.advance(16); game.scenes().transitioning(); game.advance(16), ++frames) {
+            least = std::min(least, soundButtonShown(game));
+        }
+        EXPECT_GT(frames, 10);
+        ASSERT_TRUE(game.settle());
+        EXPECT_EQ(game.scene(), to);
+        // Two pictures of it dissolve into each other: never less than three quarters.
+        EXPECT_GT(least, 0.74f);
+        EXPECT_EQ(game.findAll("sound_on_button_default").size(), 1u);
+    };
+    const auto table = [&] { game.tapObject(*game.find("x2_button_default")); };
+    // Anna was added after start-up: home shows her once a visit brings her.
+    game.scenes().gotoScene("home", Effect::None, 0, {{"selectedUser", std::string(anna)}});
+    crossFade("home to race selection", table, "raceSelection");
+    crossFade(
+        "back home", [&] { game.tapKey("raceSelection", "back_button_default"); }, "home");
+    crossFade("to race selection again", table, "raceSelection");
+    crossFade(
+        "into the race", [&] { game.tapKey("raceSelection", "trophy_oval_b_button_default"); },
+        "gameplay");
 }
 
 TEST_F(GameplayTest, IntroPanelOfATableGroup) {
