@@ -1,8 +1,10 @@
 // The SDL backend on SDL's offscreen video and dummy audio, so it runs without a display.
 
+#include "platform/files.hpp"
 #include "platform/sdl/SdlPlatform.hpp"
 
 #include "scratch.hpp"
+#include "support/TempDir.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -344,6 +346,16 @@ TEST_F(SdlTest, PicturesLoadWithTheirPixelSize) {
     EXPECT_EQ(car->pixelWidth(), 30);
     EXPECT_EQ(car->pixelHeight(), 12);
     EXPECT_EQ(platform.loadImage("home/none.png"), nullptr);
+}
+
+TEST_F(SdlTest, PicturesFarLargerThanAnyScreenNeedsAreRefusedByTheirHeader) {
+    package.writePng("home/widest.png", static_cast<int>(maxPictureSide), 1);
+    package.writePng("home/too_wide.png", static_cast<int>(maxPictureSide) + 1, 1);
+    package.writePng("home/too_tall.png", 1, static_cast<int>(maxPictureSide) + 1);
+    SdlPlatform platform(options());
+    EXPECT_NE(platform.loadImage("home/widest.png"), nullptr);
+    EXPECT_EQ(platform.loadImage("home/too_wide.png"), nullptr);
+    EXPECT_EQ(platform.loadImage("home/too_tall.png"), nullptr);
 }
 
 TEST_F(SdlTest, APictureOutOfSightGivesBackItsPixelsAndDrawsTheSameWhenBack) {

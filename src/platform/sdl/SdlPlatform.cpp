@@ -1,18 +1,22 @@
 #include "platform/sdl/SdlPlatform.hpp"
 
 #include "platform/bidi.hpp"
+#include "platform/files.hpp"
 #include "platform/letterbox.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
@@ -197,20 +201,6 @@ std::string defaultPackageDir() {
     return (base / ".." / "share" / "tables-gp" / "assets").lexically_normal().string();
 }
 
-std::string userDataDir() {
-    char* pref = SDL_GetPrefPath("Orvane", "TablesGrandPrix");
-    if (pref == nullptr) {
-        throw std::runtime_error(std::string("no folder for the game's records: ") +
-                                 SDL_GetError());
-    }
-    std::string dir = pref;
-    SDL_free(pref);
-    while (dir.size() > 1 && dir.back() == '/') {
-        dir.pop_back();
-    }
-    return dir;
-}
-
 std::string preferredCountry() {
     std::string country;
     if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
@@ -277,6 +267,29 @@ bool drawsInSoftware(RendererChoice choice, const std::string& platformName,
         }
     }
     return !fs::exists(fs::path(devDir) / "nvidiactl", ec);
+}
+
+std::string userDataDir() {
+    // An empty variable is as good as none: HOME= must not put the records under the root.
+    const auto variable = [](const char* name) -> std::string {
+        const char* value = std::getenv(name);
+        return value != nullptr && value[0] == '/' ? value : "";
+    };
+    std::string base = variable("XDG_DATA_HOME");
+    if (base.empty()) {
+        std::string home = variable("HOME");
+        if (home.empty()) {
+            if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir) {
+                home = user->pw_dir;
+            }
+        }
+        if (home.empty() || home == "/") {
+            throw std::runtime_error(
+                "no home folder for the records; choose one with --data-dir DIR");
+        }
+        base = home + "/.local/share";
+    }
+    return base + "/Orvane/TablesGrandPrix";
 }
 
 bool isOpenableAddress(const std::string& address) {
@@ -360,7 +373,9 @@ SdlPlatform::SdlPlatform(SdlOptions options)
             std::error_code error;
             fs::create_directories(dir, error);
             if (error) {
-                warn("cannot make " + dir + ": " + error.message());
+                warn("cannot make " + dir + ": " + error.message() +
+                     "; choose another folder for the records with --data-dir DIR");
+                break;
             }
         }
     } catch (...) {
@@ -521,6 +536,11 @@ void SdlPlatform::windowToContent(float wx, float wy, float& cx, float& cy) cons
 ImagePtr SdlPlatform::loadImage(const std::string& path) {
     // A missing file is expected (variants are probed), so it is not reported.
     std::string file = packageDir_ + "/" + path;
+    // A picture far larger than any screen needs is refused before it is decoded.
+    int headerW = 0, headerH = 0;
+    if (!pngHeaderSize(file, headerW, headerH)) {
+        return nullptr;
+    }
     SDL_Texture* texture = IMG_LoadTexture(renderer_, file.c_str());
     if (texture == nullptr) {
         return nullptr;

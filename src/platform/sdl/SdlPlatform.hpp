@@ -58,6 +58,9 @@ struct SdlOptions {
 bool drawsInSoftware(RendererChoice choice, const std::string& platformName,
                      const std::string& devDir = "/dev");
 
+// Where the records live unless --data-dir says otherwise: the user's data folder
+// ($XDG_DATA_HOME, else ~/.local/share) under Orvane/TablesGrandPrix.
+std::string userDataDir();
 // Why the game has nowhere to show its window, or empty when it has: on a Linux desktop
 // with neither X nor Wayland named, SDL would otherwise draw off screen, unseen, until
 // killed. env reads the environment.
