@@ -20,6 +20,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Texture;
 union SDL_Event;
 struct SDL_KeyboardEvent;
 struct SDL_Surface;
@@ -146,6 +147,9 @@ class SdlPlatform : public Platform {
     virtual const std::vector<std::string>& fallbackFaces();
     // Fallback faces have come into the fonts folder since it was read.
     void rereadFallbackFaces() { fallbackFaces_.reset(); }
+    // Shows a native alert and waits for its answer: the 1-based button, or -1.
+    virtual int runMessageBox(const std::string& title, const std::string& message,
+                              const std::vector<std::string>& buttons);
 
   private:
     struct PendingAlert {
@@ -155,7 +159,9 @@ class SdlPlatform : public Platform {
     };
     void shutdown();
     void setWindowIcon();
-    Rect inWindow(const Rect& content) const; // in window pixels, unrounded
+    Rect inWindow(const Rect& content) const;      // in window pixels, unrounded
+    PixelRect covering(const Rect& content) const; // the pixels a draw there may change
+    bool keepCanvas();
     void record(DrawOp op);
     void replay(const DrawOp& op, const PixelRect& region);
     void redraw(const PixelRect& region);
@@ -192,13 +198,15 @@ class SdlPlatform : public Platform {
     std::shared_ptr<int> rendererAlive_ = std::make_shared<int>(0);
     PictureResidency pictures_;
     float contentW_ = 480, contentH_ = 320;
-    PixelMap frame_;              // the fit of the frame being drawn
-    PixelRect clip_;              // where the frame may draw now
-    std::vector<DrawOp> drawing_; // the frame being drawn
-    std::vector<DrawOp> shown_;   // the frame on the screen
-    PixelMap shownMap_;           // and its fit
-    bool wholeNext_ = true;       // what the window shows cannot be kept
+    PixelMap frame_;                // the fit of the frame being drawn
+    PixelRect clip_;                // where the frame may draw now
+    std::vector<DrawOp> drawing_;   // the frame being drawn
+    std::vector<DrawOp> shown_;     // the frame on the screen
+    PixelMap shownMap_;             // and its fit
+    bool wholeNext_ = true;         // what the window shows cannot be kept
+    SDL_Texture* canvas_ = nullptr; // GL: the frame on the screen
     std::uint64_t virtualNowMs_ = 0;
+    std::uint64_t blockedMs_ = 0; // how long native alerts have held the loop
     std::mt19937 rng_;
     std::deque<Event> pending_;
     std::deque<PendingAlert> alerts_;
