@@ -1,5 +1,9 @@
 #include "ShotGame.hpp"
 
+#include "platform/letterbox.hpp"
+#include "shell/Context.hpp"
+#include "shell/conf.hpp"
+
 #include <cstdlib>
 
 namespace tgp::test {
@@ -49,6 +53,14 @@ bool ShotGame::saveFrame(const std::string& path) {
     scenes().stage().setDirty();
     advance(1000 / platform_->refreshRateHz());
     return platform_->saveFrame(path);
+}
+
+Rect ShotGame::contentPixels(int w, int h) const {
+    const Conf& conf = app_->context().conf;
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const float scale = fitScale(fw, fh, conf.contentWidth, conf.contentHeight);
+    const float cw = conf.contentWidth * scale, ch = conf.contentHeight * scale;
+    return {(fw - cw) / 2, (fh - ch) / 2, cw, ch};
 }
 
 } // namespace tgp::test

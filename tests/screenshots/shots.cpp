@@ -1,9 +1,9 @@
 #include "shots.hpp"
 
+#include "platform/Platform.hpp"
 #include "race/RaceState.hpp"
 #include "race/gameplay.hpp"
 #include "records/database.hpp"
-#include "platform/Platform.hpp"
 #include "shell/Context.hpp"
 #include "shell/HoldGate.hpp"
 #include "support/AnswerHistory.hpp"
