@@ -18,7 +18,9 @@ struct Color {
 
 struct Rect {
     float x = 0, y = 0, w = 0, h = 0;
-    bool contains(float px, float py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+    bool contains(float px, float py) const {
+        return px >= x && px < x + w && py >= y && py < y + h;
+    }
     bool operator==(const Rect&) const = default;
 };
 
@@ -55,7 +57,7 @@ struct TouchEvent {
 struct Event {
     enum class Kind {
         Touch,
-        TextInput,   // text: UTF-8 typed into the focused text field
+        TextInput, // text: UTF-8 typed into the focused text field
         KeyBackspace,
         KeyReturn,
         AlertAnswer, // alertId, action ("clicked"), buttonIndex (1-based)
@@ -71,7 +73,7 @@ struct Event {
 };
 
 struct DeviceInfo {
-    std::string model;    // e.g. "iPad", "iPhone10,3", "Desktop"
+    std::string model;     // e.g. "iPad", "iPhone10,3", "Desktop"
     int screenPixelsW = 0; // physical screen, as the device reports it
     int screenPixelsH = 0;
     std::string platformName;  // "iOS", "Android", "Linux", ...
@@ -91,7 +93,7 @@ class Platform {
     virtual std::string tempDir() const = 0;
 
     // ---- clock and randomness
-    virtual std::uint64_t nowMs() const = 0;     // monotonic milliseconds
+    virtual std::uint64_t nowMs() const = 0;      // monotonic milliseconds
     virtual std::int64_t unixSeconds() const = 0; // wall clock
     virtual int randomInt(int low, int high) = 0; // uniform, inclusive
 
@@ -99,6 +101,9 @@ class Platform {
     // and maps content units to pixels. Pixels per content unit picks image variants.
     virtual void setContentSize(float width, float height) = 0;
     virtual float pixelsPerContentUnit() const = 0;
+    // The most pixels the window can grow to on its display (full screen), so that the
+    // pictures chosen at start-up are sharp there too; 0 where the window is the screen.
+    virtual void largestWindowPixels(int& width, int& height) const { width = height = 0; }
     // Exact path relative to packageDir(); nullptr when the file is missing or unreadable.
     virtual ImagePtr loadImage(const std::string& path) = 0;
     // Also gives the size measureText would, without laying the text out twice.

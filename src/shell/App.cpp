@@ -23,7 +23,9 @@ namespace {
 constexpr int MAX_EVENTS_PER_STEP = 64;
 
 Conf configure(Platform& platform) {
-    Conf conf = Conf::forDevice(platform.device());
+    int largestW = 0, largestH = 0;
+    platform.largestWindowPixels(largestW, largestH);
+    Conf conf = Conf::forDevice(platform.device(), largestW, largestH);
     platform.setContentSize(conf.contentWidth, conf.contentHeight);
     return conf;
 }
@@ -39,7 +41,9 @@ struct App::Impl {
     Impl(Platform& p, Analytics& a, AppOptions o)
         : platform(p), analytics(a), options(std::move(o)), conf(configure(p)),
           images(p, conf.imageSuffix), timers([&p] { return p.nowMs(); }),
-          trace(options.trace, [&p] { return p.nowMs(); }, options.traceSink), sound(p), settings(Settings::load(p)),
+          trace(
+              options.trace, [&p] { return p.nowMs(); }, options.traceSink),
+          sound(p), settings(Settings::load(p)),
           db(databasePath(p)), ctx{p, a, db, conf, images, timers, sound, settings, trace},
           scenes(ctx) {
         ctx.scenes = &scenes;

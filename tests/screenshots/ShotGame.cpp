@@ -20,8 +20,9 @@ SdlOptions sdlOptions(const ShotDevice& device, const std::string& dataDir,
     o.dataDir = dataDir;
     o.packageDir = TGP_ASSET_DIR;
     o.deviceModel = device.model;
-    o.screenW = device.screenW;
-    o.screenH = device.screenH;
+    // A row without a screen of its own is the window, not the machine's display.
+    o.screenW = device.screenW > 0 ? device.screenW : device.windowW;
+    o.screenH = device.screenH > 0 ? device.screenH : device.windowH;
     o.platformName = "Linux";
     o.localeCountry = localeCountry;
     o.windowW = device.windowW;

@@ -41,6 +41,9 @@ struct SdlOptions {
     std::optional<std::string> localeCountry; // unset: the user's preferred locale
     int windowW = 1140;
     int windowH = 640;
+    // Open the window at a size that suits its display instead (the desktop's default):
+    // 60 % of its usable width, 16:9, no smaller than windowW x windowH where that fits.
+    bool fitDisplay = false;
     // For scripted runs such as reference screenshots: time moves only when the loop waits
     // with nothing queued (as on the headless backend) and the random source is seeded, so
     // every frame can be repeated exactly.
@@ -53,6 +56,11 @@ struct SdlOptions {
 // device under devDir ("/dev" but in tests). platformName is SDL's, e.g. "Linux".
 bool drawsInSoftware(RendererChoice choice, const std::string& platformName,
                      const std::string& devDir = "/dev");
+
+// The first window's size on a display whose usable area is usableW x usableH points:
+// w x h, grown to 60 % of that width at 16:9 when smaller, shrunk to 90 % of it either
+// way when larger.
+void fitWindowToDisplay(int usableW, int usableH, int& w, int& h);
 
 // Addresses leave the game only for web and store pages, and never through a shell.
 bool isOpenableAddress(const std::string& address);
@@ -77,6 +85,8 @@ class SdlPlatform : public Platform {
     int randomInt(int low, int high) override;
     void setContentSize(float width, float height) override;
     float pixelsPerContentUnit() const override;
+    // The window's display in full, in pixels, when no screen is posed.
+    void largestWindowPixels(int& width, int& height) const override;
     ImagePtr loadImage(const std::string& path) override;
     using Platform::renderText;
     ImagePtr renderText(const std::string& text, const TextStyle& style, float& width,
