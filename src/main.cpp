@@ -4,10 +4,13 @@
 
 #include "platform/Analytics.hpp"
 #include "platform/sdl/CommandLine.hpp"
+#include "platform/sdl/DataFolderLock.hpp"
 #include "shell/App.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,10 +35,37 @@ int main(int argc, char** argv) {
         std::fputs(tgp::kUsage, stdout);
         return 0;
     }
+    if (line->version) {
+        std::puts("tables-gp " TGP_VERSION);
+        return 0;
+    }
+    if (const std::string why =
+            tgp::missingDisplay([](const char* name) -> const char* { return std::getenv(name); });
+        !why.empty()) {
+        std::fprintf(stderr, "tables-gp: %s\n", why.c_str());
+        return 1;
+    }
     try {
-        tgp::SdlPlatform platform(line->platform);
+        tgp::SdlOptions options = line->platform;
+        if (options.dataDir.empty()) {
+            options.dataDir = tgp::SdlPlatform::defaultDataDir();
+        }
+        std::error_code ignored; // a folder that cannot be made is told of later
+        std::filesystem::create_directories(options.dataDir, ignored);
+        const auto lock = tgp::DataFolderLock::acquire(options.dataDir);
+        if (lock.held) {
+            std::fprintf(stderr, "tables-gp: the game is already running on %s\n",
+                         options.dataDir.c_str());
+            tgp::askToRaise(lock.holder);
+            return 1;
+        }
+        tgp::SdlPlatform platform(options);
+        platform.raiseOnRequest();
         tgp::FileAnalytics analytics(platform.cachesDir() + "/analytics.jsonl");
-        tgp::App app(platform, analytics, tgp::AppOptions{line->trace, tgp::registerScreens});
+        tgp::App app(platform, analytics,
+                     tgp::AppOptions{.trace = line->trace,
+                                     .screens = tgp::registerScreens,
+                                     .frameTimes = line->frameTimes});
         app.start();
         return app.run();
     } catch (const std::exception& e) {

@@ -89,12 +89,20 @@ sdl_satellites() {
     cmake_lib libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZZ=OFF
 }
 
-# SDL's own configure is the long part: its checks' answers for this compiler are seeded.
+# SDL's own configure is the long part, some 160 checks each a full link, one after the
+# other: their answers for this emcc are seeded when it is the version they came from.
+emcc_version=$(emcc --version | sed -n '1s/.* \([0-9][0-9.]*\) .*/\1/p')
+sdl_seed=()
+if grep -q "TGP_SDL_CHECKS_EMCC \"$emcc_version\"" "$here/sdl-checks.cmake"; then
+    sdl_seed=(-C "$here/sdl-checks.cmake")
+fi
 sqlite &
 sqlite_job=$!
 freetype &
 freetype_job=$!
-cmake_lib libsdl2 -C "$here/sdl-checks.cmake" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+# Only what the game uses: no game controllers, haptics, sensors or battery.
+cmake_lib libsdl2 "${sdl_seed[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+    -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF
 wait "$sqlite_job"
 wait "$freetype_job"
 sdl_satellites

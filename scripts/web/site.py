@@ -8,6 +8,7 @@ usage: site.py ASSETS PAGE_DIR BUILT_DIR OUT_DIR
   PAGE_DIR  src/platform/web (the page, its script, the manifest, the worker)
   BUILT_DIR where emcc wrote tables-gp.js and tables-gp.wasm
 """
+import gzip
 import hashlib
 import json
 import os
@@ -18,9 +19,9 @@ import subprocess
 import sys
 import tempfile
 
-# The tune is long: in the browser it travels as Ogg Vorbis under its own name (the mixer
-# tells a file's kind by its content), a tenth of the size.
-TUNE = "audio/Background 1_03_mono.wav"
+# Sounds travel as Ogg Vorbis under their own names (the mixer tells a file's kind by its
+# content): the tune is a seventeenth of its size, the effects a tenth.
+SOUNDS = "audio/"
 VARIANTS = ["", "@2x", "@4x"]
 
 
@@ -31,13 +32,13 @@ def variant_of(path):
     return match.group(1) if match else ""
 
 
-def small_tune(path):
+def small_sound(path):
     with tempfile.TemporaryDirectory() as tmp:
-        ogg = os.path.join(tmp, "tune.ogg")
+        ogg = os.path.join(tmp, "sound.ogg")
         try:
             subprocess.run(["sox", path, "-C", "1", ogg], check=True, capture_output=True)
         except (OSError, subprocess.CalledProcessError) as error:
-            print(f"site.py: the tune stays as it is ({error})", file=sys.stderr)
+            print(f"site.py: {path} stays as it is ({error})", file=sys.stderr)
             return open(path, "rb").read()
         return open(ogg, "rb").read()
 
@@ -63,8 +64,10 @@ def main():
         for name in names:
             full = os.path.join(root, name)
             rel = os.path.relpath(full, assets).replace(os.sep, "/")
-            variant = variant_of(rel)
-            data = small_tune(full) if rel == TUNE else open(full, "rb").read()
+            # The window's icon is the one picture asked for by name, whatever the screen.
+            variant = None if rel.startswith("icon/") else variant_of(rel)
+            small = rel.startswith(SOUNDS) and rel.endswith(".wav")
+            data = small_sound(full) if small else open(full, "rb").read()
             packs["common" if variant is None else "pictures" + variant].append((rel, data))
     for name, files in packs.items():
         write_pack(os.path.join(out, name + ".pack"), sorted(files))
@@ -97,6 +100,24 @@ def main():
     with open(os.path.join(out, "sw.js"), "w") as f:
         f.write(worker)
     print(f"site.py: {out} version {version}")
+    report(out, precache)
+
+
+def report(out, precache):
+    """What a device downloads on its first visit, as stored and compressed (gzip -9)."""
+    def sizes(name):
+        data = open(os.path.join(out, name), "rb").read()
+        return len(data), len(gzip.compress(data, 9))
+
+    shared = [sizes(name) for name in precache if name != "./"]
+    for name in ["tables-gp.wasm", "tables-gp.js", "common.pack"] + \
+            ["pictures" + v + ".pack" for v in VARIANTS]:
+        raw, packed = sizes(name)
+        print(f"  {name:20} {raw / 1e6:6.2f} MB  {packed / 1e6:6.2f} MB compressed")
+    for v in VARIANTS:
+        raw, packed = sizes("pictures" + v + ".pack")
+        total = sum(p for _, p in shared) + packed
+        print(f"  first visit, pictures{v or ' plain'}: {total / 1e6:.2f} MB compressed")
 
 
 if __name__ == "__main__":

@@ -59,6 +59,14 @@ class HtmlView : public DisplayObject {
     float contentHeight() const;
 
     void draw(Platform& platform, float originX, float originY, float alpha) const override;
+    // Both the desktop's and the browser's page scroll so.
+    bool dispatchWheel(float x, float y, float, float dy) override {
+        if (!visible() || !screenRect().contains(x, y)) {
+            return false;
+        }
+        setScrollY(scrollY_ + dy);
+        return true;
+    }
 
   protected:
     bool onTouch(const TouchEvent& e) override;

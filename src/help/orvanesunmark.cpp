@@ -53,6 +53,8 @@ std::string getLanguage(const Context& ctx) {
 OrvaneSunmark::OrvaneSunmark(Context& ctx) : Screen(ctx, FOLDER) {}
 
 void OrvaneSunmark::create(const Params&) {
+    // Each screen that logs events starts the client when it is loaded; again is harmless.
+    ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
     buildLayoutFromFile(ctx.platform, FOLDER, layout_);
     newPicture(ctx, view(), FOLDER, layout_, "promo_screen_pop", "promo_screen_pop_2");
     auto close = newButton(ctx, view(), FOLDER, layout_, "close_button_default");

@@ -26,18 +26,13 @@ constexpr std::int64_t chartFloorMs = 5 * 60 * 1000;
 // Unheld medals are shown faintly, so a parent sees what is still to win.
 constexpr float unheldAlpha = 0.2f;
 
+// By Mastery, from not seen to known.
+constexpr std::array<const char*, 4> CELL_PICTURES = {
+    "parentscorner/cell_not_seen.png", "parentscorner/cell_learning.png",
+    "parentscorner/cell_slow.png", "parentscorner/cell_known.png"};
+
 std::string cellPicture(Mastery m) {
-    switch (m) {
-    case Mastery::NotSeen:
-        break;
-    case Mastery::Learning:
-        return "parentscorner/cell_learning.png";
-    case Mastery::Slow:
-        return "parentscorner/cell_slow.png";
-    case Mastery::Known:
-        return "parentscorner/cell_known.png";
-    }
-    return "parentscorner/cell_not_seen.png";
+    return CELL_PICTURES[static_cast<std::size_t>(m)];
 }
 
 std::string fact(const FactStats& f) {
@@ -152,12 +147,13 @@ void ParentsCorner::showChild() {
 
 void ParentsCorner::drawLegend() {
     const Rect r = area("legend_area");
-    const float step = r.w / 4;
+    // Each label takes its own width, so long ones do not run into the next swatch.
+    float x = r.x;
     for (int i = 0; i < 4; ++i) {
         const auto m = static_cast<Mastery>(i);
-        const float x = r.x + step * static_cast<float>(i);
         newPictureAt(ctx, view(), cellPicture(m), {x, r.y, r.h, r.h});
-        text(view(), masteryName(m), 8, x + r.h * 1.3f, r.y + r.h * 0.08f);
+        const auto label = text(view(), masteryName(m), 8, x + r.h * 1.3f, r.y + r.h * 0.08f);
+        x = label->x() + label->width() + r.h * 1.2f;
     }
 }
 
@@ -190,7 +186,13 @@ void ParentsCorner::drawHardest(Group& into, const FactGrid& grid) {
     const Rect r = area("hardest_area");
     const std::vector<FactStats> hardest = hardestFacts(grid, hardestShown);
     if (hardest.empty()) {
-        text(into, "Nothing yet: every fact raced so far is known.", 8, r.x, r.y, Align::Left, r.w);
+        const bool raced = std::any_of(grid.begin(), grid.end(), [](const auto& line) {
+            return std::any_of(line.begin(), line.end(),
+                               [](const FactStats& f) { return f.tries > 0; });
+        });
+        text(into,
+             raced ? "Nothing to practise: every fact raced so far is known." : "No races yet.", 8,
+             r.x, r.y, Align::Left, r.w);
         return;
     }
     const float line = r.h / static_cast<float>(hardestShown);
@@ -239,6 +241,9 @@ void ParentsCorner::drawMinutes(Group& into, const std::vector<AnswerRow>& rows)
     std::int64_t top = chartFloorMs;
     for (const DayMinutes& d : perDay) {
         top = std::max(top, d.ms);
+    }
+    if (std::none_of(perDay.begin(), perDay.end(), [](const DayMinutes& d) { return d.ms > 0; })) {
+        text(into, "No racing on these days.", 8, r.x, r.y + r.h / 3);
     }
     const float slot = r.w / static_cast<float>(chartDays);
     const float bar = slot * 0.62f;

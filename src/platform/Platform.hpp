@@ -24,16 +24,53 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+// Whole window pixels.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+    long area() const { return empty() ? 0 : static_cast<long>(w) * h; }
+    bool operator==(const PixelRect&) const = default;
+};
+
+// Where the content area lies in the window: pixels per content unit, the offset of its
+// top-left corner, and the window's size in pixels.
+struct PixelMap {
+    float scale = 1, offsetX = 0, offsetY = 0;
+    int width = 0, height = 0;
+    bool operator==(const PixelMap&) const = default;
+    // The pixels a picture or rectangle placed at r covers. Truncated as SDL's software
+    // renderer places them, so both renderers draw the same pixels.
+    PixelRect place(const Rect& r) const {
+        return {static_cast<int>(offsetX + r.x * scale), static_cast<int>(offsetY + r.y * scale),
+                static_cast<int>(r.w * scale), static_cast<int>(r.h * scale)};
+    }
+};
+
+// What endFrame put on the screen.
+struct Presented {
+    long pixels = 0;    // drawn and shown; 0 when nothing on show had changed
+    bool whole = false; // the whole window was drawn
+};
+
 enum class Align { Left, Center, Right };
 
 // A picture or a rendered text held by the backend. Size in pixels of the source.
 class Image {
   public:
+    Image() : serial_(++lastSerial_) {}
     virtual ~Image() = default;
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
     virtual int pixelWidth() const = 0;
     virtual int pixelHeight() const = 0;
     // The file it came from, or the text it shows; used by tests and diagnostics.
     virtual const std::string& source() const = 0;
+    // Unique for the run: a new picture at a freed one's address is still another picture.
+    std::uint64_t serial() const { return serial_; }
+
+  private:
+    inline static std::uint64_t lastSerial_ = 0;
+    std::uint64_t serial_;
 };
 using ImagePtr = std::shared_ptr<Image>;
 
@@ -54,23 +91,50 @@ struct TouchEvent {
     float x = 0, y = 0; // content units
 };
 
+// Keys the game answers to besides typing. Back is Escape and a phone's Back key.
+enum class Key { Digit1, Digit2, Digit3, Digit4, Back, Left, Right, Up, Down };
+
 struct Event {
     enum class Kind {
         Touch,
         TextInput, // text: UTF-8 typed into the focused text field
         KeyBackspace,
         KeyReturn,
+        Key,         // key
+        Wheel,       // wheelX, wheelY in content units at the pointer's place touch.x, touch.y
         AlertAnswer, // alertId, action ("clicked"), buttonIndex (1-based)
         Redraw,      // the window was exposed or resized
+        Hidden,      // minimised, hidden, or the app sent to the background
+        Shown,       // on show again after Hidden
         Quit,
     };
     Kind kind = Kind::Redraw;
     TouchEvent touch;
+    Key key = Key::Back;
+    // How far to scroll: positive towards the right and towards the end of a page.
+    float wheelX = 0, wheelY = 0;
     std::string text;
     int alertId = 0;
     std::string action;
     int buttonIndex = 0;
 };
+
+inline Event keyEvent(Key key) {
+    Event e;
+    e.kind = Event::Kind::Key;
+    e.key = key;
+    return e;
+}
+
+inline Event wheelEvent(float x, float y, float dx, float dy) {
+    Event e;
+    e.kind = Event::Kind::Wheel;
+    e.touch.x = x;
+    e.touch.y = y;
+    e.wheelX = dx;
+    e.wheelY = dy;
+    return e;
+}
 
 struct DeviceInfo {
     std::string model;     // e.g. "iPad", "iPhone10,3", "Desktop"
@@ -120,7 +184,11 @@ class Platform {
     virtual void drawImage(const Image& image, const Rect& dst, float alpha) = 0;
     virtual void fillRect(const Rect& dst, Color color) = 0;
     virtual void setClip(const std::optional<Rect>& clip) = 0;
-    virtual void endFrame() = 0; // present
+    // Presents the frame. A backend that keeps the last frame's pixels draws and shows only
+    // where what was drawn differs from it, and nothing when nothing differs.
+    virtual Presented endFrame() = 0;
+    // Where content units land in the window's pixels now.
+    virtual PixelMap pixelMap() const = 0;
     // Frees the pixels of every picture loaded from a file that the latest presented
     // frame did not draw; such a picture loads again when it is next drawn. The shell
     // calls it once the screens on show have changed.

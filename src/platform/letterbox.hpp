@@ -15,6 +15,17 @@ inline float fitScale(float screenW, float screenH, float contentW, float conten
     return std::min(screenW / contentW, screenH / contentH);
 }
 
+// The content area fitted and centred in a screen of width x height pixels.
+inline PixelMap centredMap(int width, int height, float contentW, float contentH) {
+    const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    const float scale = fitScale(w, h, contentW, contentH);
+    if (scale <= 0) {
+        return {1, 0, 0, width,
+                height}; // a minimised window: nothing shows, nothing divides by zero
+    }
+    return {scale, (w - contentW * scale) / 2, (h - contentH * scale) / 2, width, height};
+}
+
 // The same for a device's physical screen, which may report itself in portrait while the
 // game always shows landscape.
 inline float deviceScale(const DeviceInfo& device, float contentW, float contentH) {

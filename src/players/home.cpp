@@ -32,18 +32,29 @@ class Home : public Screen {
         built_ = true;
     }
 
+    void willEnter(const Params&) override {
+        if (built_) {
+            createSoundButton(ctx, view());
+        }
+    }
+
     void enter(const Params& params) override {
         // The create phase has said which picture is missing; one line is enough.
         if (!built_) {
             return;
         }
         removeStrip();
-        ctx.sound.playBackgroundSound(TUNE);
-        createSoundButton(ctx, view());
+        // Back from one of its own overlays the tune goes on where it was; home's exit
+        // stopped it when another scene was shown.
+        if (!ctx.sound.tunePlaying()) {
+            ctx.sound.playBackgroundSound(TUNE);
+        }
+        const RememberedPlayer remembered = loadRememberedPlayer(ctx.platform);
         player_ = resolveCurrentUser(
             ctx.db, player_,
             {paramString(params, "selectedUser"), paramString(params, "selectedUserImage")},
-            changePopUpId == CHANGE_FLAG, remembered_);
+            remembered);
+        rememberCurrentPlayer(ctx.db, ctx.platform, player_.name, remembered);
         nameText_->setText(player_.name);
         car_.show(ctx, view(), layout_, player_.carPath);
         buildStrip();
@@ -63,12 +74,7 @@ class Home : public Screen {
 
     void overlayBegan(const std::string& overlayName) override { openOverlay_ = overlayName; }
 
-    void overlayEnded(const std::string&) override {
-        if (changePopUpId == CHANGE_FLAG) {
-            remembered_ = loadRememberedPlayer(ctx.platform);
-        }
-        openOverlay_ = SCENE_END;
-    }
+    void overlayEnded(const std::string&) override { openOverlay_ = SCENE_END; }
 
   private:
     bool noOverlay() const { return openOverlay_ == SCENE_END; }
@@ -209,7 +215,6 @@ class Home : public Screen {
 
     LayoutTable layout_;
     CurrentPlayer player_ = placeholderCurrentPlayer();
-    RememberedPlayer remembered_;
     std::string openOverlay_ = SCENE_END;
     std::shared_ptr<Text> nameText_, timerText_;
     CarPicture car_;

@@ -1,9 +1,11 @@
 #include "players/profiles.hpp"
 
+#include "platform/Platform.hpp"
 #include "players/register.hpp"
 #include "shell/loadsave.hpp"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace tgp {
 
@@ -27,9 +29,11 @@ const UserDetail* findPlayer(const std::vector<UserDetail>& players, const std::
 RememberedPlayer loadRememberedPlayer(const Platform& platform) {
     const auto table = loadTable(platform, rememberedPlayerFile);
     if (!table) {
-        return {};
+        const std::filesystem::path file =
+            std::filesystem::path(platform.documentsDir()) / rememberedPlayerFile;
+        return {std::nullopt, std::nullopt, std::filesystem::exists(file)};
     }
-    return {stringMember(*table, "user"), stringMember(*table, "image")};
+    return {stringMember(*table, "user"), stringMember(*table, "image"), true};
 }
 
 void saveRememberedPlayer(const Platform& platform, const std::optional<PlayerChoice>& player) {
@@ -50,7 +54,9 @@ std::optional<PlayerChoice> SavedData(const Database& db, const Platform& platfo
     }
     // A taken name is refused by the store; that player simply becomes current.
     db.insertUser(typedName, car);
-    if (previousChangeUser) {
+    // As when choosing a player: only the player who stops being current starts again, so
+    // that adding one's own name again does not undo the ten-minute notice.
+    if (previousChangeUser && *previousChangeUser != typedName) {
         db.resetGameTimer(*previousChangeUser);
     }
     PlayerChoice added{typedName, car};
@@ -109,27 +115,40 @@ CurrentPlayer placeholderCurrentPlayer() {
 }
 
 CurrentPlayer resolveCurrentUser(const Database& db, const CurrentPlayer& before,
-                                 const HomeVisit& visit, bool changeFlag,
-                                 const RememberedPlayer& remembered) {
+                                 const HomeVisit& visit, const RememberedPlayer& remembered) {
     const std::vector<UserDetail> players = db.getUsers();
-    CurrentPlayer current = before;
     if (visit.selectedUser) {
+        CurrentPlayer current = before;
         current.name = *visit.selectedUser;
         if (visit.selectedUserImage) {
             current.carPath = carPicturePath(*visit.selectedUserImage);
         }
-    } else if (players.empty()) {
-        current = placeholderCurrentPlayer();
-    } else {
-        current = {players.back().user_name, carPicturePath(players.back().image_name)};
+        return current;
     }
-    const UserDetail* chosen =
-        changeFlag && remembered.user ? findPlayer(players, *remembered.user) : nullptr;
-    if (chosen) {
-        current = {chosen->user_name,
-                   carPicturePath(remembered.image.value_or(chosen->image_name))};
+    // A visit that brings no player (back from help, a race's home button) changes nobody.
+    if (findPlayer(players, before.name)) {
+        return before;
     }
-    return current;
+    if (remembered.user) {
+        if (const UserDetail* last = findPlayer(players, *remembered.user)) {
+            return {last->user_name, carPicturePath(remembered.image.value_or(last->image_name))};
+        }
+    }
+    if (players.empty()) {
+        return placeholderCurrentPlayer();
+    }
+    return {players.back().user_name, carPicturePath(players.back().image_name)};
+}
+
+void rememberCurrentPlayer(const Database& db, const Platform& platform, const std::string& current,
+                           const RememberedPlayer& remembered) {
+    if (isPlaceholder(current) || remembered.user == current ||
+        (!remembered.user && remembered.onDisk)) {
+        return;
+    }
+    if (const auto player = db.getUserDetails(current)) {
+        saveRememberedPlayer(platform, PlayerChoice{player->user_name, player->image_name});
+    }
 }
 
 } // namespace tgp

@@ -30,6 +30,7 @@ struct PlayerChoice {
 struct RememberedPlayer {
     std::optional<std::string> user;
     std::optional<std::string> image;
+    bool onDisk = false; // the file is there, whether it could be read or not
 };
 RememberedPlayer loadRememberedPlayer(const Platform& platform);
 // Writes both members, or neither when no player is given.
@@ -84,10 +85,16 @@ struct HomeVisit {
     std::optional<std::string> selectedUserImage; // an image name, not a path
 };
 
-// The home screen's rule for its current player on entry. A remembered player who is no
+// The home screen's rule for its current player on entry: the player the visit brings;
+// else the player on show before; else (at start-up, or once that player is deleted) the
+// remembered player, the last added, or the placeholder. A remembered player who is no
 // longer in the player list is passed over, so a deleted player never comes back.
 CurrentPlayer resolveCurrentUser(const Database& db, const CurrentPlayer& before,
-                                 const HomeVisit& visit, bool changeFlag,
-                                 const RememberedPlayer& remembered);
+                                 const HomeVisit& visit, const RememberedPlayer& remembered);
+// Keeps changeUserLayout.json naming the current player, so that the next run starts with
+// the player this one ended with. A file that names nobody (damaged, or cleared when the
+// last player went) is left as it is, and so is the file while no player can be shown.
+void rememberCurrentPlayer(const Database& db, const Platform& platform, const std::string& current,
+                           const RememberedPlayer& remembered);
 
 } // namespace tgp

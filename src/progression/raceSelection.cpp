@@ -71,6 +71,12 @@ class RaceSelection : public Screen {
         built_ = true;
     }
 
+    void willEnter(const Params&) override {
+        if (built_) {
+            createSoundButtonOnRaceSelection(ctx, view());
+        }
+    }
+
     void enter(const Params& params) override {
         // The create phase has said which picture is missing; one line is enough.
         if (!built_) {
@@ -98,15 +104,11 @@ class RaceSelection : public Screen {
         }
         updateUserGameTime();
         createGameStatus();
-        createSoundButtonOnRaceSelection(ctx, view());
     }
 
     void exit() override {
         ctx.sound.playBackgroundSoundMute();
         rebuilt_->clear();
-        if (const auto button = ctx.sound.soundButton.lock()) {
-            button->removeSelf();
-        }
     }
 
   private:

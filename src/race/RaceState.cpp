@@ -38,8 +38,8 @@ std::string resultOverlay(RaceOutcome outcome) {
 
 RaceState::RaceState(const Database& db, Timers& timers, Platform& random, RaceView& view,
                      ColourCursor& colours)
-    : db_(db), answerLog_(db), timers_(timers), random_(random), view_(view),
-      colours_(colours), questionSet_(&getQuestionSet(currentOrder_, currentLevel_, roundNum_)) {}
+    : db_(db), answerLog_(db), timers_(timers), random_(random), view_(view), colours_(colours),
+      questionSet_(&getQuestionSet(currentOrder_, currentLevel_, roundNum_)) {}
 
 void RaceState::setRace(std::string user, int level, RaceType order) {
     currentUser_ = std::move(user);
@@ -63,20 +63,19 @@ void RaceState::cancelPending() {
 }
 
 bool RaceState::takesTouches() const {
-    const bool uncovered = phase_ == RacePhase::Intro || phase_ == RacePhase::StartPanel ||
-                           phase_ == RacePhase::Running || phase_ == RacePhase::Closed;
-    return uncovered && !pendingNext_.pending();
+    return phase_ == RacePhase::Intro || phase_ == RacePhase::StartPanel ||
+           phase_ == RacePhase::Running || phase_ == RacePhase::Closed;
 }
 
 void RaceState::reloadScene() {
     cancelPending();
     clock_.cancel();
     clockStarted_ = false;
-    helpPausedClock_ = false;
     score_ = 0;
     currQuestion_ = 0;
     elapsedSeconds_ = 0;
     secondsAdded_ = false;
+    secondsStored_ = 0;
     view_.setClockText(stringToTimeFormat(elapsedSeconds_));
 
     const RoundRecord record =
@@ -146,7 +145,6 @@ void RaceState::onPlayGameRelease() {
 void RaceState::startClock() {
     clock_ = timers_.every(clockMs, [this] { onClockTick(); });
     clockStarted_ = true;
-    helpPausedClock_ = false;
     phase_ = RacePhase::Running;
     // The first question is on show behind the panels before the race starts.
     questionShownMs_ = timers_.now();
@@ -181,7 +179,9 @@ void RaceState::nextQuestion() {
 }
 
 void RaceState::onAnswerRelease(int button) {
-    if (phase_ != RacePhase::Running || !takesTouches() || button < 1 || button > answerButtons) {
+    // A correct answer on its way to the next question takes no further answers.
+    if (phase_ != RacePhase::Running || pendingNext_.pending() || button < 1 ||
+        button > answerButtons) {
         return;
     }
     if (button == answers_.correctPosition) {
@@ -234,21 +234,44 @@ void RaceState::onHelpOpen() {
     }
     if (phase_ == RacePhase::Running) {
         clock_.pause();
-        helpPausedClock_ = true;
-        helpOpenedMs_ = timers_.now();
         phase_ = RacePhase::HelpShown;
+        syncAnswerClock();
     }
     view_.showRaceHelp(currentUser_, currentLevel_, currentOrder_, helpFadeMs);
 }
 
 void RaceState::onHelpClosed() {
-    if (!helpPausedClock_) {
+    // Only help that paused a running race resumes it: a race that ended meanwhile stays
+    // over.
+    if (phase_ != RacePhase::HelpShown) {
         return;
     }
-    clock_.resume();
-    helpPausedClock_ = false;
-    questionShownMs_ += timers_.now() - helpOpenedMs_;
     phase_ = RacePhase::Running;
+    syncAnswerClock();
+    if (!suspended_) {
+        clock_.resume();
+    }
+}
+
+void RaceState::onSuspend() {
+    suspended_ = true;
+    syncAnswerClock();
+    if (phase_ != RacePhase::Running && phase_ != RacePhase::HelpShown) {
+        return;
+    }
+    clock_.pause();
+    // The game may not come back (closed, or ended by the system in the background): the
+    // seconds raced so far are kept now, and only the rest is added at the race's end.
+    db_.setGameTimer(currentUser_, elapsedSeconds_ - secondsStored_);
+    secondsStored_ = elapsedSeconds_;
+}
+
+void RaceState::onResume() {
+    suspended_ = false;
+    syncAnswerClock();
+    if (phase_ == RacePhase::Running) {
+        clock_.resume();
+    }
 }
 
 void RaceState::onBack() {
@@ -266,8 +289,20 @@ void RaceState::addSeconds() {
     if (secondsAdded_) {
         return;
     }
-    db_.setGameTimer(currentUser_, elapsedSeconds_);
+    db_.setGameTimer(currentUser_, elapsedSeconds_ - secondsStored_);
+    secondsStored_ = elapsedSeconds_;
     secondsAdded_ = true;
+}
+
+void RaceState::syncAnswerClock() {
+    const bool still = phase_ == RacePhase::HelpShown || suspended_;
+    if (still && !answerClockStill_) {
+        stillSinceMs_ = timers_.now();
+    } else if (!still && answerClockStill_) {
+        // The question may have come up while the time stood still.
+        questionShownMs_ += timers_.now() - std::max(stillSinceMs_, questionShownMs_);
+    }
+    answerClockStill_ = still;
 }
 
 void RaceState::logAnswer(bool skipped) {

@@ -46,6 +46,10 @@ class RaceState {
     void onHelpOpen();
     void onHelpClosed();
     void onBack();
+    // The game goes out of sight (minimised, in the background) or is closing, and comes
+    // back: the clock stops meanwhile, and what was raced so far is counted at once.
+    void onSuspend();
+    void onResume();
     void gameCompleted();
     void raceLost(LossReason reason);
     void letsRace();
@@ -79,9 +83,10 @@ class RaceState {
     void addSeconds();
     // The question on show is done with: answered right, or skipped.
     void logAnswer(bool skipped);
+    // Stops or restarts the answer time as help and the background come and go.
+    void syncAnswerClock();
     void cancelPending();
-    // Covered phases take no touches, and a correct answer on its way to the next question
-    // takes no further ones.
+    // Covered phases take no touches.
     bool takesTouches() const;
 
     const Database& db_;
@@ -112,11 +117,13 @@ class RaceState {
 
     Timer clock_;
     bool clockStarted_ = false;
-    bool helpPausedClock_ = false;
-    // On the timers' clock: when the question on show started to count, and when help
-    // paused it, so the answer time leaves out the time help was up.
+    bool suspended_ = false;
+    std::int64_t secondsStored_ = 0; // this race's seconds already in the racing time
+    // On the timers' clock: when the question on show started to count, and since when the
+    // answer time has stood still (help up, or the game in the background).
     std::uint64_t questionShownMs_ = 0;
-    std::uint64_t helpOpenedMs_ = 0;
+    std::uint64_t stillSinceMs_ = 0;
+    bool answerClockStill_ = false;
     Timer pendingNext_; // the 50 ms after a correct answer
     Timer pendingSkip_; // the 500 ms after a second wrong try
 };

@@ -1,10 +1,12 @@
 #include "race/gameplay.hpp"
 
+#include "platform/Analytics.hpp"
 #include "platform/Platform.hpp"
 #include "questions/levels.hpp"
 #include "questions/timeformat.hpp"
 #include "shell/Context.hpp"
 #include "shell/Images.hpp"
+#include "shell/Settings.hpp"
 #include "shell/Trace.hpp"
 #include "shell/conf.hpp"
 #include "shell/factory.hpp"
@@ -75,6 +77,8 @@ void Gameplay::readParams(const Params& params) {
 }
 
 void Gameplay::create(const Params& params) {
+    // The sound button logs its taps here; each screen that logs starts the client.
+    ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
     readParams(params);
     buildLayoutFromFile(ctx.platform, folder, layout_);
     Group& v = view();
@@ -135,6 +139,12 @@ void Gameplay::buildEntryElements() {
     newPicture(ctx, g, folder, layout_, "sunmark_txt", "sunmark_outline");
 }
 
+void Gameplay::willEnter(const Params&) {
+    if (built_) {
+        createSoundButtonOnGamePlay(ctx, *soundLayer_);
+    }
+}
+
 void Gameplay::enter(const Params& params) {
     // A picture missing from the package stops the building of the screen, not the game.
     if (!built_) {
@@ -144,7 +154,6 @@ void Gameplay::enter(const Params& params) {
     buildEntryElements();
     race_.setRace(user_, level_, order_);
     race_.reloadScene();
-    createSoundButtonOnGamePlay(ctx, *soundLayer_);
     race_.createAlert();
 }
 
@@ -158,6 +167,20 @@ void Gameplay::overlayEnded(const std::string& /*overlayName*/) {
     // Every overlay over the race reports through the one field; the race knows which
     // values apply in which phase.
     race_.onOverlayEnded(popOverButtonId);
+}
+
+void Gameplay::forgetReport() {
+    // An overlay that another replaces before it reports (help, when the answer given
+    // just before it wins the race) must not pass on the report of the one before it.
+    popOverButtonId.clear();
+}
+
+void Gameplay::suspend() {
+    race_.onSuspend();
+}
+
+void Gameplay::resume() {
+    race_.onResume();
 }
 
 void Gameplay::buildColours(const std::string& colour) {
@@ -228,8 +251,19 @@ void Gameplay::updateSystemProgress(std::int64_t elapsed, std::int64_t limit) {
     track_->updateSystemProgress(elapsed, limit);
 }
 
-void Gameplay::showIntroPanel(const IntroPanel& panel) {
+void Gameplay::showPanelLayer() {
     panelLayer_->clear();
+    // While a panel is up only its own controls react, not what lies beneath its frame.
+    panelLayer_->blocksTouches = true;
+}
+
+void Gameplay::removePanel() {
+    panelLayer_->clear();
+    panelLayer_->blocksTouches = false;
+}
+
+void Gameplay::showIntroPanel(const IntroPanel& panel) {
+    showPanelLayer();
     LayoutTable intro;
     buildLayoutFromFile(ctx.platform, introFolder, intro);
     Group& g = *panelLayer_;
@@ -255,11 +289,11 @@ void Gameplay::showIntroPanel(const IntroPanel& panel) {
 }
 
 void Gameplay::removeIntroPanel() {
-    panelLayer_->clear();
+    removePanel();
 }
 
 void Gameplay::showStartPanel() {
-    panelLayer_->clear();
+    showPanelLayer();
     LayoutTable start;
     buildLayoutFromFile(ctx.platform, startFolder, start);
     Group& g = *panelLayer_;
@@ -274,10 +308,11 @@ void Gameplay::showStartPanel() {
 }
 
 void Gameplay::removeStartPanel() {
-    panelLayer_->clear();
+    removePanel();
 }
 
 void Gameplay::showOverlay(const OverlayRequest& overlay) {
+    forgetReport();
     Params params{{"parent_scene", static_cast<Screen*>(this)}};
     if (overlay.round) {
         params["round"] = std::int64_t{*overlay.round};
@@ -298,6 +333,7 @@ void Gameplay::showOverlay(const OverlayRequest& overlay) {
 }
 
 void Gameplay::showRaceHelp(const std::string& user, int level, RaceType type, int fadeMs) {
+    forgetReport();
     ctx.scenes->showOverlay("racehelp", Effect::Fade, fadeMs, false,
                             {{"parent_scene", static_cast<Screen*>(this)},
                              {"helpcurrentUser", user},

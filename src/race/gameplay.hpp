@@ -19,9 +19,12 @@ class Gameplay : public Screen, private RaceView {
     explicit Gameplay(Context& ctx);
 
     void create(const Params& params) override;
+    void willEnter(const Params& params) override;
     void enter(const Params& params) override;
     void exit() override;
     void overlayEnded(const std::string& overlayName) override;
+    void suspend() override;
+    void resume() override;
 
     const RaceState& race() const { return race_; }
     const ProgressBar& track() const { return *track_; }
@@ -52,6 +55,9 @@ class Gameplay : public Screen, private RaceView {
     void buildTopBar();
     void buildEntryElements();
     void buildColours(const std::string& colour);
+    void showPanelLayer();
+    void removePanel();
+    void forgetReport();
     void addMark(int button, const std::string& path, float dx, float dy, float w, float h);
 
     // Which colour each question takes carries on from race to race for the whole run, and

@@ -13,6 +13,12 @@ namespace tgp {
 
 namespace {
 
+// How far along the track a car is. A late skip loss measures the clock car against a
+// 20-second limit that the race has long passed: no car drives past the finish.
+float trackShare(std::int64_t part, std::int64_t whole) {
+    return std::clamp(static_cast<float>(part) / static_cast<float>(whole), 0.0f, 1.0f);
+}
+
 const std::string folder = "gameplay";
 // The car of a player the records do not know: the placeholder player's.
 const std::string defaultUserCar = "user_blue_slow_car";
@@ -77,17 +83,19 @@ float ProgressBar::finish(const DisplayObject& car) const {
 }
 
 void ProgressBar::setUserProgress(int correctAnswers) {
-    const float to =
-        static_cast<float>(correctAnswers) * finish(*userCar_) / RaceState::questionsPerRace;
-    userMove_ = tweenX(ctx_.timers, userCar_, to, userMoveMs, userMoveDelayMs, Easing::OutElastic);
+    const float end = finish(*userCar_);
+    userMove_ =
+        tweenX(ctx_.timers, userCar_, trackShare(correctAnswers, RaceState::questionsPerRace) * end,
+               userMoveMs, userMoveDelayMs, Easing::OutElastic, end);
 }
 
 void ProgressBar::updateSystemProgress(std::int64_t elapsed, std::int64_t limit) {
     if (limit <= 0) {
         return;
     }
-    const float to = static_cast<float>(elapsed) * finish(*clockCar_) / static_cast<float>(limit);
-    clockMove_ = tweenX(ctx_.timers, clockCar_, to, clockMoveMs, 0, Easing::OutElastic);
+    const float end = finish(*clockCar_);
+    clockMove_ = tweenX(ctx_.timers, clockCar_, trackShare(elapsed, limit) * end, clockMoveMs, 0,
+                        Easing::OutElastic, end);
 }
 
 std::unique_ptr<ProgressBar> createProgressBar(Context& ctx, Group& parent) {

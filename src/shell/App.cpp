@@ -5,6 +5,7 @@
 #include "platform/files.hpp"
 #include "records/database.hpp"
 #include "shell/Images.hpp"
+#include "shell/Keys.hpp"
 #include "shell/Settings.hpp"
 #include "shell/Timers.hpp"
 #include "shell/Trace.hpp"
@@ -12,8 +13,10 @@
 #include "shell/sound.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <limits>
+#include <utility>
 
 namespace tgp {
 
@@ -21,6 +24,8 @@ namespace {
 
 // Events handled in one step before timers, screens and drawing get their turn.
 constexpr int MAX_EVENTS_PER_STEP = 64;
+// The touch a key's tap is made of: the mouse is 0 and fingers count up from 1.
+constexpr std::int64_t KEY_TOUCH_ID = -2;
 
 Conf configure(Platform& platform) {
     int largestW = 0, largestH = 0;
@@ -45,7 +50,7 @@ struct App::Impl {
               options.trace, [&p] { return p.nowMs(); }, options.traceSink),
           sound(p), settings(Settings::load(p)),
           db(databasePath(p)), ctx{p, a, db, conf, images, timers, sound, settings, trace},
-          scenes(ctx) {
+          scenes(ctx), keys(scenes, conf.contentWidth) {
         ctx.scenes = &scenes;
         const int hz = p.refreshRateHz();
         frameMs = static_cast<std::uint64_t>(1000 / (hz > 0 ? hz : 60));
@@ -68,8 +73,10 @@ struct App::Impl {
     Settings settings;
     Database db;
     Context ctx;
-    SceneManager scenes; // last: its screens go before the services they use
+    SceneManager scenes; // its screens go before the services they use
+    KeyFocus keys;
     bool quit = false;
+    bool suspended = false;
     std::uint64_t frameMs = 16;
     std::optional<std::uint64_t> lastFrame;
     std::uint64_t departuresReleased = 0;
@@ -87,7 +94,7 @@ struct App::Impl {
         if (const TextField* field = scenes.stage().textInputTarget) {
             merge(field->nextCaretChange(platform.nowMs()));
         }
-        if (scenes.stage().dirty()) {
+        if (scenes.stage().dirty() || scenes.stage().unseenChange()) {
             merge(lastFrame ? *lastFrame + frameMs : 0);
         }
         if (!deadline) {
@@ -117,9 +124,21 @@ struct App::Impl {
             }
             break;
         case Event::Kind::KeyReturn:
+            // On a name being typed, Return only puts the keyboard away.
             if (field) {
                 field->handleReturn();
+            } else {
+                tap(keys.returnTarget());
             }
+            break;
+        case Event::Kind::Key:
+            // While a name is typed, digits and arrows belong to the text.
+            if (!field || e.key == Key::Back) {
+                tap(keys.target(e.key));
+            }
+            break;
+        case Event::Kind::Wheel:
+            scenes.deliverWheel(e.touch.x, e.touch.y, e.wheelX, e.wheelY);
             break;
         case Event::Kind::AlertAnswer:
             if (const auto it = ctx.alertHandlers.find(e.alertId); it != ctx.alertHandlers.end()) {
@@ -131,9 +150,46 @@ struct App::Impl {
         case Event::Kind::Redraw:
             scenes.stage().setDirty();
             break;
+        case Event::Kind::Hidden:
+            suspend();
+            break;
+        case Event::Kind::Shown:
+            scenes.stage().setDirty();
+            if (std::exchange(suspended, false)) {
+                if (Screen* scene = scenes.currentScene()) {
+                    scene->resume();
+                }
+            }
+            break;
         case Event::Kind::Quit:
+            suspend();
             quit = true;
             break;
+        }
+    }
+
+    // A key's tap: a touch that begins and ends on the object's centre, with what the
+    // press asked for (an overlay, a change of scene) applied in between as for a finger.
+    void tap(DisplayObject* object) {
+        if (object == nullptr) {
+            return;
+        }
+        const Rect r = object->screenRect();
+        TouchEvent touch{KEY_TOUCH_ID, TouchPhase::Began, r.x + r.w / 2, r.y + r.h / 2};
+        scenes.deliverTouch(touch);
+        runDue();
+        touch.phase = TouchPhase::Ended;
+        scenes.deliverTouch(touch);
+    }
+
+    // Once per stay out of sight, however many ways the platform says so.
+    void suspend() {
+        if (suspended) {
+            return;
+        }
+        suspended = true;
+        if (Screen* scene = scenes.currentScene()) {
+            scene->suspend();
         }
     }
 
@@ -157,13 +213,29 @@ struct App::Impl {
         if (const TextField* field = stage.textInputTarget; field && field->caretStale(now)) {
             stage.setDirty();
         }
-        if (!stage.dirty() || (lastFrame && now < *lastFrame + frameMs)) {
+        if (!(stage.dirty() || stage.unseenChange()) || (lastFrame && now < *lastFrame + frameMs)) {
             return;
         }
+        if (!stage.dirty()) {
+            // Moved by less than a pixel: that frame would show nothing new, but it keeps
+            // its place in the rhythm of frames.
+            stage.clearDirty();
+            lastFrame = now;
+            return;
+        }
+        const auto started = std::chrono::steady_clock::now();
         platform.beginFrame();
         stage.draw(platform, 0, 0, 1);
-        platform.endFrame();
+        const Presented shown = platform.endFrame();
         stage.clearDirty();
+        stage.pixelMap = platform.pixelMap();
+        if (shown.pixels > 0 && options.frameTimes) {
+            const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
+                                std::chrono::steady_clock::now() - started)
+                                .count();
+            std::cerr << "[" << now << "] frame " << us << " us " << shown.pixels << " pixels"
+                      << (shown.whole ? " whole" : "") << '\n';
+        }
         // Once a screen has gone and what replaced it is wholly on show, the pictures
         // that frame did not draw give back their pixels: kept scenes out of sight
         // would otherwise hold every picture they ever showed.
@@ -197,6 +269,7 @@ void App::start() {
     m.platform.hideStatusBar();
     m.trace.line("start loadDB");
     m.db.loadDB();
+    m.scenes.stage().pixelMap = m.platform.pixelMap();
     m.trace.line("start gotoScene home");
     m.scenes.gotoScene("home", Effect::None, 0);
     m.scenes.applyPending();
@@ -223,6 +296,10 @@ int App::run() {
     while (step(-1)) {
     }
     return 0;
+}
+
+int App::idleMs() {
+    return impl_->timeout(-1);
 }
 
 void App::requestQuit() {

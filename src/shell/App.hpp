@@ -21,6 +21,9 @@ struct AppOptions {
     // the screens it drives, so that it links without the rest of the game.
     std::function<void(SceneManager&)> screens;
     Trace::Sink traceSink = {}; // stderr when empty
+    // One line per presented frame on stderr: how long it took to draw and how much of
+    // the window it drew. Apart from the trace, which must not depend on the machine.
+    bool frameTimes = false;
 };
 
 class App {
@@ -39,6 +42,9 @@ class App {
     bool step(int maxWaitMs);
     // step() until quit.
     int run();
+    // Milliseconds until a timer, transition or frame is due (-1: nothing is pending), for
+    // a host whose own loop calls step() and can rest meanwhile.
+    int idleMs();
     void requestQuit();
 
   private:

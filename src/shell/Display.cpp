@@ -39,10 +39,18 @@ Rect offset(const Rect& r, float ox, float oy) {
 DisplayObject::~DisplayObject() = default;
 
 void DisplayObject::setPosition(float x, float y) {
-    if (x != x_ || y != y_) {
-        x_ = x;
-        y_ = y;
+    if (x == x_ && y == y_) {
+        return;
+    }
+    const auto before = pixelCorner();
+    x_ = x;
+    y_ = y;
+    // A slow movement asks for a frame only when it reaches another pixel; what a group
+    // holds may land on other pixels than the group itself.
+    if (!before || dynamic_cast<const Group*>(this) || pixelCorner() != before) {
         markDirty();
+    } else if (Stage* s = stage()) {
+        s->setUnseenChange();
     }
 }
 
@@ -104,6 +112,16 @@ Rect DisplayObject::screenRect() const {
     return offset(rect(), ox, oy);
 }
 
+std::optional<std::pair<int, int>> DisplayObject::pixelCorner() const {
+    const Stage* s = stage();
+    if (!s || !s->pixelMap) {
+        return std::nullopt;
+    }
+    // Summed as drawing sums it, so both land on the same pixel.
+    const PixelRect at = s->pixelMap->place(screenRect());
+    return std::make_pair(at.x, at.y);
+}
+
 void DisplayObject::removeSelf() {
     if (parent_) {
         parent_->remove(this);
@@ -156,6 +174,10 @@ void DisplayObject::draw(Platform&, float, float, float) const {}
 
 bool DisplayObject::hitTest(float px, float py) const {
     return visible_ && rect().contains(px, py);
+}
+
+bool DisplayObject::dispatchWheel(float, float, float, float) {
+    return false;
 }
 
 bool DisplayObject::onTouch(const TouchEvent& e) {
@@ -248,6 +270,19 @@ bool Group::dispatchTouch(const TouchEvent& e) {
     }
     if (touchHandler_ && DisplayObject::dispatchTouch(e)) {
         return true;
+    }
+    return blocksTouches;
+}
+
+bool Group::dispatchWheel(float x, float y, float dx, float dy) {
+    if (!visible_) {
+        return false;
+    }
+    const auto snapshot = children_;
+    for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
+        if ((*it)->dispatchWheel(x, y, dx, dy)) {
+            return true;
+        }
     }
     return blocksTouches;
 }
@@ -454,6 +489,27 @@ void ScrollArea::takeOver(const TouchEvent& e) {
     if (Stage* s = stage()) {
         s->setFocus(e.id, this);
     }
+}
+
+void ScrollArea::scrollIntoView(const DisplayObject& child, float left, float right) {
+    const float childLeft = child.screenX();
+    const float childRight = childLeft + child.width();
+    if (childLeft < left || child.width() > right - left) {
+        setScrollX(scrollX_ - (left - childLeft));
+    } else if (childRight > right) {
+        setScrollX(scrollX_ + (childRight - right));
+    }
+}
+
+bool ScrollArea::dispatchWheel(float x, float y, float dx, float dy) {
+    if (!visible_ || !screenRect().contains(x, y)) {
+        return false;
+    }
+    if (Group::dispatchWheel(x, y, dx, dy)) {
+        return true;
+    }
+    setScrollX(scrollX_ + (std::abs(dx) >= std::abs(dy) ? dx : dy));
+    return true;
 }
 
 bool ScrollArea::dispatchTouch(const TouchEvent& e) {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tgp {
@@ -53,6 +54,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     float screenX() const;
     float screenY() const;
     Rect screenRect() const;
+    // The window pixel its top-left corner is drawn at; none off stage.
+    std::optional<std::pair<int, int>> pixelCorner() const;
     void removeSelf();
     void markDirty();
 
@@ -64,6 +67,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
     // Delivers a touch. Groups route it to their children first (topmost first).
     virtual bool dispatchTouch(const TouchEvent& e);
+    // A wheel or touchpad scroll of dx, dy at x, y (content units), routed as a touch is;
+    // true when something under the pointer scrolled or stops it going further.
+    virtual bool dispatchWheel(float x, float y, float dx, float dy);
     virtual void draw(Platform& platform, float originX, float originY, float alpha) const;
     virtual bool hitTest(float px, float py) const; // px, py in the parent's units
 
@@ -96,6 +102,7 @@ class Group : public DisplayObject {
     void findAllByName(const std::string& name, std::vector<DisplayObject*>& out) const;
 
     bool dispatchTouch(const TouchEvent& e) override;
+    bool dispatchWheel(float x, float y, float dx, float dy) override;
     void draw(Platform& platform, float originX, float originY, float alpha) const override;
     bool hitTest(float px, float py) const override; // any child hit, or own rect if sized
 
@@ -201,8 +208,13 @@ class ScrollArea : public Group {
     float rightPadding = 0;
     // Takes over a touch from a child: later events of that touch scroll the strip.
     void takeOver(const TouchEvent& e);
+    // Scrolls as little as brings the child wholly between left and right (content units
+    // on the screen), or its left edge to left when it is wider.
+    void scrollIntoView(const DisplayObject& child, float left, float right);
 
     bool dispatchTouch(const TouchEvent& e) override;
+    // A vertical wheel scrolls the strip sideways too.
+    bool dispatchWheel(float x, float y, float dx, float dy) override;
     void draw(Platform& platform, float originX, float originY, float alpha) const override;
     bool hitTest(float px, float py) const override;
     float contentWidth() const;
@@ -264,7 +276,13 @@ class Stage : public Group {
   public:
     bool dirty() const { return dirty_; }
     void setDirty() { dirty_ = true; }
-    void clearDirty() { dirty_ = false; }
+    // Something moved by less than a pixel: no new picture, but the frame it falls in.
+    bool unseenChange() const { return unseen_; }
+    void setUnseenChange() { unseen_ = true; }
+    void clearDirty() {
+        dirty_ = false;
+        unseen_ = false;
+    }
     // Later events of the touch go to this object, wherever the finger is.
     void setFocus(std::int64_t touchId, DisplayObject* object);
     void releaseFocus(std::int64_t touchId);
@@ -274,11 +292,15 @@ class Stage : public Group {
     void cancelTouches();
     // Routes a touch: to its focus holder when it has one, else down the tree.
     bool deliver(const TouchEvent& e);
+    bool deliverWheel(float x, float y, float dx, float dy) { return dispatchWheel(x, y, dx, dy); }
     // The focused text field, which receives text input events.
     TextField* textInputTarget = nullptr;
+    // Where the last frame was drawn in the window, so movements know when they show.
+    std::optional<PixelMap> pixelMap;
 
   private:
     bool dirty_ = true;
+    bool unseen_ = false;
     std::vector<std::pair<std::int64_t, std::weak_ptr<DisplayObject>>> focus_;
 };
 

@@ -104,6 +104,7 @@ struct SceneManager::Impl {
     std::shared_ptr<RectShape> curtain = std::make_shared<RectShape>(Color{0, 0, 0, 255});
 
     std::map<std::string, ScreenFactory> sceneFactories, overlayFactories;
+    std::map<std::string, KeyTargets> keys;
     std::map<std::string, std::unique_ptr<Screen>> scenes;
     std::string currentName;
     Screen* current = nullptr;
@@ -381,6 +382,15 @@ void SceneManager::registerOverlay(const std::string& name, ScreenFactory factor
     impl_->overlayFactories[name] = std::move(factory);
 }
 
+void SceneManager::setKeys(const std::string& name, KeyTargets keys) {
+    impl_->keys[name] = std::move(keys);
+}
+
+const KeyTargets* SceneManager::keys(const std::string& name) const {
+    const auto it = impl_->keys.find(name);
+    return it == impl_->keys.end() ? nullptr : &it->second;
+}
+
 namespace {
 const char* effectName(Effect effect) {
     switch (effect) {
@@ -491,6 +501,13 @@ bool SceneManager::deliverTouch(const TouchEvent& e) {
         return true; // nothing is touchable while one scene gives way to another
     }
     return impl_->stage->deliver(e);
+}
+
+bool SceneManager::deliverWheel(float x, float y, float dx, float dy) {
+    if (impl_->transition && impl_->transition->blocksTouches) {
+        return true;
+    }
+    return impl_->stage->deliverWheel(x, y, dx, dy);
 }
 
 Stage& SceneManager::stage() {

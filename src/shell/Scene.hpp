@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace tgp {
 
@@ -41,6 +42,10 @@ class Screen {
     virtual void destroy() {}
     virtual void overlayBegan(const std::string& /*overlayName*/) {}
     virtual void overlayEnded(const std::string& /*overlayName*/) {}
+    // The current scene when the game goes out of sight or is closing (a game sent to the
+    // background may never come back), and when it is on show again.
+    virtual void suspend() {}
+    virtual void resume() {}
 
     const std::string& name() const { return name_; }
     // What the screen draws, and above everything else its native objects (text fields).
@@ -64,6 +69,18 @@ class Screen {
 
 using ScreenFactory = std::function<std::unique_ptr<Screen>(Context&)>;
 
+// What the keyboard taps on a screen, by the names of its objects (layout keys). Each key
+// press is a tap on the first of its objects on show.
+struct KeyTargets {
+    std::vector<std::string> main = {};    // Return
+    std::vector<std::string> back = {};    // Escape, a phone's Back key
+    std::vector<std::string> answers = {}; // the digit keys 1, 2, ... in order
+    // What the arrow keys move a focus ring along, in order; Return then taps the one in
+    // focus. Without such a row, the arrows tap previous and next.
+    std::vector<std::string> row = {};
+    std::string previous = {}, next = {};
+};
+
 // Switches screens. Every request returns at once and is applied after the handler
 // that asked for it has returned, so no screen is torn down while its handler runs.
 class SceneManager {
@@ -73,6 +90,8 @@ class SceneManager {
 
     void registerScene(const std::string& name, ScreenFactory factory);
     void registerOverlay(const std::string& name, ScreenFactory factory);
+    void setKeys(const std::string& name, KeyTargets keys);
+    const KeyTargets* keys(const std::string& name) const; // nullptr: the screen has none
 
     void gotoScene(const std::string& name, Effect effect, int ms, Params params = {});
     void showOverlay(const std::string& name, Effect effect, int ms, bool modal,
@@ -94,6 +113,7 @@ class SceneManager {
     std::uint64_t departures() const;
     std::optional<std::uint64_t> nextDeadline() const;
     bool deliverTouch(const TouchEvent& e);
+    bool deliverWheel(float x, float y, float dx, float dy);
     Stage& stage();
 
   private:

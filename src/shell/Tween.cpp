@@ -2,6 +2,7 @@
 
 #include "shell/Display.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -53,10 +54,10 @@ Timer tween(Timers& timers, const std::shared_ptr<DisplayObject>& object, float 
 } // namespace
 
 Timer tweenX(Timers& timers, const std::shared_ptr<DisplayObject>& object, float toX,
-             std::uint32_t ms, std::uint32_t delayMs, Easing easing) {
+             std::uint32_t ms, std::uint32_t delayMs, Easing easing, float maxX) {
     return tween(
         timers, object, toX, ms, delayMs, easing, [](const DisplayObject& o) { return o.x(); },
-        [](DisplayObject& o, float v) { o.setX(v); });
+        [maxX](DisplayObject& o, float v) { o.setX(std::min(v, maxX)); });
 }
 
 Timer tweenAlpha(Timers& timers, const std::shared_ptr<DisplayObject>& object, float toAlpha,

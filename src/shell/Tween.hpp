@@ -3,6 +3,7 @@
 
 #include "shell/Timers.hpp"
 
+#include <limits>
 #include <memory>
 
 namespace tgp {
@@ -15,9 +16,11 @@ enum class Easing { Linear, OutElastic };
 float ease(Easing easing, float t);
 
 // Moves the object's x from where it is when the movement starts to toX over ms, after
-// delayMs. Does nothing once the object is gone.
+// delayMs, never past maxX however far the easing overshoots. Does nothing once the object
+// is gone.
 [[nodiscard]] Timer tweenX(Timers& timers, const std::shared_ptr<DisplayObject>& object, float toX,
-                           std::uint32_t ms, std::uint32_t delayMs, Easing easing);
+                           std::uint32_t ms, std::uint32_t delayMs, Easing easing,
+                           float maxX = std::numeric_limits<float>::infinity());
 [[nodiscard]] Timer tweenAlpha(Timers& timers, const std::shared_ptr<DisplayObject>& object,
                                float toAlpha, std::uint32_t ms, std::uint32_t delayMs,
                                Easing easing);

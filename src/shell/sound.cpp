@@ -46,8 +46,15 @@ void Sound::setMuteStatus() {
 namespace {
 
 std::shared_ptr<DisplayObject> buildSoundButton(Context& ctx, Group& parent) {
+    if (const auto leaving = ctx.sound.leavingSoundButton.lock()) {
+        leaving->removeSelf();
+    }
     if (const auto shown = ctx.sound.soundButton.lock()) {
-        shown->removeSelf();
+        if (shown->parent() != &parent && shown->stage() != nullptr) {
+            ctx.sound.leavingSoundButton = shown;
+        } else {
+            shown->removeSelf();
+        }
     }
     LayoutTable home;
     buildLayoutFromFile(ctx.platform, "home", home);

@@ -21,11 +21,14 @@ class Sound {
     void playSound(const std::string& name);           // dropped while muted
     void playBackgroundSound(const std::string& name); // from its start, looping
     void playBackgroundSoundMute();                    // stops the tune
-    int getMuteStatus() const;                         // 1 on, 0 muted
-    void setMuteStatus();                              // toggles
+    bool tunePlaying() const { return tunePlaying_; }
+    int getMuteStatus() const; // 1 on, 0 muted
+    void setMuteStatus();      // toggles
 
     // The one sound button of the program, whichever screen built it last.
     std::weak_ptr<DisplayObject> soundButton;
+    // The one the screen that is going built: it stays on show until that screen has gone.
+    std::weak_ptr<DisplayObject> leavingSoundButton;
 
   private:
     Platform& platform_;
@@ -36,7 +39,10 @@ class Sound {
 std::string soundPath(const std::string& name);
 
 // Builds the shared sound button in `parent` at the home layout's
-// sound_on_button_default rectangle, removing the one shown before.
+// sound_on_button_default rectangle, removing the one shown before. A screen builds it as
+// it begins to come on show; the button of a screen still on the stage (the one a
+// cross-fade is leaving) stays until the next build, so that the button is on screen
+// throughout the change of screen.
 std::shared_ptr<DisplayObject> createSoundButton(Context& ctx, Group& parent);
 std::shared_ptr<DisplayObject> createSoundButtonOnRaceSelection(Context& ctx, Group& parent);
 std::shared_ptr<DisplayObject> createSoundButtonOnGamePlay(Context& ctx, Group& parent);

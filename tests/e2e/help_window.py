@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The help overlay, the promotion gate, both book sets and the rating alert in the real window.
+"""The help overlay, the parents' and the promotion's gates, both book sets and the rating alert
+in the real window.
 
 Run under an X server (xvfb-run -s "-screen 0 1280x720x24"); the game poses as an Android
 phone so that the rating prompt uses the platform's real message box. Screenshots go to the
@@ -76,6 +77,13 @@ def main():
                           ("credits_default", "credits")):
             g.click("helpoverlay", key)
             g.screenshot("help-" + name)
+        # The parents' door opens only to a held press.
+        g.drain()
+        press_at(g, "helpoverlay", "parents_button_default")
+        g.wait_for(r"overlay parentscorner enter")
+        release()
+        g.screenshot("parents-corner")
+        g.tap_then("parentscorner", "close_button_default", r"overlay helpoverlay enter")
         g.drain()
         g.click("helpoverlay", "close_button_default")
         g.wait_for(r"scene home enter")

@@ -301,6 +301,8 @@ def main():
                               "GameRecords ORDER BY id"),
          "Ann|12|3|1|1|1|InOrder\nAnn|12|3|1|1|2|InOrder\nAnn|12|3|1|1|3|InOrder"),
         ("status", sql(db, "SELECT status FROM UserDetails"), "3"),
+        ("answers", sql(db, "SELECT count(*), sum(firstTap), sum(skipped), min(que1), max(que1) "
+                            "FROM AnswerLog WHERE user_name='Ann'"), "36|36|0|3|3"),
         ("Ben gone", sql(db, "SELECT count(*) FROM GameRecords WHERE user_name='Ben'") +
          sql(db, "SELECT count(*) FROM GAMETIMER WHERE user_name='Ben'"), "00"),
     ]

@@ -10,9 +10,14 @@
 #include "shell/factory.hpp"
 #include "support/TestGame.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
+#include <cctype>
+#include <fstream>
 
 namespace tgp {
 namespace {
@@ -173,6 +178,23 @@ TEST(HelpPictures, RaceHelpHandsItsAnswerToTheRace) {
     EXPECT_EQ(race->touches, 0) << "not even the rest of the touch";
 }
 
+TEST(HelpAnalytics, TheOverlaysThatLogStartTheClientThemselves) {
+    for (const char* name : {"market", "orvanesunmark"}) {
+        SCOPED_TRACE(name);
+        test::TestGameOptions o = options();
+        o.start = false; // no start-up to have started it
+        test::TestGame game(o);
+        game.scenes().gotoScene("home", Effect::None, 0);
+        game.settle();
+        ASSERT_EQ(game.analytics().initCount, 0);
+        game.scenes().showOverlay(name, Effect::Fade, 200, true);
+        game.settle();
+        EXPECT_EQ(game.analytics().initCount, 1);
+        EXPECT_EQ(game.analytics().key, game.ctx().settings.analyticsKey);
+        EXPECT_EQ(game.analytics().provider, "flurry");
+    }
+}
+
 // ---- market and its press-and-hold gate
 
 class MarketTest : public ::testing::Test {
@@ -295,6 +317,55 @@ TEST(Books, TheRegionPicksTheSet) {
         }
         EXPECT_EQ(game.find(uk ? "US_book1" : "UK_book1"), nullptr);
     }
+}
+
+// The covers are our own art: the title drawn on each, as the art manifest gives it, is the
+// book of the page its button opens ("Times Tables" "Test Papers":
+// sunmark-times-tables-test-papers).
+TEST(Books, EveryCoverShowsTheBookOfThePageItOpens) {
+    std::ifstream manifestFile(std::string(TGP_SOURCE_DIR) + "/assets/home/art.json");
+    const auto manifest = nlohmann::json::parse(manifestFile);
+    const auto titleOf = [&](const std::string& picture) {
+        for (const auto& entry : manifest["pictures"]) {
+            if (entry["name"] == picture) {
+                const auto& params = entry["params"];
+                std::string words = params["title"].get<std::string>();
+                if (params.value("lines", "1") == "2") {
+                    words += " " + params["subtitle"].get<std::string>();
+                }
+                return words;
+            }
+        }
+        return std::string("no picture ") + picture;
+    };
+    const auto slug = [](std::string words) {
+        for (char& c : words) {
+            c = c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        return words;
+    };
+    int covers = 0;
+    for (const char* locale : {"GB", "US"}) {
+        SCOPED_TRACE(locale);
+        test::TestGame game(options(locale));
+        game.scenes().showOverlay("orvanesunmark", Effect::Fade, 200, true);
+        game.settle();
+        game.advance(500);
+        auto* strip = dynamic_cast<ScrollArea*>(game.find("scroller"));
+        ASSERT_NE(strip, nullptr);
+        for (const std::string& key : std::string(locale) == "GB" ? UK_SET : US_SET) {
+            SCOPED_TRACE(key);
+            const DisplayObject& book = *game.find(key);
+            strip->setScrollX(book.x());
+            game.platform().openedAddresses.clear();
+            game.tapObject(book);
+            ASSERT_EQ(game.platform().openedAddresses.size(), 1u);
+            EXPECT_THAT(game.platform().openedAddresses[0],
+                        testing::EndsWith("/sunmark-" + slug(titleOf(key + "_default"))));
+            ++covers;
+        }
+    }
+    EXPECT_EQ(covers, 13);
 }
 
 class BookOverlayTest : public ::testing::Test {

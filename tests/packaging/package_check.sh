@@ -2,7 +2,8 @@
 # package_check.sh BUILD_DIR SOURCE_DIR
 # Makes the .deb from the build and checks it as a distribution would: lintian without an
 # error or a warning, the AppStream metainfo and the desktop entry valid, the binary in
-# /usr/games, an icon at every size, and the fonts linked from the packages it depends on.
+# /usr/games, an icon at every size, and the fonts linked from the packages it depends on,
+# each with its licence in the copyright file.
 set -euo pipefail
 build="$1" src="$2"
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -37,5 +38,7 @@ for link in "$out"/root/usr/share/tables-gp/assets/fonts/*; do
     system="/${resolved#"$out"/root/}"
     owner=$(dpkg -S "$system" 2>/dev/null | cut -d: -f1) || fail "no package owns $system"
     grep -qw "$owner" <<<"$depends" || fail "the package does not depend on $owner"
+    grep -q "usr/share/tables-gp/assets/fonts/$(basename "$link")" "$src/packaging/copyright" ||
+        fail "packaging/copyright names no licence for $(basename "$link")"
 done
 echo "lintian clean; $(du -sk "$out/root" | cut -f1) kB installed"

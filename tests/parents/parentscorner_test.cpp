@@ -106,7 +106,8 @@ TEST_F(ParentsCornerTest, StartsOnHomesPlayerAndSwitchingChildrenChangesNobodysT
     openCorner();
     EXPECT_EQ(corner().child(), "Sam");
     EXPECT_EQ(cell(2, 3), "parentscorner/cell_not_seen.png");
-    EXPECT_TRUE(game.showsText("Nothing yet: every fact raced so far is known."));
+    EXPECT_TRUE(game.showsText("No races yet."));
+    EXPECT_TRUE(game.showsText("No racing on these days."));
 
     game.tapKey("parentscorner", "right_arrow_button_default");
     EXPECT_EQ(corner().child(), "Mia");

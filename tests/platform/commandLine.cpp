@@ -7,10 +7,11 @@ namespace {
 
 TEST(CommandLine, EveryFlagReachesTheOptions) {
     std::string error;
-    const auto line = parseCommandLine(
-        {"--data-dir", "/tmp/d", "--device", "iPhone10,3", "--screen", "2436x1125", "--platform",
-         "iOS", "--locale", "us", "--window", "800X600", "--renderer", "software", "--trace"},
-        error);
+    const auto line =
+        parseCommandLine({"--data-dir", "/tmp/d", "--device", "iPhone10,3", "--screen", "2436x1125",
+                          "--platform", "iOS", "--locale", "us", "--window", "800X600",
+                          "--renderer", "software", "--trace", "--frame-times"},
+                         error);
     ASSERT_TRUE(line) << error;
     const SdlOptions& o = line->platform;
     EXPECT_EQ(o.dataDir, "/tmp/d");
@@ -24,7 +25,11 @@ TEST(CommandLine, EveryFlagReachesTheOptions) {
     EXPECT_FALSE(o.fitDisplay);
     EXPECT_EQ(o.renderer, RendererChoice::Software);
     EXPECT_TRUE(line->trace);
+    EXPECT_TRUE(line->frameTimes);
     EXPECT_FALSE(line->help);
+    EXPECT_FALSE(line->version);
+    ASSERT_TRUE(parseCommandLine({"--version"}, error));
+    EXPECT_TRUE(parseCommandLine({"--version"}, error)->version);
 }
 
 TEST(CommandLine, NoArgumentsKeepTheDefaults) {
@@ -38,6 +43,7 @@ TEST(CommandLine, NoArgumentsKeepTheDefaults) {
     EXPECT_FALSE(line->platform.localeCountry);
     EXPECT_EQ(line->platform.renderer, RendererChoice::Auto);
     EXPECT_FALSE(line->trace);
+    EXPECT_FALSE(line->frameTimes);
 }
 
 TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {

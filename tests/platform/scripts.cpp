@@ -50,6 +50,7 @@ class ScriptsTest : public ::testing::Test {
         const ImagePtr image = platform->renderText(text, style, w, h);
         platform->beginFrame();
         platform->drawImage(*image, {0, 0, w, h}, 1);
+        platform->endFrame(); // drawn there, where it is known what changed
         Ink out;
         out.width = image->pixelWidth();
         out.columns.assign(static_cast<std::size_t>(std::max(0, out.width)), 0);
@@ -60,7 +61,6 @@ class ScriptsTest : public ::testing::Test {
         EXPECT_EQ(
             SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_ARGB8888, pixels.data(), pw * 4),
             0);
-        platform->endFrame();
         for (int y = 0; y < ph; ++y) {
             for (int x = 0; x < pw; ++x) {
                 const std::uint32_t p = pixels[static_cast<std::size_t>(y * pw + x)];

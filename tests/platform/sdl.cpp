@@ -166,6 +166,140 @@ TEST_F(SdlTest, KeysTextAndQuitBecomeGameEvents) {
     EXPECT_FALSE(platform.waitEvent(e, 0));
 }
 
+TEST_F(SdlTest, GoingOutOfSightAndBackBecomeGameEvents) {
+    SdlPlatform platform(options());
+    Event e;
+    while (platform.waitEvent(e, 0)) {
+    }
+    std::vector<Event::Kind> expected;
+    const std::pair<Uint8, Event::Kind> windowCases[] = {
+        {SDL_WINDOWEVENT_MINIMIZED, Event::Kind::Hidden},
+        {SDL_WINDOWEVENT_HIDDEN, Event::Kind::Hidden},
+        {SDL_WINDOWEVENT_RESTORED, Event::Kind::Shown},
+        {SDL_WINDOWEVENT_SHOWN, Event::Kind::Shown},
+        {SDL_WINDOWEVENT_EXPOSED, Event::Kind::Redraw},
+    };
+    for (const auto& [event, kind] : windowCases) {
+        SDL_Event w{};
+        w.type = SDL_WINDOWEVENT;
+        w.window.event = event;
+        SDL_PushEvent(&w);
+        expected.push_back(kind);
+    }
+    const std::pair<Uint32, Event::Kind> appCases[] = {
+        {SDL_APP_WILLENTERBACKGROUND, Event::Kind::Hidden},
+        {SDL_APP_DIDENTERBACKGROUND, Event::Kind::Hidden},
+        {SDL_APP_DIDENTERFOREGROUND, Event::Kind::Shown},
+        {SDL_APP_TERMINATING, Event::Kind::Quit},
+    };
+    for (const auto& [type, kind] : appCases) {
+        SDL_Event a{};
+        a.type = type;
+        SDL_PushEvent(&a);
+        expected.push_back(kind);
+    }
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_TRUE(platform.waitEvent(e, 0)) << i;
+        EXPECT_EQ(e.kind, expected[i]) << i;
+    }
+    EXPECT_FALSE(platform.waitEvent(e, 0));
+}
+
+void pushKey(SDL_Keycode key, bool repeat = false) {
+    SDL_Event k{};
+    k.type = SDL_KEYDOWN;
+    k.key.keysym.sym = key;
+    k.key.repeat = repeat ? 1 : 0;
+    SDL_PushEvent(&k);
+}
+
+TEST_F(SdlTest, GameKeysAreConvertedOnceAndHeldOnesActOnce) {
+    SdlPlatform platform(options());
+    Event e;
+    while (platform.waitEvent(e, 0)) {
+    }
+    const std::pair<SDL_Keycode, Key> keys[] = {
+        {SDLK_1, Key::Digit1},     {SDLK_KP_4, Key::Digit4}, {SDLK_ESCAPE, Key::Back},
+        {SDLK_AC_BACK, Key::Back}, {SDLK_LEFT, Key::Left},   {SDLK_DOWN, Key::Down},
+    };
+    for (const auto& [sym, key] : keys) {
+        pushKey(sym);
+    }
+    for (const auto& [sym, key] : keys) {
+        ASSERT_TRUE(platform.waitEvent(e, 0)) << SDL_GetKeyName(sym);
+        EXPECT_EQ(e.kind, Event::Kind::Key);
+        EXPECT_EQ(e.key, key) << SDL_GetKeyName(sym);
+    }
+    // A held digit, Escape or Return acts once; a held arrow walks on; other keys are not
+    // the game's.
+    for (const SDL_Keycode held : {SDLK_2, SDLK_ESCAPE, SDLK_RETURN, SDLK_a, SDLK_5}) {
+        pushKey(held, held != SDLK_a && held != SDLK_5);
+    }
+    pushKey(SDLK_RIGHT, true);
+    std::vector<Key> got;
+    // Twice over: SDL ends a poll at the marker it queued before these were pushed.
+    for (int pass = 0; pass < 2; ++pass) {
+        while (platform.waitEvent(e, 0)) {
+            EXPECT_EQ(e.kind, Event::Kind::Key);
+            got.push_back(e.key);
+        }
+    }
+    EXPECT_EQ(got, std::vector<Key>{Key::Right});
+}
+
+TEST_F(SdlTest, EscapeLeavesFullScreenBeforeItGoesBack) {
+    SdlPlatform platform(options());
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    for (Uint32 id = 1; window == nullptr && id < 1000; ++id) {
+        window = SDL_GetWindowFromID(id);
+    }
+    ASSERT_NE(window, nullptr);
+    Event e;
+    while (platform.waitEvent(e, 0)) {
+    }
+    pushKey(SDLK_F11);
+    EXPECT_FALSE(platform.waitEvent(e, 0));
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0) {
+        GTEST_SKIP() << "this video driver has no full screen";
+    }
+    pushKey(SDLK_ESCAPE);
+    for (int pass = 0; pass < 2; ++pass) {
+        while (platform.waitEvent(e, 0)) {
+            EXPECT_NE(e.kind, Event::Kind::Key);
+        }
+    }
+    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
+    pushKey(SDLK_ESCAPE);
+    bool back = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        while (platform.waitEvent(e, 0)) {
+            back = back || (e.kind == Event::Kind::Key && e.key == Key::Back);
+        }
+    }
+    EXPECT_TRUE(back);
+}
+
+TEST_F(SdlTest, TheWheelScrollsAtThePointerInContentUnits) {
+    SdlPlatform platform(options(1140, 640));
+    platform.setContentSize(570, 320); // two window pixels a unit
+    Event e;
+    while (platform.waitEvent(e, 0)) {
+    }
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.preciseY = -1; // one notch towards the user: on down the page
+    wheel.wheel.preciseX = 0.5f;
+    wheel.wheel.mouseX = 200;
+    wheel.wheel.mouseY = 100;
+    SDL_PushEvent(&wheel);
+    ASSERT_TRUE(platform.waitEvent(e, 0));
+    EXPECT_EQ(e.kind, Event::Kind::Wheel);
+    EXPECT_GT(e.wheelY, 0);
+    EXPECT_FLOAT_EQ(e.wheelX, e.wheelY / 2);
+    EXPECT_FLOAT_EQ(e.touch.x, 100);
+    EXPECT_FLOAT_EQ(e.touch.y, 50);
+}
+
 TEST_F(SdlTest, TheWindowShowsTheGamesIconWhenThePackageHasIt) {
     {
         SdlPlatform without(options());
@@ -258,10 +392,10 @@ TEST_F(SdlTest, APictureOutOfSightGivesBackItsPixelsAndDrawsTheSameWhenBack) {
         if (drawn) {
             platform.drawImage(*car, {10, 10, 30, 12}, 1);
         }
+        platform.endFrame();
         Uint32 p = 0;
         SDL_Rect at{20, 15, 1, 1};
         SDL_RenderReadPixels(r, &at, SDL_PIXELFORMAT_RGBA8888, &p, 4);
-        platform.endFrame();
         return p;
     };
     EXPECT_EQ(frameWithCar(true), 0xC82828FFu);
@@ -310,6 +444,7 @@ TEST_F(SdlTest, DrawingBeyondTheContentAreaShowsInTheBands) {
     platform.setContentSize(480, 300);
     platform.beginFrame();
     platform.fillRect({-100, 0, 100, 300}, {255, 0, 0, 255}); // wholly in the left band
+    platform.endFrame();
     SDL_Renderer* r = renderer();
     ASSERT_NE(r, nullptr);
     const auto pixel = [r](int x, int y) {
@@ -321,7 +456,6 @@ TEST_F(SdlTest, DrawingBeyondTheContentAreaShowsInTheBands) {
     EXPECT_EQ(pixel(100, 270), 0xFF0000FFu) << "inside the band, left of the content area";
     EXPECT_EQ(pixel(5, 270), 0x000000FFu) << "left of the red rectangle the band stays black";
     EXPECT_EQ(pixel(300, 270), 0x000000FFu);
-    platform.endFrame();
 }
 
 TEST_F(SdlTest, AVirtualClockMovesOnlyWhileTheLoopWaitsWithNothingQueued) {

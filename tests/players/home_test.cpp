@@ -1,6 +1,8 @@
 #include "PlayersGame.hpp"
 
+#include "players/profiles.hpp"
 #include "shell/conf.hpp"
+#include "shell/sound.hpp"
 
 #include <gmock/gmock.h>
 
@@ -102,6 +104,103 @@ TEST_F(HomeTest, TheLastPlayerAddedIsCurrentAfterARestart) {
     restart();
     EXPECT_EQ(homeName(), "C");
     EXPECT_EQ(homeCar(), "home/user_cyan_slow_car.png");
+}
+
+// The player home shows changes only when a child chooses another, and the next run
+// starts with the player this one ended with.
+TEST_F(HomeTest, ThePlayerOnShowStaysUntilAnotherIsChosen) {
+    addPlayer("A");
+    addPlayer("B", 1);
+    addPlayer("C", 2);
+    std::filesystem::remove(game().dataDir().path() / "changeUserLayout.json");
+    restart(); // no remembered player: the last added
+    ASSERT_EQ(homeName(), "C");
+    openAddUser();
+    fillAddUser("A"); // a taken name: choosing A
+    EXPECT_EQ(homeName(), "A");
+    revisit();
+    EXPECT_EQ(homeName(), "A");
+    tapTable(3);
+    tapKey("raceSelection", "back_button_default");
+    EXPECT_EQ(homeName(), "A");
+    restart();
+    EXPECT_EQ(homeName(), "A");
+    EXPECT_EQ(homeCar(), "home/user_black_slow_car.png");
+}
+
+TEST_F(HomeTest, AnOldRememberedPlayerDoesNotReplaceThePlayerOnShow) {
+    addPlayer("A");
+    addPlayer("B", 1);
+    addPlayer("C", 2);
+    saveRememberedPlayer(game().platform(), PlayerChoice{"A", "user_black_slow_car"});
+    restart();
+    const std::string shown = homeName();
+    // Delete asked and kept, then New User closed: nobody was chosen.
+    tapKey("home", "change_user_button_default");
+    tapKey("changeuser", "red_button_default");
+    tapKey("deleteuser", "green_button_default");
+    tapKey("changeuser", "purple_button_default");
+    tapKey("adduser", "close_button_default");
+    EXPECT_EQ(homeName(), shown);
+    revisit();
+    EXPECT_EQ(homeName(), shown);
+    // The player the file names when the one on show is deleted stays the next run's.
+    tapKey("home", "change_user_button_default");
+    for (const auto& player : db().getUsers()) {
+        if (player.user_name == shown) {
+            break;
+        }
+        game().tapKey("changeuser", "right_arrow_button_default");
+    }
+    tapKey("changeuser", "red_button_default");
+    tapKey("deleteuser", "red_button_default");
+    tapKey("changeuser", "purple_button_default");
+    tapKey("adduser", "close_button_default");
+    const std::string next = homeName();
+    EXPECT_NE(next, shown);
+    restart();
+    EXPECT_EQ(homeName(), next);
+}
+
+TEST_F(HomeTest, TheTuneGoesOnWhenHomeComesBackFromItsOwnOverlays) {
+    addPlayer("Ann");
+    const auto tune = [&] { return game().platform().streams[MUSIC_CHANNEL]; };
+    const int starts = tune().starts;
+    ASSERT_TRUE(tune().playing);
+    const std::vector<std::pair<const char*, std::function<void()>>> returns = {
+        {"the maker's overlay",
+         [&] {
+             tapKey("home", "orvane_logo_button_default");
+             ASSERT_EQ(game().overlay(), "helpoverlay");
+             // Its close button goes home, a re-entry.
+             game().scenes().gotoScene("home", Effect::Fade, 400);
+             game().settle();
+         }},
+        {"add player closed",
+         [&] {
+             openAddUser();
+             tapKey("adduser", "close_button_default");
+         }},
+        {"a player added", [&] { addPlayer("Ben"); }},
+        {"a player chosen",
+         [&] {
+             tapKey("home", "change_user_button_default");
+             tapKey("changeuser", "green_button_default");
+         }},
+    };
+    for (const auto& [name, back] : returns) {
+        SCOPED_TRACE(name);
+        back();
+        EXPECT_EQ(game().scene(), "home");
+        EXPECT_EQ(tune().starts, starts);
+        EXPECT_TRUE(tune().playing);
+    }
+    // From another scene the tune starts again.
+    tapTable(2);
+    EXPECT_EQ(tune().starts, starts + 1); // race selection's own
+    tapKey("raceSelection", "back_button_default");
+    EXPECT_EQ(tune().starts, starts + 2); // race selection's own, then home's
+    EXPECT_TRUE(tune().playing);
 }
 
 TEST_F(HomeTest, TableReleaseOpensRaceSelectionForThePlayerAndLevel) {

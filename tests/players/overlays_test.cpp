@@ -183,6 +183,16 @@ TEST_F(OverlaysTest, NewUserFromChangeUserResetsThePlayerWhoWasCurrent) {
     EXPECT_FALSE(hasRacingTime("Ann"));
 }
 
+TEST_F(OverlaysTest, AddingYourOwnNameAgainKeepsYourRacingTime) {
+    addPlayer("O'Brien");
+    db().setGameTimer("O'Brien", 605);
+    openAddUser(); // through the change overlay's New User, O'Brien current
+    fillAddUser("O'Brien", 3);
+    EXPECT_EQ(homeName(), "O'Brien");
+    EXPECT_EQ(db().getGameTimer("O'Brien").front(), 605);
+    EXPECT_TRUE(game().showsText("10:05"));
+}
+
 TEST_F(OverlaysTest, SinglePlayersArrowsDoNothingAndKeepReturnsToTheFirstPlayer) {
     addPlayer("Ann");
     openChangeUser();

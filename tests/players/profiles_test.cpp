@@ -64,8 +64,8 @@ class ProfilesTest : public ::testing::Test {
     }
     void race(const std::string& name, std::int64_t seconds) { db.setGameTimer(name, seconds); }
     bool hasRacingTime(const std::string& name) const { return !db.getGameTimer(name).empty(); }
-    CurrentPlayer resolve(const HomeVisit& visit, bool changeFlag = false) const {
-        return resolveCurrentUser(db, placeholderCurrentPlayer(), visit, changeFlag,
+    CurrentPlayer resolve(const HomeVisit& visit) const {
+        return resolveCurrentUser(db, placeholderCurrentPlayer(), visit,
                                   loadRememberedPlayer(platform));
     }
 
@@ -194,41 +194,93 @@ TEST_F(ProfilesTest, DeletingRemovesThePlayerAndTheLastOneClearsTheFile) {
     EXPECT_EQ(*file, nlohmann::json::object());
 }
 
-TEST_F(ProfilesTest, CurrentPlayerWithoutParamsIsTheLastAddedOrThePlaceholder) {
+// Adding a name is choosing that player: only the player who stops being current
+// starts their racing time again.
+TEST_F(ProfilesTest, AddingResetsOnlyThePlayerWhoStopsBeingCurrent) {
+    struct Case {
+        const char* typed;
+        bool annKeepsTime, benKeepsTime;
+    };
+    for (const Case& c :
+         {Case{"Ann", true, true}, Case{"Ben", false, true}, Case{"Cal", false, true}}) {
+        SCOPED_TRACE(c.typed);
+        add("Ann");
+        add("Ben");
+        race("Ann", 605);
+        race("Ben", 30);
+        ASSERT_TRUE(SavedData(db, platform, c.typed, "user_lime_fast_car", "Ann"));
+        EXPECT_EQ(hasRacingTime("Ann"), c.annKeepsTime);
+        EXPECT_EQ(hasRacingTime("Ben"), c.benKeepsTime);
+        for (const auto& name : names()) {
+            db.deleteUserEntry(name);
+        }
+    }
+}
+
+TEST_F(ProfilesTest, AtStartUpTheRememberedPlayerOrTheLastAddedOrThePlaceholder) {
     EXPECT_EQ(resolve({}), (CurrentPlayer{"User Name", "home/user_blue_slow_car.png"}));
     add("A", "user_black_slow_car");
     add("B", "user_blue_fast_car");
     add("C", "user_green_medium_car");
-    // A restart: the file names C as well, but it is not consulted until the flag is set.
-    saveRememberedPlayer(platform, PlayerChoice{"A", "user_black_slow_car"});
+    std::filesystem::remove(documents.path() / rememberedPlayerFile);
     EXPECT_EQ(resolve({}), (CurrentPlayer{"C", "home/user_green_medium_car.png"}));
+    // A restart after a run that ended with A: A again.
+    saveRememberedPlayer(platform, PlayerChoice{"A", "user_pink_fast_car"});
+    EXPECT_EQ(resolve({}), (CurrentPlayer{"A", "home/user_pink_fast_car.png"}));
+    // A file with no image: the player's stored car.
+    test::writeBytes(documents.path() / rememberedPlayerFile, R"({"user": "B"})");
+    EXPECT_EQ(resolve({}), (CurrentPlayer{"B", "home/user_blue_fast_car.png"}));
 }
 
 TEST_F(ProfilesTest, CurrentPlayerFromTheVisitKeepsTheCarShownWhenNoneComes) {
     add("Ann", "user_black_slow_car");
     const CurrentPlayer before{"Ann", "home/user_pink_fast_car.png"};
-    EXPECT_EQ(resolveCurrentUser(db, before, {"Ann", std::nullopt}, false, {}), before);
-    EXPECT_EQ(resolveCurrentUser(db, before, {"Ann", "user_lime_slow_car"}, false, {}),
+    EXPECT_EQ(resolveCurrentUser(db, before, {"Ann", std::nullopt}, {}), before);
+    EXPECT_EQ(resolveCurrentUser(db, before, {"Ann", "user_lime_slow_car"}, {}),
               (CurrentPlayer{"Ann", "home/user_lime_slow_car.png"}));
 }
 
-TEST_F(ProfilesTest, RememberedPlayerWinsOnceTheFlagIsSetUnlessDeleted) {
+// The player on show stays across visits that bring nobody, whatever the file says; the
+// file speaks only when the player on show is gone, and never for a deleted player.
+TEST_F(ProfilesTest, VisitsWithoutAPlayerKeepThePlayerOnShow) {
     add("Ann", "user_black_slow_car");
     add("Ben", "user_white_slow_car");
     add("Cat", "user_cyan_slow_car");
     const RememberedPlayer ann{"Ann", "user_black_slow_car"};
-    EXPECT_EQ(resolveCurrentUser(db, {}, {"Ben", std::nullopt}, true, ann).name, "Ann");
-    EXPECT_EQ(resolveCurrentUser(db, {}, {}, false, ann).name, "Cat");
+    const CurrentPlayer cat{"Cat", "home/user_cyan_slow_car.png"};
+    EXPECT_EQ(resolveCurrentUser(db, cat, {}, ann), cat);
+    EXPECT_EQ(resolveCurrentUser(db, cat, {"Ben", std::nullopt}, ann).name, "Ben");
 
-    // Ann deleted while others remain: the file still names her, but she stays gone.
+    EXPECT_TRUE(onDelete(db, platform, "Cat"));
+    EXPECT_EQ(resolveCurrentUser(db, cat, {}, ann),
+              (CurrentPlayer{"Ann", "home/user_black_slow_car.png"}));
     EXPECT_TRUE(onDelete(db, platform, "Ann"));
-    EXPECT_EQ(resolveCurrentUser(db, {}, {}, true, ann),
-              (CurrentPlayer{"Cat", "home/user_cyan_slow_car.png"}));
-    EXPECT_EQ(resolveCurrentUser(db, {}, {"Ben", "user_white_slow_car"}, true, ann).name, "Ben");
-
-    // A file with no image: the player's stored car.
-    EXPECT_EQ(resolveCurrentUser(db, {}, {}, true, {"Ben", std::nullopt}),
+    EXPECT_EQ(resolveCurrentUser(db, cat, {}, ann),
               (CurrentPlayer{"Ben", "home/user_white_slow_car.png"}));
+}
+
+TEST_F(ProfilesTest, TheFileFollowsTheCurrentPlayer) {
+    add("Ann", "user_black_slow_car");
+    add("Ben", "user_white_slow_car");
+    const auto file = [&] { return *loadTable(platform, rememberedPlayerFile); };
+    rememberCurrentPlayer(db, platform, "Ann", loadRememberedPlayer(platform));
+    EXPECT_EQ(file(), (nlohmann::json{{"user", "Ann"}, {"image", "user_black_slow_car"}}));
+    // The car chosen when a name was added again stays as it was remembered.
+    saveRememberedPlayer(platform, PlayerChoice{"Ann", "user_lime_fast_car"});
+    rememberCurrentPlayer(db, platform, "Ann", loadRememberedPlayer(platform));
+    EXPECT_EQ(file()["image"], "user_lime_fast_car");
+    // Nobody to show (records that cannot be read): the file keeps its player.
+    rememberCurrentPlayer(db, platform, "User Name", loadRememberedPlayer(platform));
+    EXPECT_EQ(file()["user"], "Ann");
+    // A file that names nobody is left as it is; a missing one is written.
+    for (const std::string bytes : {"{\"user\": ", "{}"}) {
+        test::writeBytes(documents.path() / rememberedPlayerFile, bytes);
+        rememberCurrentPlayer(db, platform, "Ben", loadRememberedPlayer(platform));
+        EXPECT_EQ(test::fileBytes(documents.path() / rememberedPlayerFile), bytes);
+    }
+    std::filesystem::remove(documents.path() / rememberedPlayerFile);
+    rememberCurrentPlayer(db, platform, "Ben", loadRememberedPlayer(platform));
+    EXPECT_EQ(file()["user"], "Ben");
 }
 
 TEST_F(ProfilesTest, RememberedFileThatIsMissingOrOddRemembersNobody) {

@@ -11,8 +11,9 @@ namespace {
 
 using ::testing::IsEmpty;
 
-// One step of a scripted first question: wait ms, or tap, or open or close help.
-enum class Do { Wait, Right, Wrong, HelpOpen, HelpClose };
+// One step of a scripted first question: wait ms, tap, open or close help, or leave the
+// game for the background and come back.
+enum class Do { Wait, Right, Wrong, HelpOpen, HelpClose, Suspend, Resume };
 struct Step {
     Do what;
     std::uint64_t ms = 0;
@@ -55,6 +56,12 @@ TEST_P(AnswerLogCaseTest, OneRowPerAnsweredOrSkippedQuestion) {
             break;
         case Do::HelpClose:
             race.onOverlayEnded("helpscreenpopup");
+            break;
+        case Do::Suspend:
+            race.onSuspend();
+            break;
+        case Do::Resume:
+            race.onResume();
             break;
         }
     }
@@ -117,8 +124,49 @@ INSTANTIATE_TEST_SUITE_P(
              true,
              0,
              false,
-             1500}),
+             1500},
+        Case{"BackgroundTimeIsNotAnswerTime",
+             {{Do::Wait, 1000},
+              {Do::Suspend},
+              {Do::Wait, 30'000},
+              {Do::Resume},
+              {Do::Wait, 700},
+              {Do::Right}},
+             true,
+             true,
+             0,
+             false,
+             1700},
+        Case{"HelpOverTheBackground",
+             {{Do::Wait, 1000},
+              {Do::HelpOpen},
+              {Do::Suspend},
+              {Do::Wait, 9000},
+              {Do::Resume},
+              {Do::HelpClose},
+              {Do::Wait, 400},
+              {Do::Right}},
+             true,
+             true,
+             0,
+             false,
+             1400}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// Help opened in the 50 ms before the next question: that question counts from help's end.
+TEST_F(RaceFixture, HelpOverTheNextQuestionLeavesItsTimeOut) {
+    enter(RaceType::InOrder);
+    go();
+    race.onAnswerRelease(race.answers().correctPosition);
+    race.onHelpOpen();
+    advance(10'000);
+    race.onOverlayEnded("helpscreenpopup");
+    advance(2000);
+    race.onAnswerRelease(race.answers().correctPosition);
+    const auto rows = AnswerLog(db).answersOf(anna);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].ms, 2000);
+}
 
 TEST_F(RaceFixture, AWholeRaceLeavesItsAnswersAndAMissingNumberRaceSaysWhatWasHidden) {
     enter(RaceType::InOrder);

@@ -5,12 +5,14 @@
 #include "shell/App.hpp"
 #include "shell/Context.hpp"
 #include "shell/conf.hpp"
+#include "shell/sound.hpp"
 #include "support/TestGame.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace tgp::test {
 namespace {
@@ -80,6 +82,61 @@ class GameplayTest : public ::testing::Test {
 
     TestGame game{{.screens = registerScreens}};
 };
+
+TEST(GameplayAnalytics, TheRaceSceneStartsTheClientItsSoundButtonLogsTo) {
+    TestGame game{{.screens = registerScreens, .start = false}};
+    game.scenes().gotoScene("gameplay", Effect::None, 0);
+    game.settle();
+    EXPECT_EQ(game.analytics().initCount, 1);
+    EXPECT_EQ(game.analytics().provider, "flurry");
+}
+
+// How much of the sound button shows at its centre in the latest frame: each picture of
+// it drawn adds its alpha, anything drawn over it takes its share away.
+float soundButtonShown(TestGame& game) {
+    const Rect r = game.keyRect("home", "sound_on_button_default");
+    const float cx = r.x + r.w / 2, cy = r.y + r.h / 2;
+    float shown = 0;
+    for (const auto& call : game.platform().lastFrame) {
+        if (!call.rect.contains(cx, cy) || (call.clip && !call.clip->contains(cx, cy))) {
+            continue;
+        }
+        const bool button = call.source.find("sound_on_button_default") != std::string::npos;
+        shown = button ? call.alpha + shown * (1 - call.alpha) : shown * (1 - call.alpha);
+    }
+    return shown;
+}
+
+TEST_F(GameplayTest, TheSoundButtonStaysOnScreenThroughTheCrossFades) {
+    const auto crossFade = [&](const char* name, const std::function<void()>& tap, const char* to) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(game.settle());
+        ASSERT_GT(soundButtonShown(game), 0.99f);
+        tap();
+        float least = 1;
+        int frames = 0;
+        // Frames of the cross-fade itself: the race's intro panel covers the button after.
+        for (game.advance(16); game.scenes().transitioning(); game.advance(16), ++frames) {
+            least = std::min(least, soundButtonShown(game));
+        }
+        EXPECT_GT(frames, 10);
+        ASSERT_TRUE(game.settle());
+        EXPECT_EQ(game.scene(), to);
+        // Two pictures of it dissolve into each other: never less than three quarters.
+        EXPECT_GT(least, 0.74f);
+        EXPECT_EQ(game.findAll("sound_on_button_default").size(), 1u);
+    };
+    const auto table = [&] { game.tapObject(*game.find("x2_button_default")); };
+    // Anna was added after start-up: home shows her once a visit brings her.
+    game.scenes().gotoScene("home", Effect::None, 0, {{"selectedUser", std::string(anna)}});
+    crossFade("home to race selection", table, "raceSelection");
+    crossFade(
+        "back home", [&] { game.tapKey("raceSelection", "back_button_default"); }, "home");
+    crossFade("to race selection again", table, "raceSelection");
+    crossFade(
+        "into the race", [&] { game.tapKey("raceSelection", "trophy_oval_b_button_default"); },
+        "gameplay");
+}
 
 TEST_F(GameplayTest, IntroPanelOfATableGroup) {
     enterRace(15, RaceType::InOrder);
@@ -206,6 +263,127 @@ TEST_F(GameplayTest, ARaceLostByASkippedQuestion) {
     const ProgressBar& track = gameplay().track();
     EXPECT_FLOAT_EQ(track.clockCar()->x(),
                     track.finish(*track.clockCar()) * static_cast<float>(elapsed) / 20);
+}
+
+TEST_F(GameplayTest, ALateSkipLossKeepsTheClockCarOnTheTrack) {
+    enterRace(5, RaceType::InOrder);
+    start();
+    game.advance(30'000);
+    for (int i = 0; i < RaceState::questionsPerRace - 1; ++i) {
+        answerRight();
+    }
+    tapAnswer(wrongButton());
+    tapAnswer(wrongButton());
+    game.advance(RaceState::skipDelayMs);
+    const ProgressBar& track = gameplay().track();
+    const float finish = track.finish(*track.clockCar());
+    // The loss at the next tick measures 31 s against 20: the car stops at the finish,
+    // its elastic overshoot included.
+    float farthest = 0;
+    for (int ms = 0; ms < 2000; ms += 10) {
+        game.advance(10);
+        farthest = std::max(farthest, track.clockCar()->x());
+    }
+    ASSERT_EQ(race().phase(), RacePhase::Lost);
+    EXPECT_LE(farthest, finish);
+    EXPECT_FLOAT_EQ(track.clockCar()->x(), finish);
+}
+
+// While a panel opens the race, taps on its frame reach nothing beneath it.
+TEST_F(GameplayTest, ThePanelsCoverTheSoundButton) {
+    const Rect sound = game.keyRect("home", "sound_on_button_default");
+    const auto tapSound = [&] { game.tap(sound.x + sound.w / 2, sound.y + sound.h / 2); };
+    enterRace(6, RaceType::InOrder);
+    ASSERT_NE(game.find("bronzeline"), nullptr);
+    tapSound(); // the intro panel
+    game.tapKey("raceintopopup", "go_button_default");
+    ASSERT_EQ(race().phase(), RacePhase::StartPanel);
+    tapSound(); // the start panel
+    EXPECT_EQ(game.ctx().sound.getMuteStatus(), 1);
+    EXPECT_THAT(game.events(), Not(Contains("Sound off")));
+    game.tapKey("startpopup", "round2_pop_up_car_button_default");
+    tapSound(); // racing: the button works again
+    EXPECT_EQ(game.ctx().sound.getMuteStatus(), 0);
+    EXPECT_THAT(game.events(), Contains("Sound off"));
+}
+
+TEST_F(GameplayTest, AWinJustBeforeHelpOpensShowsItsResult) {
+    enterRace(2, RaceType::InOrder);
+    start();
+    game.advance(75'000); // lost on time, then "playAgain" is the last report
+    tapOverlayKey("didnotwinpopup", "play_again_button_default");
+    start();
+    game.advance(4000);
+    for (int i = 0; i < RaceState::questionsPerRace - 1; ++i) {
+        answerRight();
+    }
+    tapAnswer(race().answers().correctPosition);
+    game.tapKey("gameplay", "help_button_default");
+    ASSERT_TRUE(game.settle());
+    // The result replaces help before help has said anything: the race stays won.
+    EXPECT_EQ(game.overlay(), "gameover");
+    EXPECT_EQ(race().phase(), RacePhase::Won);
+    EXPECT_EQ(db().getUsersRecords().size(), 1u);
+}
+
+// Closing the game, or the window out of sight, during a race.
+TEST_F(GameplayTest, QuittingOrHidingTheGameKeepsTheSecondsRaced) {
+    const auto post = [&](Event::Kind kind) {
+        Event e;
+        e.kind = kind;
+        game.platform().push(e);
+    };
+    enterRace(4, RaceType::InOrder);
+    start();
+    game.advance(28'400);
+    post(Event::Kind::Hidden);
+    game.advance(7000);
+    EXPECT_EQ(racingTime(), 28);
+    EXPECT_EQ(race().elapsedSeconds(), 28);
+    EXPECT_TRUE(game.showsText("00:28"));
+    post(Event::Kind::Quit); // closed while out of sight: nothing twice
+    EXPECT_FALSE(game.app().step(0));
+    EXPECT_EQ(racingTime(), 28);
+
+    TestGame again{{.screens = registerScreens}};
+    Database& records = again.ctx().db;
+    records.insertUser(anna, "user_pink_medium_car");
+    records.setGameTimer(anna, 100, 1);
+    again.scenes().gotoScene("gameplay", Effect::None, 0,
+                             {{"selectedUser", std::string(anna)},
+                              {"selectedLevel", std::int64_t{4}},
+                              {"currentOrder", std::string("InOrder")}});
+    ASSERT_TRUE(again.settle());
+    again.tapKey("raceintopopup", "go_button_default");
+    again.advance(9'700);
+    Event shown;
+    shown.kind = Event::Kind::Shown; // the window was never hidden: nothing to resume
+    again.platform().push(shown);
+    again.advance(300);
+    Event quit;
+    quit.kind = Event::Kind::Quit;
+    again.platform().push(quit);
+    EXPECT_FALSE(again.app().step(0));
+    EXPECT_EQ(records.getGameTimer(anna).front(), 110);
+}
+
+TEST_F(GameplayTest, TheClockWaitsWhileTheWindowIsOutOfSight) {
+    enterRace(4, RaceType::InOrder);
+    start();
+    game.advance(5'500);
+    Event e;
+    e.kind = Event::Kind::Hidden;
+    game.platform().push(e);
+    game.advance(7000);
+    EXPECT_EQ(race().elapsedSeconds(), 5);
+    e.kind = Event::Kind::Shown;
+    game.platform().push(e);
+    game.advance(500); // the second under way when it was hidden
+    EXPECT_EQ(race().elapsedSeconds(), 6);
+    game.advance(3000);
+    EXPECT_EQ(race().elapsedSeconds(), 9);
+    game.tapKey("gameplay", "back_button_default");
+    EXPECT_EQ(racingTime(), 9);
 }
 
 TEST_F(GameplayTest, FinalsEndInTheirTrophyAndNewRecordOverlays) {

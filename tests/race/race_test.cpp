@@ -171,20 +171,66 @@ TEST_F(RaceTest, RightAnswerAfterTwoWrongTriesCountsAndCancelsTheSkip) {
     EXPECT_EQ(race.wrongTries(), 0);
 }
 
-TEST_F(RaceTest, TapsWhileTheNextQuestionIsDueAreIgnored) {
+TEST_F(RaceTest, AnswersWhileTheNextQuestionIsDueAreIgnored) {
     enter(RaceType::InOrder);
     go();
     const int right = race.answers().correctPosition;
     race.onAnswerRelease(right);
     race.onAnswerRelease(right);
     race.onAnswerRelease(right % 4 + 1);
-    race.onHelpOpen();
-    race.onBack();
     EXPECT_EQ(race.score(), 1);
     EXPECT_THAT(view.sounds, ElementsAre("Yes_button_mono"));
     advance(RaceState::nextQuestionDelayMs);
     EXPECT_EQ(race.questionAttempted(), 2);
     EXPECT_EQ(race.phase(), RacePhase::Running);
+}
+
+// Only the answer buttons wait for the next question; back and help work as when racing.
+TEST_F(RaceTest, BackAndHelpWorkWhileTheNextQuestionIsDue) {
+    struct Case {
+        const char* name;
+        void (RaceState::*tap)();
+        const char* shown;
+        RacePhase phase;
+    };
+    for (const Case& c :
+         {Case{"help", &RaceState::onHelpOpen, "help Anna 7 InOrder 400", RacePhase::HelpShown},
+          Case{"back", &RaceState::onBack, "raceSelection 150", RacePhase::Running}}) {
+        SCOPED_TRACE(c.name);
+        enter(RaceType::InOrder);
+        go();
+        advance(3000);
+        view.sounds.clear();
+        race.onAnswerRelease(race.answers().correctPosition);
+        (race.*c.tap)();
+        EXPECT_THAT(view.sounds, ElementsAre("Yes_button_mono", "Navbuttons_mono"));
+        EXPECT_EQ(view.log.back(), c.shown);
+        EXPECT_EQ(race.phase(), c.phase);
+        advance(2000); // the clock is paused by help, stopped by back
+        EXPECT_EQ(race.elapsedSeconds(), 3);
+    }
+    EXPECT_EQ(racingTime(), 3); // back added its race's seconds
+}
+
+TEST_F(RaceTest, AWinUnderHelpStaysWonWhenHelpReports) {
+    enter(RaceType::InOrder);
+    go();
+    advance(5000);
+    for (int i = 0; i < 11; ++i) {
+        answerRight();
+    }
+    race.onAnswerRelease(race.answers().correctPosition);
+    race.onHelpOpen();
+    advance(RaceState::nextQuestionDelayMs);
+    ASSERT_EQ(race.phase(), RacePhase::Won);
+    EXPECT_EQ(view.overlays.back().name, "gameover");
+    race.onOverlayEnded("helpscreenpopup");
+    EXPECT_EQ(race.phase(), RacePhase::Won);
+    race.onOverlayEnded("closedButton");
+    race.onHelpOpen();
+    race.onOverlayEnded("helpscreenpopup");
+    EXPECT_EQ(race.phase(), RacePhase::Closed);
+    EXPECT_EQ(race.clockState(), ClockState::Stopped);
 }
 
 TEST_F(RaceTest, BothLossConditionsAtOneTickLoseOnce) {
@@ -296,6 +342,52 @@ TEST_F(RaceTest, ShuffledRacesAtAGroupCountQuestionsNotSetPositions) {
     EXPECT_EQ(race.questionNumber(), race.questionOrder()[0]);
     EXPECT_EQ(view.questions[0].number, 1);
     EXPECT_THAT(view.questions[0].text, testing::StartsWith("? x "));
+}
+
+// The game out of sight (minimised, in the background) or closing: the clock stops and the
+// seconds raced so far are in the racing time at once, each second counted once.
+TEST_F(RaceTest, SuspendingKeepsTheSecondsAndStopsTheClock) {
+    enter(RaceType::InOrder);
+    go();
+    advance(12'500);
+    race.onSuspend();
+    EXPECT_EQ(racingTime(), 12);
+    EXPECT_EQ(race.clockState(), ClockState::Paused);
+    advance(7000);
+    race.onSuspend(); // a second word of the same stay changes nothing
+    EXPECT_EQ(race.elapsedSeconds(), 12);
+    EXPECT_EQ(racingTime(), 12);
+    race.onResume();
+    advance(3000);
+    EXPECT_EQ(race.elapsedSeconds(), 15);
+    race.onBack();
+    EXPECT_EQ(racingTime(), 15);
+}
+
+TEST_F(RaceTest, SuspendingOutsideARunningRaceCountsNothing) {
+    enter(RaceType::InOrder);
+    race.onSuspend(); // on the intro panel
+    race.onResume();
+    EXPECT_EQ(racingTime(), -1);
+    go();
+    advance(10'000);
+    race.onHelpOpen();
+    race.onSuspend(); // help has the clock paused: it stays so when the game comes back
+    EXPECT_EQ(racingTime(), 10);
+    race.onResume();
+    advance(5000);
+    EXPECT_EQ(race.elapsedSeconds(), 10);
+    race.onSuspend(); // closing the game while help shows: those 10 s are in already
+    race.onOverlayEnded("helpscreenpopup");
+    advance(5000);
+    EXPECT_EQ(race.elapsedSeconds(), 10) << "help closed while out of sight: still paused";
+    race.onResume();
+    advance(2000);
+    EXPECT_EQ(race.elapsedSeconds(), 12);
+    winIn(0);
+    EXPECT_EQ(racingTime(), 12);
+    race.onSuspend(); // the race is over: nothing more
+    EXPECT_EQ(racingTime(), 12);
 }
 
 } // namespace

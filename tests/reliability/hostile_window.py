@@ -126,8 +126,8 @@ def missing_picture(work, data, env, package):
 CASES = [
     Case("read-only data folder", "cannot write", read_only),
     Case("damaged maths.sqlite", "maths.sqlite", damaged_database),
-    # Neither file is read at start-up; the headless tests read them.
-    Case("damaged changeUserLayout.json and myRate box", None, damaged_json,
+    # Start-up reads the remembered player, not the rating box; both stay as they are.
+    Case("damaged changeUserLayout.json and myRate box", "changeUserLayout.json", damaged_json,
          keep=("maths.sqlite", "changeUserLayout.json", "myRate.json")),
     Case("no audio device", "no sound", no_audio),
     Case("no fonts", "font", no_fonts),

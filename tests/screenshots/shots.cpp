@@ -91,6 +91,8 @@ void experiencedPlayer(ShotGame& game) {
     addPlayer(game, "Mia", 5);
 }
 
+} // namespace
+
 // Sam, new here, picks table 2 and its first race, "In Order": the race scene with its
 // intro panel.
 void samsRace(ShotGame& game) {
@@ -123,6 +125,8 @@ void answerRight(ShotGame& game) {
     tapAnswer(game, raceOf(game).answers().correctPosition);
     game.advance(RaceState::nextQuestionDelayMs);
 }
+
+namespace {
 
 // A few seconds to think, then every answer right.
 void winRace(ShotGame& game) {

@@ -6,6 +6,10 @@
 #include <functional>
 #include <vector>
 
+namespace tgp {
+class RaceState;
+}
+
 namespace tgp::test {
 
 struct Shot {
@@ -15,5 +19,12 @@ struct Shot {
 };
 
 const std::vector<Shot>& shots();
+
+// Steps of a race that other tests take too.
+void samsRace(ShotGame& game); // Sam, a new player, at the intro of In Order at table 2
+void go(ShotGame& game);       // GO, and the start panel's "Play game" if it shows
+const RaceState& raceOf(ShotGame& game);
+void tapAnswer(ShotGame& game, int button);
+void answerRight(ShotGame& game); // and the wait for the next question
 
 } // namespace tgp::test

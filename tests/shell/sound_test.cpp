@@ -101,5 +101,19 @@ TEST_F(SoundButtonTest, OnlyOneButtonExistsWhicheverScreenBuiltIt) {
     EXPECT_EQ(third->children().front()->rect().x, 500 * conf.CONTENT_SCALE_X);
 }
 
+TEST_F(SoundButtonTest, TheLeavingScreensButtonStaysUntilTheNextBuild) {
+    scenes.stage().insert(screen); // the screen a cross-fade is leaving, still on the stage
+    createSoundButton(ctx, *screen);
+    auto arriving = std::make_shared<Group>();
+    createSoundButtonOnRaceSelection(ctx, *arriving);
+    EXPECT_EQ(screen->children().size(), 1u);
+    EXPECT_EQ(arriving->children().size(), 1u);
+    EXPECT_EQ(sound.soundButton.lock(), arriving->children().front());
+    screen->removeSelf(); // the cross-fade is over
+    createSoundButton(ctx, *screen);
+    EXPECT_EQ(screen->children().size(), 1u);
+    EXPECT_TRUE(arriving->children().empty());
+}
+
 } // namespace
 } // namespace tgp

@@ -120,6 +120,23 @@ void GameDriver::typeText(const std::string& utf8) {
     advance(0);
 }
 
+void GameDriver::pressKey(Key key) {
+    post(keyEvent(key));
+    advance(0);
+}
+
+void GameDriver::pressReturn() {
+    Event e;
+    e.kind = Event::Kind::KeyReturn;
+    post(e);
+    advance(0);
+}
+
+void GameDriver::wheel(float x, float y, float dx, float dy) {
+    post(wheelEvent(x, y, dx, dy));
+    advance(0);
+}
+
 DisplayObject* GameDriver::find(const std::string& name) {
     return scenes().stage().findByName(name);
 }

@@ -47,6 +47,11 @@ class GameDriver {
     // The centre of an object on the stage, wherever its groups put it.
     void tapObject(const DisplayObject& object);
     void typeText(const std::string& utf8);
+    // ---- keys and the wheel, handled at once like touches
+    void pressKey(Key key);
+    void pressReturn();
+    // A wheel or touchpad scroll of dx, dy content units with the pointer at x, y.
+    void wheel(float x, float y, float dx, float dy);
 
     // ---- what the game shows
     std::string scene() { return scenes().currentSceneName(); }

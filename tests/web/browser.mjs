@@ -110,6 +110,7 @@ export class Tab {
         this.sessionId = sessionId;
         this.targetId = targetId;
         this.lines = [];
+        this.everyLine = []; // across reloads too
         this.errors = [];
         this.read = 0; // lines before this one have been looked at
         browser.listeners.push((event) => {
@@ -119,6 +120,7 @@ export class Tab {
             if (event.method === 'Runtime.consoleAPICalled') {
                 const text = event.params.args.map((a) => a.value ?? a.description).join(' ');
                 this.lines.push(text);
+                this.everyLine.push(text);
             } else if (event.method === 'Runtime.exceptionThrown') {
                 this.errors.push(event.params.exceptionDetails.exception?.description ??
                                  event.params.exceptionDetails.text);

@@ -18,6 +18,19 @@ function follow(address) {
         return doc.location.href; })()`;
 }
 
+// The promotion's press-and-hold gate, held until the books show.
+async function holdForBooks(tab) {
+    await tab.tapThen(o.assets, 'home', 'sunmark_button_default', /overlay market enter/);
+    const hold = tab.layout(o.assets, 'market').promo_screen_popYES;
+    const [x, y] = tab.toPage(...tab.designToContent(hold.x + hold.width / 2,
+                                                      hold.y + hold.height / 2));
+    tab.skipToEnd();
+    await tab.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
+    await tab.waitFor(/overlay orvanesunmark enter/);
+    await tab.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await sleep(600);
+}
+
 async function expectEqual(name, got, want) {
     if (got !== want) {
         throw new Error(`${name}: got ${JSON.stringify(got)}, want ${JSON.stringify(want)}`);
@@ -70,16 +83,7 @@ async function main() {
         console.log('frame gone with the overlay: ok');
 
         // A book of the promotion: held open, then tapped.
-        await tab.tapThen(o.assets, 'home', 'sunmark_button_default', /overlay market enter/);
-        const hold = tab.layout(o.assets, 'market').promo_screen_popYES;
-        const [hx, hy] = tab.toPage(...tab.designToContent(hold.x + hold.width / 2,
-                                                            hold.y + hold.height / 2));
-        tab.skipToEnd();
-        await tab.send('Input.dispatchTouchEvent',
-                       { type: 'touchStart', touchPoints: [{ x: hx, y: hy, id: 1 }] });
-        await tab.waitFor(/overlay orvanesunmark enter/);
-        await tab.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-        await sleep(600);
+        await holdForBooks(tab);
         await tab.screenshot(join(o.out, '02-books.png'));
         const settings = JSON.parse(readFileSync(join(o.assets, 'settings.json')));
         const books = [...(settings.ukBookAddresses ?? []), ...(settings.usBookAddresses ?? [])];
@@ -97,6 +101,31 @@ async function main() {
         console.log(`book in a new tab: ${opened[0].url}`);
         await expectEqual('the game stays', await tab.evaluate('location.href'),
                           server.url + '?trace');
+        await tab.close();
+
+        // In an Android phone's browser the game asks for a rating as the phone's would,
+        // in the page's own dialog: the third time the books open, five seconds on.
+        tab = await browser.newTab(TABLET);
+        await tab.send('Emulation.setUserAgentOverride',
+                       { userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile' });
+        await tab.open(server.url + '?trace');
+        await tab.waitHome();
+        for (let n = 0; n < 3; n++) {
+            await holdForBooks(tab);
+            tab.skipToEnd();
+            await tab.tap(o.assets, 'orvanesunmark', 'close_button_default');
+            await tab.waitFor(/overlay orvanesunmark destroy/);
+        }
+        await tab.waitUntil(`!document.getElementById('alert').hidden`, 10000);
+        await tab.screenshot(join(o.out, '03-rating-alert.png'));
+        const buttons = await tab.evaluate(`[...document.querySelectorAll('#alert button')]
+            .map((b) => b.textContent)`);
+        await expectEqual('rating buttons', buttons.join('|'),
+                          'Rate This App|Remind Me Later|No, Thanks');
+        await tab.evaluate(`document.querySelectorAll('#alert button')[2].click()`);
+        await tab.waitUntil(`(() => { try { return JSON.parse(FS.readFile('/data/myRate.json',
+            { encoding: 'utf8' })).status === 21; } catch { return false; } })()`);
+        console.log('"No, Thanks" kept: ok');
     } catch (e) {
         console.error('FAILED:', e.message);
         if (tab) {

@@ -52,12 +52,23 @@ async function main() {
         tab.skipToEnd();
         await tab.touchContent(...tableCentre(tab, 3));
         await tab.waitFor(/overlay appstartpopup enter/);
+        // Browsers hold sound back until a gesture; the first tap lets it play.
+        await tab.waitUntil(`Module.SDL2?.audioContext?.state === 'running'`);
+        console.log('sound runs after the first tap: ok');
         await tab.tapThen(o.assets, 'appstartpopup', 'round2_pop_up_car_button_default',
                           /overlay adduser enter/);
         await tab.tap(o.assets, 'adduser', 'right_arrow_button_default');
         await tab.tap(o.assets, 'adduser', 'user_name_txt');
         // The tap focused the page's input element, as a phone needs for its keyboard.
         await tab.waitUntil(`document.activeElement && document.activeElement.id === 'type'`);
+        const field = tab.layout(o.assets, 'adduser').user_name_txt;
+        const [fx, fy] = tab.toPage(...tab.designToContent(field.x, field.y));
+        const input = await tab.evaluate(`(() => { const r = document.getElementById('type')
+            .getBoundingClientRect(); return [Math.round(r.left), Math.round(r.top)]; })()`);
+        if (input.join() !== [Math.round(fx), Math.round(fy)].join()) {
+            throw new Error(`the input element is at ${input}, the field at ${fx},${fy}`);
+        }
+        console.log('input element over the name field: ok');
         await tab.send('Input.insertText', { text: 'Ann' });
         // Nine bytes at most, as on the desktop: the rest is not taken.
         await tab.send('Input.insertText', { text: 'abelleXYZ' });
@@ -80,10 +91,8 @@ async function main() {
         await tab.tapThen(o.assets, 'raceSelection', 'trophy_oval_b_button_default',
                           /scene gameplay enter/);
         const question = /question \d+ '([^']*)' correct (\d)/;
-        tab.skipToEnd();
-        await tab.tap(o.assets, 'raceintopopup', 'go_button_default');
-        let q = await tab.waitFor(question); // asked while the start panel shows
-        await tab.waitFor(/start panel/);
+        let q = await tab.waitFor(question); // asked as the race screen comes
+        await tab.tapThen(o.assets, 'raceintopopup', 'go_button_default', /start panel/);
         await tab.tap(o.assets, 'startpopup', 'round2_pop_up_car_button_default');
         for (let n = 0; n < 12; n++) {
             await tab.tap(o.assets, 'gameplay', `answer_box_yellow_${q[2]}`);
@@ -134,6 +143,11 @@ async function main() {
         await check(tab, 'offline start keeps the player', `FS.readFile('/data/maths.sqlite')
                     .length > 0 && document.getElementById('status').hidden`, true);
         console.log('offline: ok');
+        // Every sound, picture and font loaded: the game said nothing was missing.
+        const complaints = tab.everyLine.filter((line) => /^(tables-gp|tgp): /.test(line));
+        if (complaints.length) {
+            throw new Error(`the game complained:\n${complaints.join('\n')}`);
+        }
     } catch (e) {
         console.error('FAILED:', e.message);
         if (tab) {

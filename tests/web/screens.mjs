@@ -22,6 +22,10 @@ const SCREENS = [
       conf: "conf 480x300 images '@4x'", pack: 'pictures@4x.pack' },
     { name: 'small-laptop', viewport: { width: 640, height: 400, ratio: 1 },
       conf: "conf 480x300 images ''", pack: 'pictures.pack' },
+    // A phone's browser says which phone: the content area is that phone's row.
+    { name: 'iphone', viewport: { width: 844, height: 390, ratio: 2 }, noShot: true,
+      userAgent: 'Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X) AppleWebKit/605.1.15',
+      conf: "conf 520x320 images '@2x'", pack: 'pictures@2x.pack' },
 ];
 
 function differingShare(actual, reference, diff) {
@@ -48,6 +52,9 @@ async function main() {
     try {
         for (const screen of SCREENS) {
             const tab = await browser.newTab(screen.viewport);
+            if (screen.userAgent) {
+                await tab.send('Emulation.setUserAgentOverride', { userAgent: screen.userAgent });
+            }
             await tab.open(server.url + '?trace');
             await tab.waitHome();
             if (tab.conf !== screen.conf) {
@@ -61,7 +68,9 @@ async function main() {
             const actual = join(o.out, `${screen.name}.png`);
             await tab.screenshot(actual);
             const reference = join(o.reference, `${screen.name}.png`);
-            if (o.update) {
+            if (screen.noShot) {
+                // the content area and the pictures' variant are what this case checks
+            } else if (o.update) {
                 copyFileSync(actual, reference);
             } else if (!existsSync(reference)) {
                 failures.push(`${screen.name}: no reference ${reference}`);

@@ -219,14 +219,14 @@ void HeadlessPlatform::drawImage(const Image& image, const Rect& dst, float alph
     const auto* own = dynamic_cast<const HeadlessImage*>(&image);
     const auto kind =
         own != nullptr && own->isText() ? DrawCall::Kind::Text : DrawCall::Kind::Image;
-    building_.push_back({kind, image.source(), dst, alpha, {}});
+    building_.push_back({kind, image.source(), dst, alpha, {}, clip_});
 }
 
 void HeadlessPlatform::fillRect(const Rect& dst, Color color) {
     if (!visibleInClip(dst)) {
         return;
     }
-    building_.push_back({DrawCall::Kind::Rect, "", dst, color.a / 255.0f, color});
+    building_.push_back({DrawCall::Kind::Rect, "", dst, color.a / 255.0f, color, clip_});
 }
 
 void HeadlessPlatform::setClip(const std::optional<Rect>& clip) {
@@ -245,11 +245,19 @@ std::vector<std::string> HeadlessPlatform::residentPictures() const {
     return out;
 }
 
-void HeadlessPlatform::endFrame() {
+Presented HeadlessPlatform::endFrame() {
     lastFrame = std::move(building_);
     building_.clear();
     clip_.reset();
     ++framesPresented;
+    const PixelMap map = pixelMap();
+    return {static_cast<long>(map.width) * map.height, true};
+}
+
+PixelMap HeadlessPlatform::pixelMap() const {
+    const DeviceInfo& d = options_.device;
+    return centredMap(std::max(d.screenPixelsW, d.screenPixelsH),
+                      std::min(d.screenPixelsW, d.screenPixelsH), contentW_, contentH_);
 }
 
 bool HeadlessPlatform::waitEvent(Event& event, int timeoutMs) {

@@ -49,7 +49,8 @@ class HeadlessPlatform : public Platform {
     void drawImage(const Image& image, const Rect& dst, float alpha) override;
     void fillRect(const Rect& dst, Color color) override;
     void setClip(const std::optional<Rect>& clip) override;
-    void endFrame() override;
+    Presented endFrame() override;
+    PixelMap pixelMap() const override;
     void releaseUndrawnPictures() override;
     int refreshRateHz() const override { return 60; }
     bool waitEvent(Event& event, int timeoutMs) override;
@@ -72,6 +73,8 @@ class HeadlessPlatform : public Platform {
     void pushTouch(TouchPhase phase, float x, float y, std::int64_t id = 0);
     void pushText(const std::string& utf8);
     void pushKey(Event::Kind kind); // KeyBackspace, KeyReturn
+    void pushKey(Key key) { push(keyEvent(key)); }
+    void pushWheel(float x, float y, float dx, float dy) { push(wheelEvent(x, y, dx, dy)); }
     void answerAlert(int alertId, int buttonIndex, const std::string& action = "clicked");
     // Replaces the random source by a script of values; each draw takes the next one
     // (which must lie in the range asked for, else std::out_of_range). Empty script:
@@ -85,7 +88,8 @@ class HeadlessPlatform : public Platform {
         std::string source; // image path or text
         Rect rect;          // content units
         float alpha;
-        Color color; // of a Rect
+        Color color;              // of a Rect
+        std::optional<Rect> clip; // what of rect can show, when clipped
     };
     // Draw calls of the latest complete frame; calls wholly outside the clip are left out.
     std::vector<DrawCall> lastFrame;

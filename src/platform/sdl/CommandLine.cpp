@@ -10,7 +10,7 @@ namespace tgp {
 const char* const kUsage =
     "usage: tables-gp [--data-dir DIR] [--device MODEL] [--screen WxH] [--platform NAME]\n"
     "                 [--locale CC] [--window WxH] [--renderer auto|gpu|software]\n"
-    "                 [--trace] [--help]\n"
+    "                 [--trace] [--frame-times] [--version] [--help]\n"
     "  --data-dir DIR   keep the records, the remembered player and the caches in DIR\n"
     "  --device MODEL   pose as this device model (e.g. iPad, iPhone10,3); default Desktop\n"
     "  --screen WxH     pose with this physical screen in pixels; default the window's\n"
@@ -21,6 +21,8 @@ const char* const kUsage =
     "  --renderer R     draw with the graphics processor (gpu) or without (software);\n"
     "                   default auto: software on a Linux machine without one\n"
     "  --trace          write what the game does to the console\n"
+    "  --frame-times    write how long each frame took to draw to the console\n"
+    "  --version        show the game's version\n"
     "  --help           show this text\n";
 
 namespace {
@@ -77,8 +79,16 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             line.trace = true;
             continue;
         }
+        if (flag == "--frame-times") {
+            line.frameTimes = true;
+            continue;
+        }
         if (flag == "--help" || flag == "-h") {
             line.help = true;
+            continue;
+        }
+        if (flag == "--version") {
+            line.version = true;
             continue;
         }
         const bool takesValue = flag == "--data-dir" || flag == "--device" || flag == "--screen" ||

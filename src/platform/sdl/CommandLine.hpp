@@ -14,7 +14,9 @@ namespace tgp {
 struct CommandLine {
     SdlOptions platform;
     bool trace = false;
+    bool frameTimes = false;
     bool help = false;
+    bool version = false;
 };
 
 extern const char* const kUsage;

@@ -11,9 +11,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
+
+#include <pthread.h>
 
 namespace tgp {
 
@@ -27,6 +30,8 @@ constexpr int kReservedChannels = 2;
 constexpr int kMixerChannels = 16;
 // Where a virtual clock's calendar starts: a fixed day, so dated prompts repeat too.
 constexpr std::int64_t kVirtualEpochSeconds = 1'700'000'000;
+// How far one notch of a mouse wheel scrolls, in content units.
+constexpr float kWheelStepUnits = 40;
 
 void warn(const std::string& line) {
     std::fprintf(stderr, "tables-gp: %s\n", line.c_str());
@@ -37,28 +42,89 @@ class SdlImage : public Image {
     SdlImage(SDL_Texture* texture, int w, int h, std::string source, std::weak_ptr<int> alive)
         : texture_(texture), w_(w), h_(h), source_(std::move(source)), alive_(std::move(alive)) {}
     ~SdlImage() override { destroyTexture(); }
-    SdlImage(const SdlImage&) = delete;
-    SdlImage& operator=(const SdlImage&) = delete;
     int pixelWidth() const override { return w_; }
     int pixelHeight() const override { return h_; }
     const std::string& source() const override { return source_; }
     SDL_Texture* texture() const { return texture_; }
 
+    // The texture to draw at w x h pixels, where only `cut` (relative to the picture's
+    // place) may show. The software renderer scales a clipped picture from a rounded part
+    // of it, so a region drawn again with another clip would not match the frame around
+    // it; a copy scaled once as the whole frame draws it is cut exactly. It is cheaper
+    // too: frames only blend.
+    SDL_Texture* scaledTo(SDL_Renderer* renderer, int w, int h, const PixelRect& cut) const {
+        int tw = 0, th = 0;
+        Uint32 format = 0;
+        if (texture_ == nullptr || SDL_QueryTexture(texture_, &format, nullptr, &tw, &th) != 0 ||
+            (tw == w && th == h)) {
+            return texture_; // unscaled pictures are cut exactly as they are
+        }
+        const bool whole = cut == PixelRect{0, 0, w, h};
+        for (const Scaled& s : scaled_) {
+            if (s.w == w && s.h == h && s.cut == cut) {
+                return s.texture;
+            }
+        }
+        // A cut picture needs transparency around what shows.
+        const Uint32 copyFormat =
+            whole || SDL_ISPIXELFORMAT_ALPHA(format) ? format : Uint32{SDL_PIXELFORMAT_ARGB8888};
+        SDL_Texture* copy = SDL_CreateTexture(renderer, copyFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (copy == nullptr) {
+            return texture_; // scaled as it is drawn
+        }
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(texture_, &blend);
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureAlphaMod(texture_, 255);
+        SDL_Texture* target = SDL_GetRenderTarget(renderer);
+        SDL_SetRenderTarget(renderer, copy);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+        SDL_RenderClear(renderer);
+        const SDL_Rect clip{cut.x, cut.y, cut.w, cut.h};
+        SDL_RenderSetClipRect(renderer, whole ? nullptr : &clip);
+        SDL_RenderCopy(renderer, texture_, nullptr, nullptr);
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_SetRenderTarget(renderer, target);
+        SDL_SetTextureBlendMode(texture_, blend);
+        SDL_SetTextureBlendMode(copy, whole ? blend : SDL_BLENDMODE_BLEND);
+        // A picture shows at one size and place in its clip; more only while it scrolls
+        // or the window is resized.
+        if (scaled_.size() >= kScaledCopies) {
+            SDL_DestroyTexture(scaled_.front().texture);
+            scaled_.erase(scaled_.begin());
+        }
+        scaled_.push_back({w, h, cut, copy});
+        return copy;
+    }
+
   protected:
     bool rendererAlive() const { return !alive_.expired(); }
     void destroyTexture() const {
-        // Once the renderer is gone it has freed the texture itself.
-        if (texture_ != nullptr && rendererAlive()) {
-            SDL_DestroyTexture(texture_);
+        // Once the renderer is gone it has freed the textures itself.
+        if (rendererAlive()) {
+            if (texture_ != nullptr) {
+                SDL_DestroyTexture(texture_);
+            }
+            for (const Scaled& s : scaled_) {
+                SDL_DestroyTexture(s.texture);
+            }
         }
         texture_ = nullptr;
+        scaled_.clear();
     }
     mutable SDL_Texture* texture_;
 
   private:
+    static constexpr std::size_t kScaledCopies = 3;
+    struct Scaled {
+        int w, h;
+        PixelRect cut;
+        SDL_Texture* texture;
+    };
     int w_, h_;
     std::string source_;
     std::weak_ptr<int> alive_;
+    mutable std::vector<Scaled> scaled_;
 };
 
 // A picture from a file: its texture comes and goes with what is on show.
@@ -131,7 +197,7 @@ std::string defaultPackageDir() {
     return (base / ".." / "share" / "tables-gp" / "assets").lexically_normal().string();
 }
 
-std::string defaultDocumentsDir() {
+std::string userDataDir() {
     char* pref = SDL_GetPrefPath("Orvane", "TablesGrandPrix");
     if (pref == nullptr) {
         throw std::runtime_error(std::string("no folder for the game's records: ") +
@@ -174,6 +240,21 @@ bool plainName(const std::string& name) {
 }
 
 } // namespace
+
+std::string missingDisplay(const char* (*env)(const char*)) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    const auto set = [env](const char* name) {
+        const char* value = env(name);
+        return value != nullptr && value[0] != '\0';
+    };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        return "no display to show the game on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    }
+#else
+    (void)env;
+#endif
+    return "";
+}
 
 bool drawsInSoftware(RendererChoice choice, const std::string& platformName,
                      const std::string& devDir) {
@@ -251,13 +332,16 @@ SdlPlatform::SdlPlatform(SdlOptions options)
             usable.h > 0) {
             fitWindowToDisplay(usable.w, usable.h, w, h);
         }
+        software_ = drawsInSoftware(options_.renderer, SDL_GetPlatform());
+        // Made for GL from the start: SDL would otherwise make the window again, shown,
+        // when the renderer attaches.
+        const Uint32 gl = software_ ? 0 : SDL_WINDOW_OPENGL;
         window_ =
             SDL_CreateWindow("Tables Grand Prix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                             h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | gl);
         if (window_ == nullptr) {
             throw std::runtime_error(std::string("no window: ") + SDL_GetError());
         }
-        software_ = drawsInSoftware(options_.renderer, SDL_GetPlatform());
         if (software_) {
             // Straight into the window as well: SDL would otherwise show it through GL.
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -285,7 +369,7 @@ SdlPlatform::SdlPlatform(SdlOptions options)
         openAudio();
 
         packageDir_ = options_.packageDir.empty() ? defaultPackageDir() : options_.packageDir;
-        documentsDir_ = options_.dataDir.empty() ? defaultDocumentsDir() : options_.dataDir;
+        documentsDir_ = options_.dataDir.empty() ? userDataDir() : options_.dataDir;
         setWindowIcon();
         for (const std::string& dir : {documentsDir_, cachesDir(), tempDir()}) {
             std::error_code error;
@@ -309,6 +393,36 @@ SdlPlatform::SdlPlatform(SdlOptions options)
     }
 }
 
+std::string SdlPlatform::defaultDataDir() {
+    return userDataDir();
+}
+
+void SdlPlatform::raiseOnRequest() {
+#ifndef __EMSCRIPTEN__ // a browser tab has no second copy to ask
+    if (raiseWatch_.joinable()) {
+        return;
+    }
+    raiseEvent_ = SDL_RegisterEvents(1);
+    if (raiseEvent_ == static_cast<std::uint32_t>(-1)) {
+        return;
+    }
+    // The request is a signal: this thread waits for it, with every other thread of the
+    // game blocking it (DataFolderLock blocked it before any thread began).
+    sigset_t request;
+    sigemptyset(&request);
+    sigaddset(&request, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &request, nullptr);
+    raiseWatch_ = std::thread([this, request] {
+        int signal = 0;
+        while (sigwait(&request, &signal) == 0 && !stopRaiseWatch_) {
+            SDL_Event raise{};
+            raise.type = raiseEvent_;
+            SDL_PushEvent(&raise);
+        }
+    });
+#endif
+}
+
 void SdlPlatform::setWindowIcon() {
     // The largest of the game's icons: the desktop scales it down for the task bar.
     const std::string file = packageDir_ + "/icon/tables-gp@4x.png";
@@ -327,6 +441,13 @@ SdlPlatform::~SdlPlatform() {
 }
 
 void SdlPlatform::shutdown() {
+#ifndef __EMSCRIPTEN__
+    if (raiseWatch_.joinable()) {
+        stopRaiseWatch_ = true;
+        pthread_kill(raiseWatch_.native_handle(), SIGUSR1);
+        raiseWatch_.join();
+    }
+#endif
     for (int channel = 0; channel < static_cast<int>(chunks_.size()); ++channel) {
         releaseChunk(channel);
     }
@@ -409,18 +530,6 @@ float SdlPlatform::pixelsPerContentUnit() const {
     return deviceScale(device(), contentW_, contentH_);
 }
 
-SdlPlatform::Letterbox SdlPlatform::letterbox() const {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    const float scale =
-        fitScale(static_cast<float>(w), static_cast<float>(h), contentW_, contentH_);
-    if (scale <= 0) {
-        return {}; // a minimised window: nothing shows, nothing divides by zero
-    }
-    return {scale, (static_cast<float>(w) - contentW_ * scale) / 2,
-            (static_cast<float>(h) - contentH_ * scale) / 2};
-}
-
 // Window coordinates are points; on a high-density screen a point is several pixels.
 float SdlPlatform::pixelsPerWindowPoint() const {
     int ww = 0, wh = 0, pw = 0, ph = 0;
@@ -431,7 +540,7 @@ float SdlPlatform::pixelsPerWindowPoint() const {
 
 void SdlPlatform::windowToContent(float wx, float wy, float& cx, float& cy) const {
     const float ratio = pixelsPerWindowPoint();
-    const Letterbox lb = letterbox();
+    const PixelMap lb = pixelMap();
     cx = (wx * ratio - lb.offsetX) / lb.scale;
     cy = (wy * ratio - lb.offsetY) / lb.scale;
 }
@@ -758,13 +867,29 @@ ImagePtr SdlPlatform::renderText(const std::string& text, const TextStyle& style
     return std::make_shared<SdlImage>(texture, lines.boxW, lines.boxH, text, rendererAlive_);
 }
 
+PixelMap SdlPlatform::pixelMap() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return centredMap(w, h, contentW_, contentH_);
+}
+
+// The frame is recorded first and drawn at endFrame, where it is known what changed.
 void SdlPlatform::beginFrame() {
     pictures_.beginFrame();
-    frame_ = letterbox();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    // The bands beside the content area are black unless the game draws into them.
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    frame_ = pixelMap();
+    clip_ = {0, 0, frame_.width, frame_.height};
+    drawing_.clear();
+}
+
+Rect SdlPlatform::inWindow(const Rect& r) const {
+    return {frame_.offsetX + r.x * frame_.scale, frame_.offsetY + r.y * frame_.scale,
+            r.w * frame_.scale, r.h * frame_.scale};
+}
+
+void SdlPlatform::record(DrawOp op) {
+    if (!op.reach().empty()) {
+        drawing_.push_back(op);
+    }
 }
 
 void SdlPlatform::drawImage(const Image& image, const Rect& dst, float alpha) {
@@ -776,39 +901,121 @@ void SdlPlatform::drawImage(const Image& image, const Rect& dst, float alpha) {
         picture != nullptr && !pictures_.use(*picture)) {
         return;
     }
-    if (own->texture() == nullptr) {
+    const std::uint8_t a = toByte(alpha);
+    if (own->texture() == nullptr || a == 0) {
         return;
     }
-    const SDL_FRect to{frame_.offsetX + dst.x * frame_.scale, frame_.offsetY + dst.y * frame_.scale,
-                       dst.w * frame_.scale, dst.h * frame_.scale};
-    SDL_SetTextureAlphaMod(own->texture(), toByte(alpha));
-    SDL_RenderCopyF(renderer_, own->texture(), nullptr, &to);
+    record({image.serial(), {255, 255, 255, a}, frame_.place(dst), inWindow(dst), clip_, own});
 }
 
 void SdlPlatform::fillRect(const Rect& dst, Color color) {
-    const SDL_FRect to{frame_.offsetX + dst.x * frame_.scale, frame_.offsetY + dst.y * frame_.scale,
-                       dst.w * frame_.scale, dst.h * frame_.scale};
-    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-    SDL_RenderFillRectF(renderer_, &to);
+    if (color.a == 0) {
+        return;
+    }
+    PixelRect at = frame_.place(dst);
+    // As SDL fills it: never thinner than a pixel.
+    at.w = std::max(at.w, 1);
+    at.h = std::max(at.h, 1);
+    record({0, color, at, inWindow(dst), clip_, nullptr});
 }
 
 void SdlPlatform::setClip(const std::optional<Rect>& clip) {
+    const PixelRect window{0, 0, frame_.width, frame_.height};
     if (!clip) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        clip_ = window;
         return;
     }
     const float x0 = std::floor(frame_.offsetX + clip->x * frame_.scale);
     const float y0 = std::floor(frame_.offsetY + clip->y * frame_.scale);
     const float x1 = std::ceil(frame_.offsetX + (clip->x + clip->w) * frame_.scale);
     const float y1 = std::ceil(frame_.offsetY + (clip->y + clip->h) * frame_.scale);
-    const SDL_Rect r{static_cast<int>(x0), static_cast<int>(y0),
-                     static_cast<int>(std::max(0.0f, x1 - x0)),
-                     static_cast<int>(std::max(0.0f, y1 - y0))};
-    SDL_RenderSetClipRect(renderer_, &r);
+    clip_ = intersection(window, {static_cast<int>(x0), static_cast<int>(y0),
+                                  static_cast<int>(std::max(0.0f, x1 - x0)),
+                                  static_cast<int>(std::max(0.0f, y1 - y0))});
 }
 
-void SdlPlatform::endFrame() {
-    SDL_RenderPresent(renderer_);
+void SdlPlatform::replay(const DrawOp& op, const PixelRect& region) {
+    const PixelRect clip = intersection(op.clip, region);
+    if (clip.empty()) {
+        return;
+    }
+    const SDL_Rect c{clip.x, clip.y, clip.w, clip.h};
+    SDL_RenderSetClipRect(renderer_, &c);
+    const SDL_Rect to{op.dst.x, op.dst.y, op.dst.w, op.dst.h};
+    // GL places between pixels; the software renderer would truncate to `to` anyway.
+    const SDL_FRect exact{op.at.x, op.at.y, op.at.w, op.at.h};
+    if (op.image == 0) {
+        SDL_SetRenderDrawColor(renderer_, op.color.r, op.color.g, op.color.b, op.color.a);
+        SDL_RenderFillRectF(renderer_, &exact);
+        return;
+    }
+    const auto* image = static_cast<const SdlImage*>(op.source);
+    // SDL scales a picture that crosses the window's edge whole and cuts it exactly.
+    const bool inside = intersection(op.dst, {0, 0, frame_.width, frame_.height}) == op.dst;
+    const PixelRect cut = inside ? intersection(op.clip, op.dst) : op.dst;
+    SDL_Texture* texture = software_ ? image->scaledTo(renderer_, to.w, to.h,
+                                                       {cut.x - to.x, cut.y - to.y, cut.w, cut.h})
+                                     : image->texture();
+    SDL_SetTextureAlphaMod(texture, op.color.a);
+    if (software_) {
+        SDL_RenderCopy(renderer_, texture, nullptr, &to);
+    } else {
+        SDL_RenderCopyF(renderer_, texture, nullptr, &exact);
+    }
+}
+
+// Redrawn in the region as a whole frame would draw it there: black beneath, since the
+// bands beside the content area are black unless the game draws into them.
+void SdlPlatform::redraw(const PixelRect& region) {
+    const SDL_Rect r{region.x, region.y, region.w, region.h};
+    SDL_RenderSetClipRect(renderer_, &r);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_, &r);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const DrawOp& op : drawing_) {
+        if (!intersection(op.reach(), region).empty()) {
+            replay(op, region);
+        }
+    }
+}
+
+Presented SdlPlatform::endFrame() {
+    const PixelRect window{0, 0, frame_.width, frame_.height};
+    Damage damage = damageBetween(shown_, drawing_, frame_.width, frame_.height);
+    const bool changed = damage.whole || !damage.regions.empty();
+    // Only the software renderer keeps what it showed: a GL back buffer is undefined
+    // after each swap.
+    damage.whole = wholeNext_ || !(frame_ == shownMap_) || (changed && !software_) || damage.whole;
+    Presented out;
+    if (damage.whole) {
+        redraw(window);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderPresent(renderer_);
+        out = {window.area(), true};
+    } else if (!damage.regions.empty()) {
+        std::vector<SDL_Rect> rects;
+        for (const PixelRect& r : damage.regions) {
+            redraw(r);
+            rects.push_back({r.x, r.y, r.w, r.h});
+            out.pixels += r.area();
+        }
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderFlush(renderer_);
+        if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) !=
+            0) {
+            SDL_RenderPresent(renderer_); // a backend without it shows the whole surface
+        }
+    }
+    wholeNext_ = false;
+    shownMap_ = frame_;
+    shown_ = std::move(drawing_);
+    drawing_.clear();
+    return out;
+}
+
+void SdlPlatform::redrawWhole() {
+    wholeNext_ = true;
 }
 
 void SdlPlatform::releaseUndrawnPictures() {
@@ -916,21 +1123,38 @@ bool SdlPlatform::translate(const SDL_Event& in, Event& out) {
     };
     switch (in.type) {
     case SDL_QUIT:
+    case SDL_APP_TERMINATING:
         out.kind = Event::Kind::Quit;
+        return true;
+    // A phone may end an app in the background without a word: it is told on the way.
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+        out.kind = Event::Kind::Hidden;
+        return true;
+    case SDL_APP_DIDENTERFOREGROUND:
+        out.kind = Event::Kind::Shown;
         return true;
     case SDL_WINDOWEVENT:
         switch (in.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            out.kind = Event::Kind::Redraw;
+            return true;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            out.kind = Event::Kind::Hidden;
+            return true;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
-            out.kind = Event::Kind::Redraw;
+            wholeNext_ = true; // what the window showed may be gone
+            out.kind = Event::Kind::Shown;
             return true;
         default:
             return false;
         }
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
+        wholeNext_ = true;
         out.kind = Event::Kind::Redraw;
         return true;
     case SDL_MOUSEBUTTONDOWN:
@@ -956,31 +1180,85 @@ bool SdlPlatform::translate(const SDL_Event& in, Event& out) {
         out.kind = Event::Kind::TextInput;
         out.text = in.text.text;
         return true;
-    case SDL_KEYDOWN:
-        switch (in.key.keysym.sym) {
-        case SDLK_BACKSPACE:
-            out.kind = Event::Kind::KeyBackspace;
-            return true;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            out.kind = Event::Kind::KeyReturn;
-            return true;
-        case SDLK_F11:
-            if (in.key.repeat == 0) {
-                const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            }
-            return false;
-        default:
+    case SDL_MOUSEWHEEL: {
+        if (in.wheel.which == SDL_TOUCH_MOUSEID) {
             return false;
         }
+        const float flip = in.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        out.kind = Event::Kind::Wheel;
+        // SDL's y grows away from the user, which scrolls back towards the start.
+        out.wheelX = in.wheel.preciseX * flip * kWheelStepUnits;
+        out.wheelY = -in.wheel.preciseY * flip * kWheelStepUnits;
+        windowToContent(static_cast<float>(in.wheel.mouseX), static_cast<float>(in.wheel.mouseY),
+                        out.touch.x, out.touch.y);
+        return true;
+    }
+    case SDL_KEYDOWN:
+        return translateKey(in.key, out);
     default:
+        if (raiseEvent_ != 0 && in.type == raiseEvent_) {
+            SDL_RestoreWindow(window_);
+            SDL_RaiseWindow(window_);
+            out.kind = Event::Kind::Redraw;
+            return true;
+        }
         return false;
     }
 }
 
+bool SdlPlatform::translateKey(const SDL_KeyboardEvent& in, Event& out) {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    const auto key = [&](Key k) {
+        out.kind = Event::Kind::Key;
+        out.key = k;
+        return true;
+    };
+    // A held arrow walks on; any other held key acts once.
+    const bool repeat = in.repeat != 0;
+    switch (in.keysym.sym) {
+    case SDLK_BACKSPACE:
+        out.kind = Event::Kind::KeyBackspace;
+        return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        out.kind = Event::Kind::KeyReturn;
+        return !repeat;
+    case SDLK_F11:
+        if (!repeat) {
+            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        return false;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+        if (repeat) {
+            return false;
+        }
+        if (full) {
+            // Out of full screen first: the game's own back comes with the next press.
+            SDL_SetWindowFullscreen(window_, 0);
+            return false;
+        }
+        return key(Key::Back);
+    default:
+        break;
+    }
+    static const std::pair<SDL_Keycode, Key> kKeys[] = {
+        {SDLK_1, Key::Digit1},    {SDLK_2, Key::Digit2},    {SDLK_3, Key::Digit3},
+        {SDLK_4, Key::Digit4},    {SDLK_KP_1, Key::Digit1}, {SDLK_KP_2, Key::Digit2},
+        {SDLK_KP_3, Key::Digit3}, {SDLK_KP_4, Key::Digit4}, {SDLK_LEFT, Key::Left},
+        {SDLK_RIGHT, Key::Right}, {SDLK_UP, Key::Up},       {SDLK_DOWN, Key::Down},
+    };
+    for (const auto& [sym, k] : kKeys) {
+        if (sym == in.keysym.sym) {
+            const bool arrow = k == Key::Left || k == Key::Right || k == Key::Up || k == Key::Down;
+            return (arrow || !repeat) && key(k);
+        }
+    }
+    return false;
+}
+
 Rect SdlPlatform::contentToWindow(const Rect& area) const {
-    const Letterbox lb = letterbox();
+    const PixelMap lb = pixelMap();
     const float ratio = pixelsPerWindowPoint();
     return {(lb.offsetX + area.x * lb.scale) / ratio, (lb.offsetY + area.y * lb.scale) / ratio,
             area.w * lb.scale / ratio, area.h * lb.scale / ratio};

@@ -3,21 +3,25 @@
 // SDL_mixer sound and native message boxes. The command line can make the desktop pose
 // as any device (model, screen, platform, locale) so every content area can be tried.
 
+#include "platform/FrameDiff.hpp"
 #include "platform/PictureResidency.hpp"
 #include "platform/Platform.hpp"
 
+#include <atomic>
 #include <deque>
 #include <map>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 struct SDL_Window;
 struct SDL_Renderer;
 union SDL_Event;
+struct SDL_KeyboardEvent;
 struct SDL_Surface;
 struct Mix_Chunk;
 struct _Mix_Music;
@@ -62,6 +66,11 @@ bool drawsInSoftware(RendererChoice choice, const std::string& platformName,
 // way when larger.
 void fitWindowToDisplay(int usableW, int usableH, int& w, int& h);
 
+// Why the game has nowhere to show its window, or empty when it has: on a Linux desktop
+// with neither X nor Wayland named, SDL would otherwise draw off screen, unseen, until
+// killed. env reads the environment.
+std::string missingDisplay(const char* (*env)(const char*));
+
 // Addresses leave the game only for web and store pages, and never through a shell.
 bool isOpenableAddress(const std::string& address);
 
@@ -97,7 +106,8 @@ class SdlPlatform : public Platform {
     void drawImage(const Image& image, const Rect& dst, float alpha) override;
     void fillRect(const Rect& dst, Color color) override;
     void setClip(const std::optional<Rect>& clip) override;
-    void endFrame() override;
+    Presented endFrame() override;
+    PixelMap pixelMap() const override;
     void releaseUndrawnPictures() override;
     int refreshRateHz() const override;
     bool waitEvent(Event& event, int timeoutMs) override;
@@ -120,20 +130,26 @@ class SdlPlatform : public Platform {
     // Whether the window shows the game's icon (the task bar's and the title bar's).
     bool hasWindowIcon() const { return windowIcon_; }
 
+    // The user's own folder for the game's records, made when missing; throws
+    // std::runtime_error when there is none.
+    static std::string defaultDataDir();
+    // From now on a request of a later copy of the game (DataFolderLock) brings the window
+    // to the front.
+    void raiseOnRequest();
+
     // Queues an event ahead of the window's own, as a script's touch or typing.
     void post(const Event& event) { pending_.push_back(event); }
     // The last presented frame, bands included, as a PNG file. Reads back what the
     // renderer kept, which the software renderer always does. False when it cannot.
     bool saveFrame(const std::string& path) const;
+    // The next frame is drawn and presented whole, whatever changed.
+    void redrawWhole();
 
   protected:
     // A rect of the content area in window points, as the window system places things.
     Rect contentToWindow(const Rect& area) const;
 
   private:
-    struct Letterbox {
-        float scale = 1, offsetX = 0, offsetY = 0;
-    };
     struct PendingAlert {
         int id;
         std::string title, message;
@@ -141,11 +157,15 @@ class SdlPlatform : public Platform {
     };
     void shutdown();
     void setWindowIcon();
-    Letterbox letterbox() const;
+    Rect inWindow(const Rect& content) const; // in window pixels, unrounded
+    void record(DrawOp op);
+    void replay(const DrawOp& op, const PixelRect& region);
+    void redraw(const PixelRect& region);
     float pixelsPerWindowPoint() const;
     void windowToContent(float wx, float wy, float& cx, float& cy) const;
     bool nextVirtualEvent(Event& event, int timeoutMs);
     bool translate(const SDL_Event& in, Event& out);
+    bool translateKey(const SDL_KeyboardEvent& in, Event& out);
     void showPendingAlerts();
     struct TextLines;
     TextLines layoutText(const std::string& text, const TextStyle& style);
@@ -176,7 +196,12 @@ class SdlPlatform : public Platform {
     std::shared_ptr<int> rendererAlive_ = std::make_shared<int>(0);
     PictureResidency pictures_;
     float contentW_ = 480, contentH_ = 320;
-    Letterbox frame_; // the fit of the frame being drawn
+    PixelMap frame_;              // the fit of the frame being drawn
+    PixelRect clip_;              // where the frame may draw now
+    std::vector<DrawOp> drawing_; // the frame being drawn
+    std::vector<DrawOp> shown_;   // the frame on the screen
+    PixelMap shownMap_;           // and its fit
+    bool wholeNext_ = true;       // what the window shows cannot be kept
     std::uint64_t virtualNowMs_ = 0;
     std::mt19937 rng_;
     std::deque<Event> pending_;
@@ -191,8 +216,11 @@ class SdlPlatform : public Platform {
     bool noFontTold_ = false;
     std::vector<Mix_Chunk*> chunks_; // per mixer channel: what it plays or last played
     std::map<int, float> volumes_;
-    Mix_Music* music_ = nullptr; // the tune, streamed
-    int streamChannel_ = -1;     // the channel whose volume the tune follows
+    Mix_Music* music_ = nullptr;   // the tune, streamed
+    int streamChannel_ = -1;       // the channel whose volume the tune follows
+    std::uint32_t raiseEvent_ = 0; // SDL's event type for a request to raise the window
+    std::thread raiseWatch_;
+    std::atomic<bool> stopRaiseWatch_ = false;
 };
 
 } // namespace tgp

@@ -10,7 +10,8 @@
 #include <SDL.h>
 #include <emscripten.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 
@@ -36,15 +37,44 @@ struct Game {
     tgp::App app;
 };
 
+// Steps run on every browser frame while something moves or is about to; otherwise the
+// loop rests until the next deadline, looking in on SDL's queue (keys, resizes) this often.
+// A touch steps at once whatever the loop does.
+constexpr int kRestAfterMs = 50;
+constexpr int kLookInMs = 100;
+
 tgp::SdlOptions options;
 std::unique_ptr<Game> game;
+bool resting = false;
+
+void wake(void*) {
+    if (resting) {
+        resting = false;
+        emscripten_resume_main_loop();
+    }
+}
+
+void rest(int idleMs) {
+    const bool idle = idleMs < 0 || idleMs > kRestAfterMs;
+    if (idle) {
+        if (!resting) {
+            resting = true;
+            emscripten_pause_main_loop();
+        }
+        emscripten_async_call(wake, nullptr, idleMs < 0 ? kLookInMs : std::min(idleMs, kLookInMs));
+    } else {
+        wake(nullptr);
+    }
+}
 
 void frame() {
     try {
         if (!game->app.step(0)) {
             emscripten_cancel_main_loop();
             game.reset();
+            return;
         }
+        rest(game->app.idleMs());
     } catch (const std::exception& e) {
         emscripten_cancel_main_loop();
         jsFailed(e.what());

@@ -1,0 +1,46 @@
+#pragma once
+// The keyboard on the screens on show. A key never acts by itself: it names an object by
+// the screen's key table (the overlay's first, then the scene's) and the loop taps that
+// object, so modal overlays, changes of scene, disabled buttons and sounds treat it as they
+// treat a finger. The arrows only move a focus ring along the screen's row of buttons.
+
+#include "platform/Platform.hpp"
+#include "shell/Scene.hpp"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace tgp {
+
+class FocusRing;
+
+class KeyFocus {
+  public:
+    // Only what lies within the content area's width is on show: a strip may run on
+    // beneath the bands beside it.
+    KeyFocus(SceneManager& scenes, float contentWidth)
+        : scenes_(scenes), contentWidth_(contentWidth) {}
+
+    // The object the key taps, brought into its strip's window; nullptr when it taps nothing.
+    DisplayObject* target(Key key);
+    // What Return taps: the button in focus, else the screen's main button.
+    DisplayObject* returnTarget();
+
+  private:
+    // The key table of the screen on top, which it sets; nullptr when it has none.
+    const KeyTargets* onTop(Screen*& screen) const;
+    // The object of the first of names on show on the screen.
+    static DisplayObject* onShow(Screen& screen, const std::vector<std::string>& names);
+    // Moves the ring by step along the screen's row (0: shows it where it was); false when
+    // the screen has no row on show.
+    bool moveFocus(Screen& screen, const KeyTargets& keys, int step);
+    DisplayObject* focused(Screen& screen);
+    DisplayObject* reachable(DisplayObject* object);
+
+    SceneManager& scenes_;
+    float contentWidth_;
+    std::map<std::string, std::weak_ptr<FocusRing>> rings_; // by screen name
+};
+
+} // namespace tgp

@@ -1,0 +1,348 @@
+// The keyboard and the wheel on every screen of the game, headless: each key is a tap on
+// the screen's control, so it obeys the same rules a finger does.
+
+#include "help/htmlview.hpp"
+#include "race/gameplay.hpp"
+#include "records/database.hpp"
+#include "shell/App.hpp"
+#include "shell/Context.hpp"
+#include "shell/conf.hpp"
+#include "support/TestGame.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace tgp::test {
+namespace {
+
+using ::testing::Contains;
+using ::testing::Not;
+
+constexpr const char* anna = "Anna";
+constexpr Color RING{255, 214, 0, 255};
+
+class KeysTest : public ::testing::Test {
+  protected:
+    void addPlayer() {
+        game.ctx().db.insertUser(anna, "user_pink_medium_car");
+        game.scenes().gotoScene("home", Effect::None, 0);
+        ASSERT_TRUE(game.settle());
+    }
+    void key(Key k) {
+        game.pressKey(k);
+        game.settle();
+    }
+    void enter() {
+        game.pressReturn();
+        game.settle();
+    }
+    Gameplay& gameplay() { return dynamic_cast<Gameplay&>(*game.scenes().keptScene("gameplay")); }
+    const RaceState& race() { return gameplay().race(); }
+    void enterRace(int level = 7) {
+        game.scenes().gotoScene("gameplay", Effect::CrossFade, 300,
+                                {{"selectedUser", std::string(anna)},
+                                 {"selectedLevel", std::int64_t{level}},
+                                 {"currentOrder", std::string("InOrder")}});
+        ASSERT_TRUE(game.settle());
+    }
+    // GO, and "Play game" where the racing time starts with its panel.
+    void go() {
+        enter();
+        if (race().phase() == RacePhase::StartPanel) {
+            enter();
+        }
+    }
+    // The light band of the focus ring drawn in the latest frame, if any.
+    std::optional<Rect> ring() {
+        game.advance(20);
+        for (const auto& call : game.platform().lastFrame) {
+            if (call.kind == HeadlessPlatform::DrawCall::Kind::Rect && call.color == RING) {
+                return call.rect; // the top side: as wide as the ring
+            }
+        }
+        return std::nullopt;
+    }
+    // The overlay's object where the scene beneath has one of the same name.
+    DisplayObject& topmost(const std::string& name) { return *game.findAll(name).back(); }
+    ScrollArea& strip() { return dynamic_cast<ScrollArea&>(*game.find("scroller")); }
+    long count(const std::string& sound) {
+        return std::count(game.sounds().begin(), game.sounds().end(), "audio/" + sound + ".wav");
+    }
+
+    TestGame game{{.screens = registerScreens}};
+};
+
+TEST_F(KeysTest, ArrowsMoveARingAlongTheStripAndReturnOpensTheTableInFocus) {
+    addPlayer();
+    EXPECT_FALSE(ring()) << "no ring until a key asks for one";
+    key(Key::Right); // shows the ring on the first table
+    const Rect x1 = game.find("x1_button_default")->screenRect();
+    const auto first = ring();
+    ASSERT_TRUE(first);
+    EXPECT_LT(first->x, x1.x);
+    EXPECT_GT(first->x + first->w, x1.x + x1.w);
+
+    for (int i = 0; i < 6; ++i) {
+        key(Key::Right);
+    }
+    key(Key::Left);
+    key(Key::Down); // down and up move along the strip too
+    EXPECT_LT(ring()->x, game.find("x7_button_default")->screenRect().x);
+    enter();
+    EXPECT_EQ(game.scene(), "raceSelection");
+    EXPECT_THAT(game.events(), Contains("Race selection 7"));
+    EXPECT_EQ(count("Navbuttons_mono"), 1);
+}
+
+TEST_F(KeysTest, TheRingScrollsTheStripToTheLastGroupAndStopsThere) {
+    addPlayer();
+    EXPECT_EQ(strip().scrollX(), 0);
+    for (int i = 0; i < 20; ++i) {
+        key(Key::Right);
+    }
+    // Wholly on show: inside the strip's window and the content area, not in a band.
+    const Rect window = strip().screenRect();
+    const Rect last = game.find("x7_8_9_button_default")->screenRect();
+    EXPECT_GT(strip().scrollX(), 0);
+    EXPECT_GE(last.x, std::max(window.x, 0.0f));
+    EXPECT_LE(last.x + last.w, std::min(window.x + window.w, game.ctx().conf.contentWidth));
+    const auto shown = ring();
+    ASSERT_TRUE(shown);
+    EXPECT_LE(shown->x + shown->w, game.ctx().conf.contentWidth);
+    enter();
+    EXPECT_THAT(game.events(), Contains("Race selection 7, 8, 9"));
+}
+
+TEST_F(KeysTest, WithoutAPlayerATableKeyAsksForOneAsATouchDoes) {
+    key(Key::Right);
+    enter();
+    EXPECT_EQ(game.scene(), "home");
+    EXPECT_EQ(game.overlay(), "appstartpopup");
+    key(Key::Back);
+    EXPECT_EQ(game.overlay(), "");
+    enter();
+    EXPECT_EQ(game.overlay(), "appstartpopup");
+    enter(); // its main button: a new player
+    EXPECT_EQ(game.overlay(), "adduser");
+}
+
+TEST_F(KeysTest, AModalOverlayTakesTheKeysAndTheWheelFromTheScreenBeneath) {
+    addPlayer();
+    key(Key::Right);
+    game.tapKey("home", "sunmark_button_default");
+    ASSERT_TRUE(game.settle());
+    ASSERT_EQ(game.overlay(), "market");
+    const auto before = ring();
+    key(Key::Right);
+    enter();
+    game.wheel(strip().screenRect().x + 20, strip().screenRect().y + 20, 0, 120);
+    game.settle();
+    EXPECT_EQ(game.scene(), "home");
+    EXPECT_EQ(strip().scrollX(), 0);
+    EXPECT_EQ(ring()->x, before->x);
+    key(Key::Back);
+    EXPECT_EQ(game.overlay(), "");
+}
+
+TEST_F(KeysTest, TheWheelScrollsTheStripUnderThePointerOnly) {
+    addPlayer();
+    const Rect window = strip().screenRect();
+    game.wheel(window.x + 10, window.y + window.h - 5, 0, 80); // a mouse wheel: vertical
+    EXPECT_EQ(strip().scrollX(), 80);
+    game.wheel(window.x + 10, window.y + window.h - 5, -30, 0); // a touchpad: sideways
+    EXPECT_EQ(strip().scrollX(), 50);
+    game.wheel(window.x + 10, window.y + window.h - 5, 0, -1000);
+    EXPECT_EQ(strip().scrollX(), 0);
+    game.wheel(window.x + 10, window.y - 5, 0, 80); // above the strip
+    EXPECT_EQ(strip().scrollX(), 0);
+}
+
+TEST_F(KeysTest, TheWheelScrollsAHelpPage) {
+    game.tapKey("home", "orvane_logo_button_default");
+    ASSERT_TRUE(game.settle());
+    ASSERT_EQ(game.overlay(), "helpoverlay");
+    auto* page = dynamic_cast<HtmlView*>(game.find("webView"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_GT(page->contentHeight(), page->height()) << "the page must be longer than its view";
+    const Rect r = page->screenRect();
+    game.wheel(r.x + r.w / 2, r.y + r.h / 2, 0, 40);
+    EXPECT_EQ(page->scrollY(), 40);
+    game.wheel(r.x + r.w / 2, r.y + r.h / 2, 0, -400);
+    EXPECT_EQ(page->scrollY(), 0);
+    key(Key::Back);
+    EXPECT_EQ(game.scene(), "home");
+    EXPECT_EQ(game.overlay(), "");
+}
+
+TEST_F(KeysTest, RaceSelectionBackAndTheRaceTypesInFocus) {
+    addPlayer();
+    key(Key::Right);
+    enter(); // table 1
+    ASSERT_EQ(game.scene(), "raceSelection");
+    key(Key::Right); // In Order, the one open race type
+    key(Key::Right); // Random is locked: the ring goes there, Return does nothing
+    enter();
+    EXPECT_EQ(game.scene(), "raceSelection");
+    key(Key::Left);
+    enter();
+    EXPECT_EQ(game.scene(), "gameplay");
+    key(Key::Back); // no way back while the intro panel is up
+    EXPECT_EQ(game.scene(), "gameplay");
+    go();
+    key(Key::Back);
+    EXPECT_EQ(game.scene(), "raceSelection");
+    key(Key::Back);
+    EXPECT_EQ(game.scene(), "home");
+}
+
+TEST_F(KeysTest, DigitsAnswerTheRaceOnlyOnceGoIsPressed) {
+    addPlayer();
+    enterRace();
+    const int right = race().answers().correctPosition;
+    const Key digits[] = {Key::Digit1, Key::Digit2, Key::Digit3, Key::Digit4};
+    key(digits[right - 1]);
+    EXPECT_EQ(race().score(), 0) << "the intro panel is up";
+    go();
+    ASSERT_EQ(race().phase(), RacePhase::Running);
+    const int correct = race().answers().correctPosition;
+    key(digits[correct % 4]); // a wrong one: a cross, no point
+    EXPECT_EQ(race().score(), 0);
+    EXPECT_THAT(game.sounds(), Contains("audio/Wrongsticker_02.wav"));
+    key(digits[correct - 1]);
+    EXPECT_EQ(race().score(), 1);
+    EXPECT_THAT(game.sounds(), Contains("audio/Yes_button_mono.wav"));
+}
+
+// Each result overlay over the race: what Return and Escape report to it.
+struct ResultCase {
+    const char* overlay;
+    bool enter; // Return, else Escape
+    const char* reported;
+};
+
+class ResultKeys : public KeysTest, public ::testing::WithParamInterface<ResultCase> {};
+
+TEST_P(ResultKeys, PressTheOverlaysButton) {
+    const ResultCase& c = GetParam();
+    addPlayer();
+    enterRace();
+    gameplay().popOverButtonId.clear();
+    game.scenes().showOverlay(c.overlay, Effect::Fade, 200, true,
+                              {{"parent_scene", static_cast<Screen*>(&gameplay())},
+                               {"round", std::int64_t{1}},
+                               {"orderType", std::string("InOrder")},
+                               {"lossLevel", std::int64_t{7}},
+                               {"tenminUser", std::string(anna)}});
+    ASSERT_TRUE(game.settle());
+    ASSERT_EQ(game.overlay(), c.overlay);
+    if (c.enter) {
+        game.pressReturn();
+    } else {
+        game.pressKey(Key::Back);
+    }
+    EXPECT_EQ(gameplay().popOverButtonId, c.reported);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ResultKeys,
+    ::testing::Values(ResultCase{"didnotwinpopup", true, "playAgain"},
+                      ResultCase{"didnotwinpopup", false, "closedButton"},
+                      ResultCase{"gameover", true, "playNext"},
+                      ResultCase{"gameover", false, "closedButton"},
+                      ResultCase{"trophypopup", true, "playNext"},
+                      ResultCase{"trophypopup", false, "closedButton"},
+                      ResultCase{"newrecordpopup", true, "playNext"},
+                      ResultCase{"newrecordpopup", false, "closedButton"},
+                      ResultCase{"tenminendpopup", true, "closedBtnTenMinEndPopUp"},
+                      ResultCase{"tenminendpopup", false, "closedBtnTenMinEndPopUp"},
+                      ResultCase{"racehelp", false, "helpscreenpopup"}),
+    [](const auto& info) {
+        return std::string(info.param.overlay) + (info.param.enter ? "Return" : "Escape");
+    });
+
+TEST_F(KeysTest, ANewPlayerByKeyboard) {
+    game.tapKey("home", "change_user_button_default");
+    ASSERT_TRUE(game.settle());
+    ASSERT_EQ(game.overlay(), "adduser");
+    const auto car = [&] {
+        return dynamic_cast<const Picture&>(topmost("user_blue_medium_car_home")).path();
+    };
+    const std::string firstCar = car();
+    key(Key::Right);
+    EXPECT_NE(car(), firstCar);
+    key(Key::Left);
+    EXPECT_EQ(car(), firstCar);
+    game.tapObject(topmost("user_name_txt"));
+    game.typeText("Bo1");
+    key(Key::Right); // typing: the arrows and digits belong to the name
+    EXPECT_EQ(car(), firstCar);
+    enter(); // puts the keyboard away only
+    EXPECT_EQ(game.overlay(), "adduser");
+    enter(); // OK
+    EXPECT_EQ(game.overlay(), "");
+    EXPECT_TRUE(game.showsText("Bo1"));
+}
+
+TEST_F(KeysTest, PlayerOverlaysGoBackWithoutLosingAPlayer) {
+    addPlayer();
+    game.tapKey("home", "change_user_button_default");
+    ASSERT_TRUE(game.settle());
+    ASSERT_EQ(game.overlay(), "changeuser");
+    key(Key::Back); // it has no close button: nothing
+    EXPECT_EQ(game.overlay(), "changeuser");
+    game.tapKey("changeuser", "red_button_default");
+    ASSERT_TRUE(game.settle());
+    ASSERT_EQ(game.overlay(), "deleteuser");
+    enter(); // no main button here: deleting takes a tap
+    EXPECT_EQ(game.overlay(), "deleteuser");
+    key(Key::Back); // Keep
+    EXPECT_EQ(game.overlay(), "changeuser");
+    EXPECT_TRUE(game.ctx().db.getUserDetails(anna).has_value());
+    enter(); // OK
+    EXPECT_EQ(game.overlay(), "");
+    EXPECT_TRUE(game.showsText(anna));
+}
+
+TEST_F(KeysTest, HelpPicturesLeaveOnReturnAndEscape) {
+    addPlayer();
+    for (const bool byReturn : {true, false}) {
+        game.tapKey("home", "help_button_default");
+        ASSERT_TRUE(game.settle());
+        ASSERT_EQ(game.scene(), "homehelp");
+        byReturn ? enter() : key(Key::Back);
+        EXPECT_EQ(game.scene(), "home");
+    }
+}
+
+TEST_F(KeysTest, AKeyDuringAChangeOfSceneIsSwallowedAsATouchIs) {
+    addPlayer();
+    key(Key::Right);
+    enter();
+    ASSERT_EQ(game.scene(), "raceSelection");
+    const long sounds = count("Navbuttons_mono");
+    game.pressKey(Key::Back); // back to home: a 300 ms cross-fade begins
+    game.advance(100);
+    game.pressKey(Key::Back);
+    game.pressReturn();
+    ASSERT_TRUE(game.settle());
+    EXPECT_EQ(game.scene(), "home");
+    EXPECT_EQ(count("Navbuttons_mono"), sounds + 1);
+}
+
+TEST_F(KeysTest, KeysWithNothingToPressDoNothing) {
+    addPlayer();
+    const auto frames = game.framesPresented();
+    for (const Key k : {Key::Back, Key::Digit1, Key::Digit4}) {
+        key(k);
+    }
+    enter();
+    EXPECT_EQ(game.scene(), "home");
+    EXPECT_EQ(game.overlay(), "");
+    EXPECT_EQ(game.framesPresented(), frames);
+}
+
+} // namespace
+} // namespace tgp::test

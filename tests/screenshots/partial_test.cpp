@@ -1,0 +1,86 @@
+// A frame drawn in parts, where something changed, must be the frame a whole redraw
+// gives: compared pixel for pixel at moments of a scripted race.
+
+#include "ShotGame.hpp"
+#include "compare.hpp"
+#include "race/RaceState.hpp"
+#include "shots.hpp"
+#include "support/TempDir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tgp::test {
+namespace {
+
+class PartialRedraw : public ::testing::Test {
+  protected:
+    ShotGame game{{"desktop", "Desktop", 1140, 640, 570, 320}, "GB"};
+    TempDir out;
+
+    // The stage as it is now, drawn over what the window keeps.
+    Presented drawChanges() {
+        SdlPlatform& platform = game.platform();
+        platform.beginFrame();
+        game.scenes().stage().draw(platform, 0, 0, 1);
+        return platform.endFrame();
+    }
+
+    // The window as the loop left it, then the same moment drawn whole: the same pixels.
+    void expectSameAsWhole(const std::string& moment) {
+        SCOPED_TRACE(moment);
+        const std::string kept = (out.path() / (moment + ".png")).string();
+        const std::string whole = (out.path() / (moment + ".whole.png")).string();
+        const Presented changes = drawChanges();
+        EXPECT_FALSE(changes.whole) << "a race frame is drawn in parts";
+        ASSERT_TRUE(game.platform().saveFrame(kept));
+        game.platform().redrawWhole();
+        EXPECT_TRUE(drawChanges().whole);
+        ASSERT_TRUE(game.platform().saveFrame(whole));
+        const Comparison c =
+            comparePictures(kept, whole, {0, 0}, (out.path() / (moment + ".diff.png")).string());
+        ASSERT_TRUE(c.loaded && c.sameSize);
+        EXPECT_EQ(c.differing, 0) << "see " << kept;
+    }
+};
+
+TEST_F(PartialRedraw, DrawsWhatAWholeFrameDrawsThroughARace) {
+    samsRace(game);
+    go(game);
+    const struct {
+        const char* moment;
+        std::function<void()> step;
+    } script[] = {
+        {"clock car setting off", [&] { game.advance(1300); }},
+        {"a right answer ticked", [&] { tapAnswer(game, raceOf(game).answers().correctPosition); }},
+        {"the player's car gliding", [&] { game.advance(450); }},
+        {"the next question", [&] { game.advance(1000); }},
+        {"a wrong answer crossed",
+         [&] { tapAnswer(game, raceOf(game).answers().correctPosition % 4 + 1); }},
+        {"the clock a second on", [&] { game.advance(1000); }},
+        {"the button pressed",
+         [&] {
+             game.press(game.keyRect("gameplay", "answer_box_yellow_1").x + 5,
+                        game.keyRect("gameplay", "answer_box_yellow_1").y + 5);
+             game.advance(30);
+         }},
+    };
+    for (const auto& s : script) {
+        s.step();
+        expectSameAsWhole(s.moment);
+    }
+}
+
+TEST_F(PartialRedraw, NothingChangedPresentsNothing) {
+    game.settle();
+    drawChanges();
+    const Presented again = drawChanges();
+    EXPECT_EQ(again.pixels, 0);
+    EXPECT_FALSE(again.whole);
+}
+
+} // namespace
+} // namespace tgp::test
