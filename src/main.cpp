@@ -5,6 +5,7 @@
 #include "platform/Analytics.hpp"
 #include "platform/sdl/CommandLine.hpp"
 #include "platform/sdl/DataFolderLock.hpp"
+#include "records/backups.hpp"
 #include "shell/App.hpp"
 
 #include <cstdio>
@@ -17,6 +18,37 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+
+namespace {
+
+// Puts a copy of the records in place, never under a game that runs on them; no window.
+int restore(const tgp::CommandLine& line) {
+    try {
+        const std::string dir = line.platform.dataDir.empty() ? tgp::SdlPlatform::defaultDataDir()
+                                                              : line.platform.dataDir;
+        std::error_code ignored; // a folder that cannot be made is told of by the restore
+        std::filesystem::create_directories(dir, ignored);
+        const auto lock = tgp::DataFolderLock::acquire(dir);
+        if (lock.held) {
+            std::fprintf(stderr, "tables-gp: the game is running on %s; close it first\n",
+                         dir.c_str());
+            return 1;
+        }
+        std::string why;
+        if (!tgp::restoreRecords(dir + "/maths.sqlite", line.restore, why)) {
+            std::fprintf(stderr, "tables-gp: records not restored: %s\n", why.c_str());
+            return 1;
+        }
+        std::printf("tables-gp: the records in %s are now those of %s\n", dir.c_str(),
+                    line.restore.c_str());
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tables-gp: %s\n", e.what());
+        return 1;
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
 #ifdef __GLIBC__
@@ -38,6 +70,9 @@ int main(int argc, char** argv) {
     if (line->version) {
         std::puts("tables-gp " TGP_VERSION);
         return 0;
+    }
+    if (!line->restore.empty()) {
+        return restore(*line);
     }
     if (const std::string why =
             tgp::missingDisplay([](const char* name) -> const char* { return std::getenv(name); });

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -306,11 +307,12 @@ class HtmlView::Container final : public litehtml::document_container {
     }
     void set_cursor(const litehtml::tchar_t*) override {}
 
+    // Each stylesheet once, and only a few: imports that loop or pile up end here.
     void import_css(litehtml::tstring& text, const litehtml::tstring& url,
                     litehtml::tstring&) override {
         const auto file = resolvePackageFile(platform_.packageDir(), url, "");
-        if (file) {
-            text = readWholeFile(file->absolute).value_or("");
+        if (file && imported_.size() < maxStylesheets && imported_.insert(file->relative).second) {
+            text = readWholeFile(file->absolute, maxStyleBytes).value_or("");
         }
     }
 
@@ -450,6 +452,7 @@ class HtmlView::Container final : public litehtml::document_container {
     std::vector<Rect> clips_;
     float pageX_ = 0, pageY_ = 0; // where the page's origin is drawn
     std::optional<std::string> link_;
+    std::set<std::string> imported_;
 };
 
 HtmlView::HtmlView(Platform& platform, std::string imageSuffix, const Rect& rect)

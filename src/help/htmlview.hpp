@@ -6,10 +6,12 @@
 
 #include "shell/Display.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace litehtml {
 class context;
@@ -33,12 +35,25 @@ std::optional<PackageFile> resolvePackageFile(const std::string& packageDir,
                                               const std::string& folder);
 // The policy for pages: only files inside the package's html/ folder.
 std::optional<PackageFile> resolvePage(const std::string& packageDir, const std::string& address);
-// A page that policy lets load, with its text; nothing when refused or unreadable.
+// A page that policy lets load and that fits, with its text; nothing when it is refused,
+// unreadable or does not fit.
 struct PageText {
     PackageFile file;
     std::string text;
 };
 std::optional<PageText> readPage(const std::string& packageDir, const std::string& address);
+
+// What the view takes on: a page of at most maxPageBytes whose elements, as a look at its
+// tags tells, nest at most maxPageDepth deep and number at most maxPageElements. Anything
+// more is refused before the HTML library sees it: the library recurses through the
+// nesting and slows down far faster than the page grows.
+inline constexpr std::size_t maxPageBytes = 64 * 1024;
+inline constexpr std::size_t maxPageDepth = 100;
+inline constexpr std::size_t maxPageElements = 4000;
+// Each page reads at most this many stylesheets, each once and of at most maxStyleBytes.
+inline constexpr std::size_t maxStylesheets = 8;
+inline constexpr std::size_t maxStyleBytes = 32 * 1024;
+bool pageFits(std::string_view html);
 
 // One of the game's five faces for a CSS family list and weight: a face named exactly is
 // used as it is (only Helvetica has a bold face of its own); other families map by kind.
@@ -50,7 +65,8 @@ class HtmlView : public DisplayObject {
     HtmlView(Platform& platform, std::string imageSuffix, const Rect& rect);
     ~HtmlView() override;
 
-    // Asked about every address before loading it. A refused address changes nothing.
+    // Asked about every address before loading it. A refused address, or a page that does
+    // not fit, changes nothing.
     bool load(const std::string& address);
     // The package-relative path of the page shown; empty before the first load.
     const std::string& page() const { return page_; }

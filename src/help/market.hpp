@@ -10,7 +10,7 @@
 
 namespace tgp {
 
-inline constexpr std::uint32_t MARKET_HOLD_MS = HOLD_GATE_MS;
+inline constexpr std::uint32_t MARKET_HOLD_MS = holdGateMs;
 
 class Market : public Screen {
   public:

@@ -18,8 +18,8 @@ namespace {
 
 constexpr const char* FOLDER = "parentscorner";
 constexpr const char* NAV_SOUND = "Navbuttons_mono";
-constexpr Color INK{29, 36, 51, 255};
-constexpr Color GREY{95, 102, 114, 255};
+constexpr Color inkColour{29, 36, 51, 255};
+constexpr Color greyColour{95, 102, 114, 255};
 
 // The chart's scale never drops below this, so a day of two minutes does not fill it.
 constexpr std::int64_t chartFloorMs = 5 * 60 * 1000;
@@ -27,12 +27,12 @@ constexpr std::int64_t chartFloorMs = 5 * 60 * 1000;
 constexpr float unheldAlpha = 0.2f;
 
 // By Mastery, from not seen to known.
-constexpr std::array<const char*, 4> CELL_PICTURES = {
+constexpr std::array<const char*, 4> cellPictures = {
     "parentscorner/cell_not_seen.png", "parentscorner/cell_learning.png",
     "parentscorner/cell_slow.png", "parentscorner/cell_known.png"};
 
 std::string cellPicture(Mastery m) {
-    return CELL_PICTURES[static_cast<std::size_t>(m)];
+    return cellPictures[static_cast<std::size_t>(m)];
 }
 
 std::string fact(const FactStats& f) {
@@ -50,7 +50,7 @@ Rect ParentsCorner::area(const std::string& key) const {
 
 std::shared_ptr<Text> ParentsCorner::text(Group& into, const std::string& words, float size,
                                           float x, float y, Align align, float box, bool bold) {
-    TextStyle style{bold ? "Helvetica-Bold" : "Helvetica", size, INK, align, box, 0};
+    TextStyle style{bold ? "Helvetica-Bold" : "Helvetica", size, inkColour, align, box, 0};
     auto t = into.add(std::make_shared<Text>(ctx.platform, words, style));
     t->setPosition(align == Align::Center && box > 0 ? x - box / 2 : x, y);
     return t;
@@ -70,24 +70,26 @@ void ParentsCorner::create(const Params& params) {
             }
             ctx.scenes->showOverlay("helpoverlay", Effect::Fade, 200, true, back);
         };
-    newText(ctx, view(), layout_, "title_txt", "Parents' corner", {"Helvetica-Bold", 15, INK});
+    newText(ctx, view(), layout_, "title_txt", "Parents' corner",
+            {"Helvetica-Bold", 15, inkColour});
     left_ = newButton(ctx, view(), FOLDER, layout_, "left_arrow_button_default");
     left_->onRelease = [this](ImageButton&) { step(-1); };
     right_ = newButton(ctx, view(), FOLDER, layout_, "right_arrow_button_default");
     right_->onRelease = [this](ImageButton&) { step(1); };
     name_ = newText(ctx, view(), layout_, "child_name_txt", "",
-                    {"Helvetica-Bold", 13, INK, Align::Center});
+                    {"Helvetica-Bold", 13, inkColour, Align::Center});
     drawLegend();
     newText(ctx, view(), layout_, "hardest_title_txt", "Practise these",
-            {"Helvetica-Bold", 10, INK});
+            {"Helvetica-Bold", 10, inkColour});
     const Rect hardestTitle = area("hardest_title_txt");
     text(view(), "first time", 6.5f, hardestTitle.x, hardestTitle.y + 2.5f, Align::Right,
          hardestTitle.w)
-        ->setColor(GREY);
-    newText(ctx, view(), layout_, "trophies_title_txt", "Trophies", {"Helvetica-Bold", 10, INK});
+        ->setColor(greyColour);
+    newText(ctx, view(), layout_, "trophies_title_txt", "Trophies",
+            {"Helvetica-Bold", 10, inkColour});
     newText(ctx, view(), layout_, "minutes_title_txt",
             "Minutes of racing a day, the last " + std::to_string(chartDays) + " days",
-            {"Helvetica-Bold", 10, INK});
+            {"Helvetica-Bold", 10, inkColour});
     export_ = newButton(ctx, view(), FOLDER, layout_, "export_button_default");
     export_->onRelease = [this](ImageButton&) { exportChild(); };
     const Rect savedArea = area("export_txt");
@@ -176,7 +178,7 @@ void ParentsCorner::drawGrid(Group& into, const FactGrid& grid) {
             auto product = text(into, std::to_string(f.answer()), 6.5f, cell.x + cw / 2,
                                 cell.y + ch * 0.25f, Align::Center, cw);
             if (f.mastery == Mastery::NotSeen) {
-                product->setColor(GREY);
+                product->setColor(greyColour);
             }
         }
     }

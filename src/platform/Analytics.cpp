@@ -3,14 +3,17 @@
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <utility>
 
 namespace tgp {
 
-FileAnalytics::FileAnalytics(std::string filePath) : path_(std::move(filePath)) {}
+FileAnalytics::FileAnalytics(std::string filePath, std::size_t maxBytes)
+    : path_(std::move(filePath)), maxBytes_(maxBytes) {}
 
 // The key only identifies the app to a provider; no provider is ever contacted, and the
 // events file is readable on the device, so the key is not kept.
@@ -27,9 +30,19 @@ void FileAnalytics::logEvent(const std::string& name) {
     // One write of a whole line with O_APPEND, so lines never interleave or tear.
     const std::string line =
         event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
         return;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && info.st_size > 0 &&
+        static_cast<std::size_t>(info.st_size) + line.size() > maxBytes_) {
+        ::close(fd);
+        std::rename(path_.c_str(), (path_ + ".1").c_str());
+        fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            return;
+        }
     }
     [[maybe_unused]] const ssize_t written = ::write(fd, line.data(), line.size());
     ::close(fd);

@@ -2,6 +2,7 @@
 // The analytics client. Events are only ever written locally: the default sink
 // appends one JSON line per event to a file; nothing is sent anywhere.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,14 +16,19 @@ class Analytics {
     virtual void logEvent(const std::string& name) = 0;
 };
 
+// The file is kept small: once a line would take it past maxBytes it becomes
+// <file>.1 (dropping the older one) and a new file begins, so the events never take more
+// than twice maxBytes of the disk.
 class FileAnalytics : public Analytics {
   public:
-    explicit FileAnalytics(std::string filePath);
+    static constexpr std::size_t defaultMaxBytes = 256 * 1024;
+    explicit FileAnalytics(std::string filePath, std::size_t maxBytes = defaultMaxBytes);
     void init(const std::string& applicationKey, const std::string& provider) override;
     void logEvent(const std::string& name) override;
 
   private:
     std::string path_;
+    std::size_t maxBytes_;
     std::string provider_;
 };
 

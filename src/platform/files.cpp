@@ -3,9 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 namespace tgp {
@@ -57,7 +60,7 @@ bool writeFileAtomically(const std::string& path, const std::string& content) {
     return true;
 }
 
-std::optional<std::string> readWholeFile(const std::string& path) {
+std::optional<std::string> readWholeFile(const std::string& path, std::size_t maxBytes) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return std::nullopt;
@@ -78,9 +81,56 @@ std::optional<std::string> readWholeFile(const std::string& path) {
             break;
         }
         content.append(buffer, static_cast<std::size_t>(got));
+        if (content.size() > maxBytes) {
+            ::close(fd);
+            return std::nullopt;
+        }
     }
     ::close(fd);
     return content;
+}
+
+bool pngHeaderSize(const std::string& file, int& w, int& h) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    // Signature (8), IHDR length and type (8), width (4), height (4).
+    std::array<unsigned char, 24> head{};
+    const ssize_t got = ::read(fd, head.data(), head.size());
+    ::close(fd);
+    static constexpr std::array<unsigned char, 8> kSignature{0x89, 'P',  'N',  'G',
+                                                             '\r', '\n', 0x1A, '\n'};
+    if (got != static_cast<ssize_t>(head.size()) ||
+        !std::equal(kSignature.begin(), kSignature.end(), head.begin()) ||
+        std::string_view(reinterpret_cast<const char*>(head.data()) + 12, 4) != "IHDR") {
+        return false;
+    }
+    const auto bigEndian32 = [](const unsigned char* p) {
+        return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
+               (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
+    };
+    const std::uint32_t pw = bigEndian32(head.data() + 16);
+    const std::uint32_t ph = bigEndian32(head.data() + 20);
+    if (pw == 0 || ph == 0 || pw > maxPictureSide || ph > maxPictureSide ||
+        std::uint64_t{pw} * ph > maxPicturePixels) {
+        return false;
+    }
+    w = static_cast<int>(pw);
+    h = static_cast<int>(ph);
+    return true;
+}
+
+void removeStaleTempFiles(const std::string& dir) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(dir, error), end; !error && it != end;
+         it.increment(error)) {
+        std::error_code ignored;
+        if (it->path().filename().string().find(".tmp-") != std::string::npos &&
+            it->is_regular_file(ignored)) {
+            std::filesystem::remove(it->path(), ignored);
+        }
+    }
 }
 
 bool ensureDirectory(const std::string& path) {

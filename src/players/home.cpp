@@ -6,6 +6,7 @@
 #include "progression/rules.hpp"
 #include "questions/levels.hpp"
 #include "shell/Context.hpp"
+#include "shell/Notice.hpp"
 #include "shell/Settings.hpp"
 #include "shell/sound.hpp"
 
@@ -59,6 +60,7 @@ class Home : public Screen {
         car_.show(ctx, view(), layout_, player_.carPath);
         buildStrip();
         updateGameTimer();
+        showRecordsProblem();
     }
 
     void exit() override { ctx.sound.playBackgroundSoundMute(); }
@@ -126,6 +128,18 @@ class Home : public Screen {
         if (noOverlay()) {
             ctx.scenes->gotoScene("homehelp", Effect::Fade, 400,
                                   {{"custom", std::string("helpScene")}});
+        }
+    }
+
+    // A parent finds out here, in one line, when the records cannot be trusted or kept.
+    void showRecordsProblem() {
+        if (problemLine_) {
+            problemLine_->removeSelf();
+            problemLine_.reset();
+        }
+        if (!ctx.db.problem().empty()) {
+            // On the grass between the strip and the buttons.
+            problemLine_ = newNoticeLine(ctx, view(), ctx.db.problem(), 228);
         }
     }
 
@@ -219,6 +233,7 @@ class Home : public Screen {
     std::shared_ptr<Text> nameText_, timerText_;
     CarPicture car_;
     std::shared_ptr<ScrollArea> strip_;
+    std::shared_ptr<Group> problemLine_;
     std::vector<std::shared_ptr<Picture>> masks_;
     bool built_ = false;
 };

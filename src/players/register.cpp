@@ -1,5 +1,7 @@
 #include "players/register.hpp"
 
+#include <algorithm>
+
 namespace tgp {
 
 namespace {
@@ -35,7 +37,10 @@ const std::array<std::string, carCount>& carNames() {
 }
 
 std::string carPicturePath(std::string_view imageName) {
-    return "home/" + std::string(imageName) + ".png";
+    // Names come from the records and changeUserLayout.json: data, never a path.
+    const auto& cars = carNames();
+    const bool known = std::find(cars.begin(), cars.end(), imageName) != cars.end();
+    return "home/" + std::string(known ? imageName : placeholderPlayer.imageName) + ".png";
 }
 
 std::string cutName(std::string_view typed) {

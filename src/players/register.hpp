@@ -20,7 +20,8 @@ bool isPlaceholder(std::string_view userName);
 inline constexpr std::size_t carCount = 33;
 // Slow, medium, then fast; each speed in the colours black ... yellow.
 const std::array<std::string, carCount>& carNames();
-// "home/<car>.png": where a car's picture lives, whichever screen shows it.
+// "home/<car>.png": where a car's picture lives, whichever screen shows it. A stored name
+// that is not one of the game's cars (unknown, empty, a path) is the placeholder's car.
 std::string carPicturePath(std::string_view imageName);
 
 // Player names are at most this many bytes.

@@ -1,5 +1,6 @@
 #include "race/lib_progressbar.hpp"
 
+#include "players/register.hpp"
 #include "race/RaceState.hpp"
 #include "records/database.hpp"
 #include "shell/Context.hpp"
@@ -21,7 +22,7 @@ float trackShare(std::int64_t part, std::int64_t whole) {
 
 const std::string folder = "gameplay";
 // The car of a player the records do not know: the placeholder player's.
-const std::string defaultUserCar = "user_blue_slow_car";
+const std::string defaultUserCar(placeholderPlayer.imageName);
 
 // The user_blue_<speed>_car entry that sizes and places a player's car picture.
 std::string userCarEntry(const std::string& imageName) {
@@ -74,7 +75,12 @@ void ProgressBar::updateTimerAssets(const std::string& player, int round) {
     const std::string clock = clockCarName(round);
     clockCar_ = place(imagepath(folder, clock), clock);
     const auto user = ctx_.db.getUserDetails(player);
-    const std::string image = user ? user->image_name : defaultUserCar;
+    const auto& cars = carNames();
+    // A stored name is data: only one of the game's own cars becomes a file name.
+    const std::string image =
+        user && std::find(cars.begin(), cars.end(), user->image_name) != cars.end()
+            ? user->image_name
+            : defaultUserCar;
     userCar_ = place(imagepath("adduser", image), userCarEntry(image));
 }
 

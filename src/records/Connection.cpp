@@ -1,8 +1,7 @@
 #include "records/Connection.hpp"
 
-#include <sqlite3.h>
-
 #include <cstdio>
+#include <cstring>
 
 namespace tgp::records {
 
@@ -10,10 +9,6 @@ namespace {
 
 // Long enough to outlast another process's short write, short enough not to freeze a race.
 constexpr int kBusyTimeoutMs = 2000;
-
-struct FinalizeStmt {
-    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
-};
 
 } // namespace
 
@@ -27,32 +22,34 @@ std::int64_t columnInt(sqlite3_stmt* stmt, int column) {
     return sqlite3_column_int64(stmt, column);
 }
 
-void Connection::CloseDb::operator()(sqlite3* db) const {
-    sqlite3_close_v2(db);
-}
-
-Connection::Connection(const std::string& path, bool& reported) : path_(path), reported_(reported) {
-    sqlite3* db = nullptr;
-    const int rc =
-        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    db_.reset(db);
-    if (rc != SQLITE_OK) {
-        fail(rc);
-        db_.reset();
+Connection::Connection(RecordsStore& store) : store_(store) {
+    if (store.memory) {
+        db_ = store.memory.get();
         return;
     }
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(store.path.c_str(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    owned_.reset(db);
+    db_ = db;
+    if (rc != SQLITE_OK) {
+        fail(rc);
+        owned_.reset();
+        db_ = nullptr;
+        return;
+    }
+    sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
 }
 
-Connection::~Connection() = default;
-
 bool Connection::run(const char* sql, Params params, const RowReader& reader) {
+    nameTaken_ = false;
     if (!db_) {
         return false;
     }
     sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(db_.get(), sql, -1, &raw, nullptr);
-    std::unique_ptr<sqlite3_stmt, FinalizeStmt> stmt(raw);
+    int rc = sqlite3_prepare_v2(db_, sql, -1, &raw, nullptr);
+    std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> stmt(raw, &sqlite3_finalize);
     if (rc != SQLITE_OK) {
         fail(rc);
         return false;
@@ -91,19 +88,36 @@ bool Connection::transaction(const std::function<bool()>& body) {
     if (body() && run("COMMIT", {})) {
         return true;
     }
+    // The failure said is the body's, not the rollback's.
+    const std::string why = error_;
+    const bool taken = nameTaken_;
     run("ROLLBACK", {});
+    error_ = why;
+    nameTaken_ = taken;
     return false;
 }
 
-// A refused constraint (a taken name) is an expected outcome and stays silent; anything
-// else means the file itself is unusable, which is worth one line for whoever looks.
+// Only the unique player name's constraint is an expected outcome, and it stays silent;
+// any other refusal (another constraint, a full disk, a damaged page) is a real failure,
+// worth one line for whoever looks.
 void Connection::fail(int rc) {
-    if ((rc & 0xff) == SQLITE_CONSTRAINT || reported_) {
+    const char* message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    error_ = message;
+    if (rc == SQLITE_CONSTRAINT_UNIQUE &&
+        std::strstr(message, "UserDetails.user_name") != nullptr) {
+        nameTaken_ = true;
         return;
     }
-    reported_ = true;
-    const char* message = db_ ? sqlite3_errmsg(db_.get()) : sqlite3_errstr(rc);
-    std::fprintf(stderr, "records: cannot use %s: %s\n", path_.c_str(), message);
+    if (store_.reported) {
+        return;
+    }
+    store_.reported = true;
+    std::fprintf(stderr, "records: cannot use %s: %s\n", store_.path.c_str(), message);
+}
+
+bool execute(RecordsStore& store, const char* sql, Params params) {
+    Connection db(store);
+    return db.run(sql, params);
 }
 
 } // namespace tgp::records

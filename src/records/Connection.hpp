@@ -1,7 +1,11 @@
 #pragma once
-// One operation's connection to the records file, shared by the modules of records/: it is
-// opened on construction and closed on destruction, so none outlives an operation. Every
-// value is bound as a parameter, never pasted into the statement text.
+// One operation's connection to the records, shared by the modules of records/: it is
+// opened on construction and closed on destruction, so none outlives an operation (the
+// in-memory records of a run whose file cannot be trusted are borrowed instead). Every
+// value is bound as a parameter, never pasted into the statement text, and one place tells
+// a taken name from a real failure.
+
+#include <sqlite3.h>
 
 #include <cstdint>
 #include <functional>
@@ -10,14 +14,24 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <variant>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace tgp::records {
+
+struct CloseDb {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using DbHandle = std::unique_ptr<sqlite3, CloseDb>;
+
+// Where the records are and what has been said about them. A records file that cannot be
+// trusted is replaced for the rest of the run by a database in memory.
+struct RecordsStore {
+    std::string path;
+    DbHandle memory;
+    // A file that cannot be used is said once on stderr, not at every call.
+    bool reported = false;
+};
 
 // Names and race types are bound as text, every number as an integer.
 using Param = std::variant<std::int64_t, std::string_view>;
@@ -30,39 +44,41 @@ inline std::int64_t readFirstInt(sqlite3_stmt* stmt) {
     return columnInt(stmt, 0);
 }
 
+// One operation's connection: opened on construction, closed on destruction (the store's
+// in-memory database, when it has one, is borrowed instead).
 class Connection {
   public:
-    // reported: whether this file's trouble has been said already; it is said once.
-    Connection(const std::string& path, bool& reported);
-    ~Connection();
+    explicit Connection(RecordsStore& store);
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Runs one statement, handing each result row to the reader. False when the
-    // database refused it or it did not run to its end.
+    // Runs one statement, handing each result row to the reader. False when the database
+    // refused it or it did not run to its end.
     bool run(const char* sql, Params params, const RowReader& reader = nullptr);
-
     // Runs the body inside one write transaction; it is kept only when the body succeeds.
-    // IMMEDIATE takes the write lock up front, so a busy file is waited for, never half-written.
+    // IMMEDIATE takes the write lock up front, so a busy file is waited for, never
+    // half-written.
     bool transaction(const std::function<bool()>& body);
+    // The last statement was refused only because the player's name is taken.
+    bool nameTaken() const { return nameTaken_; }
+    // Why the last statement failed, for whoever looks at the terminal.
+    const std::string& error() const { return error_; }
 
   private:
     void fail(int rc);
 
-    struct CloseDb {
-        void operator()(sqlite3* db) const;
-    };
-
-    const std::string& path_;
-    bool& reported_;
-    std::unique_ptr<sqlite3, CloseDb> db_;
+    RecordsStore& store_;
+    DbHandle owned_;
+    sqlite3* db_ = nullptr;
+    bool nameTaken_ = false;
+    std::string error_;
 };
 
 template <class Row>
-std::vector<Row> query(const std::string& path, bool& reported, const char* sql, Params params,
+std::vector<Row> query(RecordsStore& store, const char* sql, Params params,
                        Row (*read)(sqlite3_stmt*)) {
     std::vector<Row> rows;
-    Connection db(path, reported);
+    Connection db(store);
     if (!db.run(sql, params, [&](sqlite3_stmt* stmt) { rows.push_back(read(stmt)); })) {
         rows.clear();
     }
@@ -76,9 +92,7 @@ template <class Row> std::optional<Row> first(std::vector<Row> rows) {
     return std::move(rows.front());
 }
 
-inline void execute(const std::string& path, bool& reported, const char* sql, Params params) {
-    Connection db(path, reported);
-    db.run(sql, params);
-}
+// True when the statement ran to its end.
+bool execute(RecordsStore& store, const char* sql, Params params);
 
 } // namespace tgp::records

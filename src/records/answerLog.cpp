@@ -56,7 +56,7 @@ bool AnswerLog::deleteAnswersOf(records::Connection& db, const std::string& user
 }
 
 void AnswerLog::saveAnswer(const AnswerRow& row) const {
-    records::execute(db_.path_, db_.reported_,
+    records::execute(*db_.store_,
                      "INSERT INTO AnswerLog (user_name, que1, que2, missing, type, level, round, "
                      "firstTap, wrongTaps, ms, skipped, answeredAt) "
                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
@@ -66,7 +66,7 @@ void AnswerLog::saveAnswer(const AnswerRow& row) const {
 }
 
 std::vector<AnswerRow> AnswerLog::answersOf(const std::string& user) const {
-    return records::query(db_.path_, db_.reported_,
+    return records::query(*db_.store_,
                           "SELECT id, user_name, que1, que2, missing, type, level, round, "
                           "firstTap, wrongTaps, ms, skipped, answeredAt FROM AnswerLog "
                           "WHERE user_name = ? ORDER BY id",

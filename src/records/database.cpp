@@ -2,14 +2,16 @@
 
 #include "records/Connection.hpp"
 #include "records/answerLog.hpp"
+#include "records/backups.hpp"
 
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <utility>
 
 namespace tgp {
@@ -38,6 +40,14 @@ constexpr const char* kCreateGameTimer =
     "SELECT id, user_name, score, level, ispassed, finalTime, cycle, round, type, roundTime "      \
     "FROM GameRecords "
 #define TGP_USER_COLUMNS "SELECT id, user_name, image_name, status FROM UserDetails "
+
+// The lines the child's screen shows; the terminal has the reason.
+constexpr const char* kRaceNotStored = "This win could not be saved, sorry. A grown-up can look.";
+constexpr const char* kPlayerNotStored =
+    "This player could not be saved, sorry. A grown-up can look.";
+
+constexpr const char* kCannotSave =
+    "The records cannot be saved here. Today's races are kept until the game closes.";
 
 // Why the file or its folder (where the journal goes) cannot be written; empty when both
 // can. SQLite opens a file it may not write read-only and says so only at the first write.
@@ -81,47 +91,178 @@ UserDetail readUser(sqlite3_stmt* stmt) {
     return u;
 }
 
+bool createTables(Connection& db) {
+    // One transaction, so a fresh file is synced once rather than once per table; a
+    // deferred one, so a file that has its tables already is only read.
+    bool ok = db.run("BEGIN", {});
+    for (const char* ddl : {kCreateGameRecords, kCreateUserDetails, kCreateGameTimer}) {
+        ok = ok && db.run(ddl, {});
+    }
+    // A file from a build before the answer log gets it here, its rows kept.
+    ok = ok && AnswerLog::createTable(db);
+    if (ok && db.run("COMMIT", {})) {
+        return true;
+    }
+    db.run("ROLLBACK", {});
+    return false;
+}
+
+bool exists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
 } // namespace
 
-Database::Database(std::string path) : path_(std::move(path)) {}
+std::string localDate() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
+}
 
-void Database::loadDB() const {
-    {
-        // One transaction, so a fresh file is synced once rather than once per table; a
-        // deferred one, so a file that has its tables already is only read.
-        Connection db(path_, reported_);
-        db.run("BEGIN", {});
-        for (const char* ddl : {kCreateGameRecords, kCreateUserDetails, kCreateGameTimer}) {
-            db.run(ddl, {});
-        }
-        // A file from a build before the answer log gets it here, its rows kept.
-        AnswerLog::createTable(db);
-        db.run("COMMIT", {});
+Database::Database(std::string path, std::function<std::string()> today)
+    : store_(std::make_unique<records::RecordsStore>()), today_(std::move(today)) {
+    store_->path = std::move(path);
+}
+
+Database::~Database() = default;
+Database::Database(Database&&) noexcept = default;
+
+const std::string& Database::path() const {
+    return store_->path;
+}
+
+void Database::storeFailed(const std::string& line) const {
+    if (onStoreFailure_) {
+        onStoreFailure_(line);
     }
-    // Said at start-up rather than at the first won race, which would be lost unannounced.
-    if (reported_) {
+}
+
+void Database::useMemory(const std::string& why) const {
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    store_->memory.reset(raw);
+    sqlite3_extended_result_codes(raw, 1);
+    Connection db(*store_);
+    createTables(db);
+    if (std::exchange(store_->reported, true)) {
         return;
     }
-    if (const std::string problem = writeProblem(path_); !problem.empty()) {
-        reported_ = true;
-        std::fprintf(stderr, "records: cannot write %s: %s; new players and races are not kept\n",
-                     path_.c_str(), problem.c_str());
+    std::fprintf(stderr,
+                 "records: %s %s; it is left as it is, and this run's races are kept only until "
+                 "the game closes\n",
+                 store_->path.c_str(), why.c_str());
+}
+
+void Database::loadDB() const {
+    const std::string& path = store_->path;
+    if (!checked_) {
+        checked_ = true;
+        if (exists(path)) {
+            if (const std::string verdict = checkRecords(path, true); !verdict.empty()) {
+                damaged_ = true;
+                problem_ = "The records file is damaged and was kept as it is. Today's races "
+                           "are kept until the game closes.";
+                useMemory("is damaged (" + verdict + ")");
+                return;
+            }
+        }
     }
+    if (store_->memory) {
+        return;
+    }
+    const bool fresh = !exists(path);
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (fresh && !std::filesystem::is_directory(folder.empty() ? "." : folder)) {
+        problem_ = kCannotSave;
+        useMemory("cannot be made: its folder is missing");
+        return;
+    }
+    {
+        Connection db(*store_);
+        if (!createTables(db) && fresh && !exists(path)) {
+            problem_ = kCannotSave;
+            useMemory("cannot be made");
+            return;
+        }
+    }
+    // Said at start-up rather than at the first won race, which would be lost unannounced.
+    if (store_->reported) {
+        return;
+    }
+    if (const std::string problem = writeProblem(path); !problem.empty()) {
+        store_->reported = true;
+        problem_ = "The records cannot be saved on this computer now.";
+        std::fprintf(stderr, "records: cannot write %s: %s; new players and races are not kept\n",
+                     path.c_str(), problem.c_str());
+        return;
+    }
+    if (!getUsers().empty()) {
+        if (std::string error; !backUpRecords(path, today_(), error)) {
+            std::fprintf(stderr, "records: no backup made of %s today: %s\n", path.c_str(),
+                         error.c_str());
+        }
+    }
+}
+
+std::optional<std::string> Database::backupToOffer() const {
+    if (!damaged_) {
+        return std::nullopt;
+    }
+    return newestGoodBackup(store_->path);
+}
+
+bool Database::startFromBackup() const {
+    const std::optional<std::string> backup = backupToOffer();
+    if (!backup) {
+        return false;
+    }
+    const std::string& path = store_->path;
+    std::string kept = path + ".damaged-" + today_();
+    for (int n = 2; exists(kept); ++n) {
+        kept = path + ".damaged-" + today_() + "-" + std::to_string(n);
+    }
+    std::error_code error;
+    std::filesystem::rename(path, kept, error);
+    std::string why = error.message();
+    if (!error && restoreRecords(path, *backup, why)) {
+        store_->memory.reset();
+        damaged_ = false;
+        problem_.clear();
+        std::fprintf(stderr, "records: started again from %s; the damaged file is kept as %s\n",
+                     backup->c_str(), kept.c_str());
+        return true;
+    }
+    if (!error) {
+        std::filesystem::rename(kept, path, error);
+    }
+    std::fprintf(stderr, "records: could not start from %s: %s\n", backup->c_str(), why.c_str());
+    return false;
 }
 
 std::vector<UserDetail> Database::getUsers() const {
-    return query(path_, reported_, TGP_USER_COLUMNS "ORDER BY id", {}, readUser);
+    return query(*store_, TGP_USER_COLUMNS "ORDER BY id", {}, readUser);
 }
 
 std::optional<UserDetail> Database::getUserDetails(const std::string& user) const {
-    return first(query(path_, reported_, TGP_USER_COLUMNS "WHERE user_name = ? ORDER BY id LIMIT 1",
-                       {user}, readUser));
+    return first(query(*store_, TGP_USER_COLUMNS "WHERE user_name = ? ORDER BY id LIMIT 1", {user},
+                       readUser));
 }
 
-void Database::insertUser(const std::string& user, const std::string& imageName) const {
-    execute(path_, reported_,
-            "INSERT INTO UserDetails (user_name, image_name, status) VALUES (?, ?, 1)",
-            {user, imageName});
+Stored Database::insertUser(const std::string& user, const std::string& imageName) const {
+    Connection db(*store_);
+    if (db.run("INSERT INTO UserDetails (user_name, image_name, status) VALUES (?, ?, 1)",
+               {user, imageName})) {
+        return Stored::Yes;
+    }
+    if (db.nameTaken()) {
+        return Stored::NameTaken;
+    }
+    storeFailed(kPlayerNotStored);
+    return Stored::Failed;
 }
 
 void Database::unlockUserLevel(const std::string& user, std::int64_t level) const {
@@ -130,38 +271,44 @@ void Database::unlockUserLevel(const std::string& user, std::int64_t level) cons
 
 std::vector<GameRecord> Database::deleteUserEntry(const std::string& user) const {
     // One transaction: a player is never left half deleted.
-    Connection db(path_, reported_);
-    db.transaction([&] {
-        return db.run("DELETE FROM UserDetails WHERE user_name = ?", {user}) &&
-               db.run("DELETE FROM GameRecords WHERE user_name = ?", {user}) &&
-               db.run("DELETE FROM GAMETIMER WHERE user_name = ?", {user}) &&
-               AnswerLog::deleteAnswersOf(db, user);
-    });
+    Connection db(*store_);
+    if (!db.transaction([&] {
+            return db.run("DELETE FROM UserDetails WHERE user_name = ?", {user}) &&
+                   db.run("DELETE FROM GameRecords WHERE user_name = ?", {user}) &&
+                   db.run("DELETE FROM GAMETIMER WHERE user_name = ?", {user}) &&
+                   AnswerLog::deleteAnswersOf(db, user);
+        })) {
+        storeFailed(kPlayerNotStored);
+    }
     return {};
 }
 
-void Database::saveGameRecords(const std::string& user, std::int64_t score, std::int64_t level,
+bool Database::saveGameRecords(const std::string& user, std::int64_t score, std::int64_t level,
                                std::int64_t finalTime, std::int64_t cycle, std::int64_t round,
                                const std::string& type, std::int64_t roundTime) const {
-    execute(path_, reported_,
-            "INSERT INTO GameRecords (user_name, score, level, ispassed, finalTime, cycle, round, "
-            "type, roundTime) VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?)",
-            {user, score, level, finalTime, cycle, round, type, roundTime});
+    const bool stored = execute(
+        *store_,
+        "INSERT INTO GameRecords (user_name, score, level, ispassed, finalTime, cycle, round, "
+        "type, roundTime) VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?)",
+        {user, score, level, finalTime, cycle, round, type, roundTime});
+    if (!stored) {
+        storeFailed(kRaceNotStored);
+    }
+    return stored;
 }
 
 std::vector<GameRecord> Database::getUsersRecords() const {
-    return query(path_, reported_, TGP_RECORD_COLUMNS "ORDER BY id", {}, readRecord);
+    return query(*store_, TGP_RECORD_COLUMNS "ORDER BY id", {}, readRecord);
 }
 
 std::optional<GameRecord> Database::getLastUsersRecord() const {
-    return first(
-        query(path_, reported_, TGP_RECORD_COLUMNS "ORDER BY id DESC LIMIT 1", {}, readRecord));
+    return first(query(*store_, TGP_RECORD_COLUMNS "ORDER BY id DESC LIMIT 1", {}, readRecord));
 }
 
 std::vector<std::int64_t> Database::getUnlockedRundNummber(const std::string& user,
                                                            std::int64_t level,
                                                            const std::string& type) const {
-    return query(path_, reported_,
+    return query(*store_,
                  "SELECT round FROM GameRecords WHERE user_name = ? AND level = ? AND type = ? "
                  "ORDER BY round, id",
                  {user, level, type}, readFirstInt);
@@ -170,7 +317,7 @@ std::vector<std::int64_t> Database::getUnlockedRundNummber(const std::string& us
 std::vector<std::int64_t> Database::getGameScoreFromRecords(const std::string& user,
                                                             std::int64_t level, std::int64_t round,
                                                             const std::string& type) const {
-    return query(path_, reported_,
+    return query(*store_,
                  "SELECT score FROM GameRecords WHERE user_name = ? AND level = ? AND round = ? "
                  "AND type = ? ORDER BY id",
                  {user, level, round, type}, readFirstInt);
@@ -189,7 +336,7 @@ std::vector<GameRecord> Database::getTrophyStatus(const std::optional<std::strin
     if (!user) {
         return getUserFortrophy();
     }
-    return query(path_, reported_,
+    return query(*store_,
                  TGP_RECORD_COLUMNS "WHERE user_name = ? AND round = 3 AND round = ? AND type = ? "
                                     "AND level = ? ORDER BY id",
                  {*user, round, type, level}, readRecord);
@@ -197,7 +344,7 @@ std::vector<GameRecord> Database::getTrophyStatus(const std::optional<std::strin
 
 std::vector<std::int64_t> Database::getBestRoundTime(const std::string& user, std::int64_t level,
                                                      const std::string& type) const {
-    return query(path_, reported_,
+    return query(*store_,
                  "SELECT roundTime FROM GameRecords WHERE user_name = ? AND level = ? AND type = ? "
                  "ORDER BY roundTime, id",
                  {user, level, type}, readFirstInt);
@@ -206,14 +353,14 @@ std::vector<std::int64_t> Database::getBestRoundTime(const std::string& user, st
 std::vector<std::int64_t> Database::getRoundNumRepaid(const std::string& user, std::int64_t level,
                                                       const std::string& type,
                                                       std::int64_t round) const {
-    return query(path_, reported_,
+    return query(*store_,
                  "SELECT round FROM GameRecords WHERE user_name = ? AND level = ? AND type = ? "
                  "AND round = ? ORDER BY id",
                  {user, level, type, round}, readFirstInt);
 }
 
 std::vector<std::int64_t> Database::getGameTimer(const std::string& user) const {
-    return query(path_, reported_, "SELECT game_time FROM GAMETIMER WHERE user_name = ?", {user},
+    return query(*store_, "SELECT game_time FROM GAMETIMER WHERE user_name = ?", {user},
                  readFirstInt);
 }
 
@@ -224,7 +371,7 @@ std::vector<std::int64_t> Database::getCurrentUserTotalTime(const std::string& u
 void Database::setGameTimer(const std::string& user, std::int64_t seconds,
                             std::optional<std::int64_t> flag) const {
     // The read and the write share one transaction, so a second writer cannot slip between.
-    Connection db(path_, reported_);
+    Connection db(*store_);
     db.transaction([&] {
         std::optional<std::int64_t> stored;
         if (!db.run("SELECT game_time FROM GAMETIMER WHERE user_name = ?", {user},
@@ -241,39 +388,36 @@ void Database::setGameTimer(const std::string& user, std::int64_t seconds,
 }
 
 void Database::resetGameTimer(const std::string& user) const {
-    execute(path_, reported_, "DELETE FROM GAMETIMER WHERE user_name = ?", {user});
+    execute(*store_, "DELETE FROM GAMETIMER WHERE user_name = ?", {user});
 }
 
 std::vector<std::int64_t> Database::getTenMinutesTimeOver(const std::string& user) const {
-    return query(path_, reported_, "SELECT timeFlag FROM GAMETIMER WHERE user_name = ?", {user},
+    return query(*store_, "SELECT timeFlag FROM GAMETIMER WHERE user_name = ?", {user},
                  readFirstInt);
 }
 
 void Database::setTenMinutesTimeOver(const std::string& user, std::int64_t flag) const {
-    execute(path_, reported_, "UPDATE GAMETIMER SET timeFlag = ? WHERE user_name = ?",
-            {flag, user});
+    execute(*store_, "UPDATE GAMETIMER SET timeFlag = ? WHERE user_name = ?", {flag, user});
 }
 
 std::optional<std::int64_t> Database::getUserTimeStatus(const std::string& user) const {
-    return first(query(path_, reported_, "SELECT status FROM UserDetails WHERE user_name = ?",
-                       {user}, readFirstInt));
+    return first(
+        query(*store_, "SELECT status FROM UserDetails WHERE user_name = ?", {user}, readFirstInt));
 }
 
 std::vector<std::int64_t> Database::getSavegameLevel(const std::string& user) const {
-    return query(path_, reported_, "SELECT level FROM GameRecords WHERE user_name = ? ORDER BY id",
-                 {user}, readFirstInt);
+    return query(*store_, "SELECT level FROM GameRecords WHERE user_name = ? ORDER BY id", {user},
+                 readFirstInt);
 }
 
 void Database::updateUserTimeStatus(std::int64_t status, const std::string& user) const {
-    execute(path_, reported_, "UPDATE UserDetails SET status = ? WHERE user_name = ?",
-            {status, user});
+    execute(*store_, "UPDATE UserDetails SET status = ? WHERE user_name = ?", {status, user});
 }
 
 std::vector<GameRecord> Database::getUserGameRecords(const std::string& user,
                                                      std::int64_t level) const {
-    return query(path_, reported_,
-                 TGP_RECORD_COLUMNS "WHERE user_name = ? AND level = ? ORDER BY id", {user, level},
-                 readRecord);
+    return query(*store_, TGP_RECORD_COLUMNS "WHERE user_name = ? AND level = ? ORDER BY id",
+                 {user, level}, readRecord);
 }
 
 std::vector<GameRecord> Database::getFullRecordsOfUser(const std::string& user,
@@ -284,15 +428,14 @@ std::vector<GameRecord> Database::getFullRecordsOfUser(const std::string& user,
 std::vector<std::int64_t> Database::getGameTimeFromRecords(const std::string& user,
                                                            std::int64_t level, std::int64_t round,
                                                            const std::string& type) const {
-    return query(path_, reported_,
+    return query(*store_,
                  "SELECT finalTime FROM GameRecords WHERE user_name = ? AND level = ? "
                  "AND round = ? AND type = ? ORDER BY id",
                  {user, level, round, type}, readFirstInt);
 }
 
 std::vector<GameRecord> Database::getUserFortrophy() const {
-    return query(path_, reported_, TGP_RECORD_COLUMNS "WHERE round = 3 ORDER BY id", {},
-                 readRecord);
+    return query(*store_, TGP_RECORD_COLUMNS "WHERE round = 3 ORDER BY id", {}, readRecord);
 }
 
 void Database::deleteBestTimePreviousUser(const std::string& user) const {

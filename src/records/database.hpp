@@ -1,15 +1,26 @@
 #pragma once
-// The records store: the only SQL in the game. The object holds only the path of
+// The records store: the only SQL in the game. The object holds the path of
 // maths.sqlite; every operation opens the file, runs its statements with bound
-// values and closes it before returning. Nothing reports an error to the caller:
-// a refused statement changes nothing, a failed query gives an empty list.
+// values and closes it before returning. A refused statement changes nothing, a failed
+// query gives an empty list, and a player or a race that could not be stored is told to
+// the store-failure handler (the screen) at that moment.
+//
+// The file is checked the first time it is opened. One that is damaged, or that cannot
+// be opened at all, is never written: the run goes on with records in memory, and
+// problem() says so for the home screen.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace tgp {
+
+namespace records {
+struct RecordsStore;
+}
 
 struct GameRecord {
     std::int64_t id = 0;
@@ -33,20 +44,43 @@ struct UserDetail {
     bool operator==(const UserDetail&) const = default;
 };
 
+// How adding a player went.
+enum class Stored { Yes, NameTaken, Failed };
+
+// Today's date as the backups are named, YYYY-MM-DD, in local time.
+std::string localDate();
+
 class Database {
   public:
-    explicit Database(std::string path);
-    const std::string& path() const { return path_; }
+    explicit Database(std::string path, std::function<std::string()> today = localDate);
+    ~Database();
+    Database(Database&&) noexcept;
+    const std::string& path() const;
+
+    // Hears one short line for the screen each time a player or a race was not stored.
+    void setStoreFailureHandler(std::function<void(const std::string&)> handler) {
+        onStoreFailure_ = std::move(handler);
+    }
+    // What a parent should know about the records file, in one line; empty when it is well.
+    const std::string& problem() const { return problem_; }
+    // The records file is damaged and a good dated copy of it exists.
+    std::optional<std::string> backupToOffer() const;
+    // Puts the newest good copy in place of the damaged file, which is kept beside it
+    // byte for byte under another name. False when that could not be done.
+    bool startFromBackup() const;
 
     // ---- operations the game uses
+    // Creates the tables where missing, checks the file at the first call, and makes the
+    // day's backup of a file that is whole.
     void loadDB() const;
     std::vector<UserDetail> getUsers() const;
     std::optional<UserDetail> getUserDetails(const std::string& user) const;
-    // The one insert that player creation makes itself; refused silently for a taken name.
-    void insertUser(const std::string& user, const std::string& imageName) const;
+    // The one insert that player creation makes itself; a taken name is no failure.
+    Stored insertUser(const std::string& user, const std::string& imageName) const;
     void unlockUserLevel(const std::string& user, std::int64_t level) const;
     std::vector<GameRecord> deleteUserEntry(const std::string& user) const; // always empty
-    void saveGameRecords(const std::string& user, std::int64_t score, std::int64_t level,
+    // True when the won race is stored.
+    bool saveGameRecords(const std::string& user, std::int64_t score, std::int64_t level,
                          std::int64_t finalTime, std::int64_t cycle, std::int64_t round,
                          const std::string& type, std::int64_t roundTime) const;
     std::vector<GameRecord> getUsersRecords() const;
@@ -54,8 +88,8 @@ class Database {
     std::optional<GameRecord> getLastUsersRecord() const;
     std::vector<std::int64_t> getUnlockedRundNummber(const std::string& user, std::int64_t level,
                                                      const std::string& type) const;
-    std::vector<std::int64_t> getGameScoreFromRecords(const std::string& user,
-                                                      std::int64_t level, std::int64_t round,
+    std::vector<std::int64_t> getGameScoreFromRecords(const std::string& user, std::int64_t level,
+                                                      std::int64_t round,
                                                       const std::string& type) const;
     std::vector<std::int64_t> getGameTypeLockStatus(const std::string& user, std::int64_t level,
                                                     const std::string& type,
@@ -67,8 +101,7 @@ class Database {
     std::vector<std::int64_t> getBestRoundTime(const std::string& user, std::int64_t level,
                                                const std::string& type) const;
     std::vector<std::int64_t> getRoundNumRepaid(const std::string& user, std::int64_t level,
-                                                const std::string& type,
-                                                std::int64_t round) const;
+                                                const std::string& type, std::int64_t round) const;
     std::vector<std::int64_t> getGameTimer(const std::string& user) const;
     std::vector<std::int64_t> getCurrentUserTotalTime(const std::string& user) const;
     // No flag: a new row gets timeFlag 1.
@@ -83,8 +116,7 @@ class Database {
     std::vector<std::int64_t> getSavegameLevel(const std::string& user) const;
     void updateUserTimeStatus(std::int64_t status, const std::string& user) const;
     std::vector<GameRecord> getUserGameRecords(const std::string& user, std::int64_t level) const;
-    std::vector<GameRecord> getFullRecordsOfUser(const std::string& user,
-                                                 std::int64_t level) const;
+    std::vector<GameRecord> getFullRecordsOfUser(const std::string& user, std::int64_t level) const;
     std::vector<std::int64_t> getGameTimeFromRecords(const std::string& user, std::int64_t level,
                                                      std::int64_t round,
                                                      const std::string& type) const;
@@ -93,11 +125,17 @@ class Database {
     void closeDB() const {}
 
   private:
-    // It shares the file and the once-only report of its trouble.
+    void storeFailed(const std::string& line) const;
+    void useMemory(const std::string& why) const;
+
+    // It shares the records and the once-only report of their trouble.
     friend class AnswerLog;
-    std::string path_;
-    // A file that cannot be used is reported once on stderr, not at every call.
-    mutable bool reported_ = false;
+    std::unique_ptr<records::RecordsStore> store_;
+    std::function<std::string()> today_;
+    std::function<void(const std::string&)> onStoreFailure_;
+    mutable std::string problem_;
+    mutable bool checked_ = false;
+    mutable bool damaged_ = false;
 };
 
 } // namespace tgp

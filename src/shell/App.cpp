@@ -6,6 +6,7 @@
 #include "records/database.hpp"
 #include "shell/Images.hpp"
 #include "shell/Keys.hpp"
+#include "shell/Notice.hpp"
 #include "shell/Settings.hpp"
 #include "shell/Timers.hpp"
 #include "shell/Trace.hpp"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <utility>
@@ -50,8 +52,9 @@ struct App::Impl {
               options.trace, [&p] { return p.nowMs(); }, options.traceSink),
           sound(p), settings(Settings::load(p)),
           db(databasePath(p)), ctx{p, a, db, conf, images, timers, sound, settings, trace},
-          scenes(ctx), keys(scenes, conf.contentWidth) {
+          scenes(ctx), keys(scenes, conf.contentWidth), notice(ctx, scenes.stage()) {
         ctx.scenes = &scenes;
+        db.setStoreFailureHandler([this](const std::string& line) { notice.show(line); });
         const int hz = p.refreshRateHz();
         frameMs = static_cast<std::uint64_t>(1000 / (hz > 0 ? hz : 60));
         trace.line("conf " + std::to_string(static_cast<int>(conf.contentWidth)) + "x" +
@@ -75,6 +78,7 @@ struct App::Impl {
     Context ctx;
     SceneManager scenes; // its screens go before the services they use
     KeyFocus keys;
+    Notice notice;
     bool quit = false;
     bool suspended = false;
     std::uint64_t frameMs = 16;
@@ -267,14 +271,39 @@ void App::start() {
     Impl& m = *impl_;
     m.trace.line("start hideStatusBar");
     m.platform.hideStatusBar();
+    // What a kill during an atomic write left behind is of no use to anyone.
+    for (const std::string& dir : {m.platform.documentsDir(), m.platform.cachesDir(),
+                                   m.platform.documentsDir() + "/backups"}) {
+        removeStaleTempFiles(dir);
+    }
     m.trace.line("start loadDB");
     m.db.loadDB();
     m.scenes.stage().pixelMap = m.platform.pixelMap();
     m.trace.line("start gotoScene home");
     m.scenes.gotoScene("home", Effect::None, 0);
     m.scenes.applyPending();
+    offerBackup();
     m.trace.line("start analytics init");
     m.analytics.init(m.settings.analyticsKey, "flurry");
+}
+
+// A damaged records file is kept as it is; a parent may start again from the newest good
+// copy, and nothing changes until they say so.
+void App::offerBackup() {
+    Impl& m = *impl_;
+    const std::optional<std::string> backup = m.db.backupToOffer();
+    if (!backup) {
+        return;
+    }
+    const std::string day = std::filesystem::path(*backup).stem().string().substr(6);
+    const int id = m.platform.showAlert(
+        "Records", "The records file is damaged. Start again from the copy of " + day + "?",
+        {"Use the copy", "Not now"});
+    m.ctx.alertHandlers[id] = [&m](const Event& e) {
+        if (e.buttonIndex == 1 && m.db.startFromBackup()) {
+            m.scenes.gotoScene("home", Effect::None, 0);
+        }
+    };
 }
 
 bool App::step(int maxWaitMs) {
@@ -293,6 +322,10 @@ bool App::step(int maxWaitMs) {
 }
 
 int App::run() {
+    // A home that cannot be built has said why; a window with nothing to press is no game.
+    if (impl_->scenes.failed()) {
+        return 1;
+    }
     while (step(-1)) {
     }
     return 0;

@@ -48,6 +48,7 @@ class App {
     void requestQuit();
 
   private:
+    void offerBackup();
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

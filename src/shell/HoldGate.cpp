@@ -25,7 +25,7 @@ bool HoldGate::onTouch(DisplayObject& target, const TouchEvent& e) {
             // Later events of this touch come here, wherever the finger goes.
             stage->setFocus(e.id, &target);
         }
-        hold_ = timers_.after(HOLD_GATE_MS, [this] { onHeld_(); });
+        hold_ = timers_.after(holdGateMs, [this] { onHeld_(); });
         return true;
     case TouchPhase::Moved:
         return true;

@@ -14,7 +14,7 @@
 namespace tgp {
 
 // The hold of every grown-ups' door in the game.
-inline constexpr std::uint32_t HOLD_GATE_MS = 1500;
+inline constexpr std::uint32_t holdGateMs = 1500;
 
 class HoldGate {
   public:

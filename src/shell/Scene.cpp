@@ -68,6 +68,7 @@ struct Request {
     int ms = 0;
     bool modal = false;
     Params params;
+    bool back = false; // the way back from a scene that could not be built
 };
 
 // A running change of screen: step(t) moves the picture for t in [0, 1], done() runs
@@ -116,18 +117,35 @@ struct SceneManager::Impl {
     std::deque<Request> queue;
     std::optional<Transition> transition;
     std::uint64_t departures = 0;
+    std::string cameFrom;   // the scene before the current one
+    bool goingBack = false; // the current change of scene is a way back from a broken one
+    bool failed = false;    // the first scene could not be built
 
-    // Runs one phase of a screen. A missing asset stops that phase only: the screen stays
-    // as far as it got and the game goes on.
-    void phase(Screen& s, const std::string& kind, const std::string& what,
+    // Runs one phase of a screen; false when a missing asset stopped it, which is said in
+    // one line.
+    bool phase(Screen& s, const std::string& kind, const std::string& what,
                const std::function<void()>& fn) {
         ctx.trace.line(kind + " " + s.name() + " " + what);
         try {
             fn();
+            return true;
         } catch (const AssetError& e) {
             std::cerr << "tgp: " << kind << " " << s.name() << " " << what << ": " << e.what()
                       << '\n';
+            return false;
         }
+    }
+
+    // A scene that could not be built is not left on show: the game goes back to the scene
+    // before it, once (a way back that fails too stays where it is). At start-up there is
+    // none, and the game cannot start.
+    void sceneFailed(const std::string& name) {
+        removeWhenLeft.insert(name);
+        if (cameFrom.empty() || goingBack) {
+            failed = cameFrom.empty();
+            return;
+        }
+        queue.push_front({Request::Op::Goto, cameFrom, Effect::None, 0, false, {}, true});
     }
 
     void attach(Screen& s, Group& layer) {
@@ -208,7 +226,11 @@ struct SceneManager::Impl {
             return nullptr;
         }
         Screen* s = scenes.emplace(name, factory->second(ctx)).first->second.get();
-        phase(*s, "scene", "create", [&] { s->create(params); });
+        if (!phase(*s, "scene", "create", [&] { s->create(params); })) {
+            phase(*s, "scene", "destroy", [&] { s->destroy(); });
+            scenes.erase(name);
+            return nullptr;
+        }
         return s;
     }
 
@@ -231,10 +253,14 @@ struct SceneManager::Impl {
         Screen* s = current;
         auto arrive = [this, s, params = r.params] {
             closeOverlay();
-            phase(*s, "scene", "will-enter", [&] { s->willEnter(params); });
+            if (!phase(*s, "scene", "will-enter", [&] { s->willEnter(params); })) {
+                sceneFailed(s->name());
+            }
         };
         auto done = [this, s, params = r.params] {
-            phase(*s, "scene", "enter", [&] { s->enter(params); });
+            if (!phase(*s, "scene", "enter", [&] { s->enter(params); })) {
+                sceneFailed(s->name());
+            }
         };
         if (r.effect == Effect::CrossFade) {
             // The overlay, if any, dissolves away and leaves the scene as it stands.
@@ -271,13 +297,24 @@ struct SceneManager::Impl {
         const std::string fromName = std::exchange(currentName, r.name);
         Screen* to = buildScene(r.name, r.params);
         if (!to) {
+            // The scene left is still on show: it is entered again.
             currentName = fromName;
+            failed = from == nullptr;
+            if (from && !r.back) {
+                queue.push_front({Request::Op::Goto, fromName, Effect::None, 0, false, {}, true});
+            }
             return;
         }
         current = to;
-        phase(*to, "scene", "will-enter", [&] { to->willEnter(r.params); });
+        goingBack = r.back;
+        cameFrom = fromName;
+        if (!phase(*to, "scene", "will-enter", [&] { to->willEnter(r.params); })) {
+            sceneFailed(r.name);
+        }
         auto done = [this, to, params = r.params] {
-            phase(*to, "scene", "enter", [&] { to->enter(params); });
+            if (!phase(*to, "scene", "enter", [&] { to->enter(params); })) {
+                sceneFailed(to->name());
+            }
         };
         if (r.effect == Effect::CrossFade) {
             attach(*to, *sceneLayer);
@@ -313,8 +350,15 @@ struct SceneManager::Impl {
         if (r.modal) {
             stage->cancelTouches(); // a finger held on the scene must not act beneath it
         }
-        phase(*o, "overlay", "create", [&] { o->create(r.params); });
-        phase(*o, "overlay", "will-enter", [&] { o->willEnter(r.params); });
+        // An overlay that cannot be built closes, leaving its scene as it was.
+        if (!phase(*o, "overlay", "create", [&] { o->create(r.params); }) ||
+            !phase(*o, "overlay", "will-enter", [&] { o->willEnter(r.params); })) {
+            phase(*o, "overlay", "destroy", [&] { o->destroy(); });
+            overlay.reset();
+            overlayName.clear();
+            modal = false;
+            return;
+        }
         attach(*o, *overlayLayer);
         if (current) {
             phase(*current, "scene", "overlay-began " + r.name,
@@ -324,7 +368,9 @@ struct SceneManager::Impl {
         start(
             r.effect, r.ms, false, [o](float t) { setLayerAlpha(*o, t); },
             [this, o, params = r.params] {
-                phase(*o, "overlay", "enter", [&] { o->enter(params); });
+                if (!phase(*o, "overlay", "enter", [&] { o->enter(params); })) {
+                    queue.push_front({Request::Op::Hide, {}, {}, 0, {}, {}});
+                }
             });
     }
 
@@ -475,6 +521,10 @@ void SceneManager::applyPending() {
         m.queue.pop_front();
         m.apply(r);
     }
+}
+
+bool SceneManager::failed() const {
+    return impl_->failed;
 }
 
 std::uint64_t SceneManager::departures() const {

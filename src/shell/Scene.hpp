@@ -108,6 +108,8 @@ class SceneManager {
 
     // ---- driven by the App's loop
     void applyPending(); // runs queued requests and finished transitions
+    // The first scene could not be built (a picture or layout of its own is missing).
+    bool failed() const;
     bool transitioning() const;
     // How many times a scene or an overlay has left the stage.
     std::uint64_t departures() const;

@@ -131,6 +131,66 @@ TEST(FileAnalyticsTest, AppendsOneLinePerEventAndNeverTheKey) {
     }
 }
 
+TEST(FileAnalyticsTest, StaysUnderItsSizeDroppingTheOldestEvents) {
+    test::TempDir dir;
+    const std::string path = dir.file("events.jsonl");
+    FileAnalytics analytics(path, 400);
+    analytics.init("", "flurry");
+    for (int i = 0; i < 100; ++i) {
+        analytics.logEvent("Event " + std::to_string(i));
+    }
+    EXPECT_THAT(entries(dir.path()), ::testing::ElementsAre("events.jsonl", "events.jsonl.1"));
+    EXPECT_LE(fs::file_size(path), 400u);
+    EXPECT_LE(fs::file_size(path + ".1"), 400u);
+    const auto older = jsonLines(test::fileBytes(path + ".1"));
+    const auto newer = jsonLines(test::fileBytes(path));
+    ASSERT_FALSE(newer.empty());
+    ASSERT_FALSE(older.empty());
+    EXPECT_EQ(newer.back()["event"], "Event 99");
+    // The two files hold the latest events without a gap.
+    EXPECT_EQ(older.back()["event"],
+              "Event " + std::to_string(99 - static_cast<int>(newer.size())));
+}
+
+TEST(PngHeaderTest, GivesTheSizeAndRefusesWhatNoScreenNeeds) {
+    test::TempDir dir;
+    const std::string file = dir.file("p.png");
+    const struct {
+        std::string bytes;
+        bool accepted;
+    } cases[] = {
+        {test::pngHeader(2080, 1280), true},       {test::pngHeader(4096, 4096), true},
+        {test::pngHeader(20000, 20000), false},    {test::pngHeader(4097, 4096), false}, // pixels
+        {test::pngHeader(8193, 1), false},                                               // side
+        {test::pngHeader(0, 10), false},           {test::pngHeader(10, 10).substr(0, 20), false},
+        {"GIF89a" + std::string(30, '\0'), false},
+    };
+    for (const auto& c : cases) {
+        test::writeBytes(file, c.bytes);
+        int w = 0, h = 0;
+        EXPECT_EQ(pngHeaderSize(file, w, h), c.accepted) << c.bytes.size();
+    }
+    int w = 0, h = 0;
+    test::writeBytes(file, test::pngHeader(2080, 1280));
+    ASSERT_TRUE(pngHeaderSize(file, w, h));
+    EXPECT_EQ(w, 2080);
+    EXPECT_EQ(h, 1280);
+    EXPECT_FALSE(pngHeaderSize(dir.file("missing.png"), w, h));
+}
+
+TEST(StaleTempFilesTest, OnlyWhatAnAtomicWriteLeftIsRemoved) {
+    test::TempDir dir;
+    for (const char* name : {"changeUserLayout.json.tmp-Ab3xQz", "maths.sqlite.tmp-restore-77",
+                             "maths.sqlite", "changeUserLayout.json", "notes.tmp"}) {
+        test::writeBytes(dir.path() / name, "x");
+    }
+    fs::create_directory(dir.path() / "kept.tmp-dir");
+    removeStaleTempFiles(dir.path().string());
+    EXPECT_THAT(entries(dir.path()), ::testing::ElementsAre("changeUserLayout.json", "kept.tmp-dir",
+                                                            "maths.sqlite", "notes.tmp"));
+    removeStaleTempFiles(dir.file("missing"));
+}
+
 TEST(RecordingAnalyticsTest, KeepsKeyProviderAndEvents) {
     RecordingAnalytics analytics;
     analytics.init("KEY", "flurry");

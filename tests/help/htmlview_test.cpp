@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <regex>
 
@@ -156,6 +157,74 @@ TEST_F(HtmlViewTest, DraggingScrollsWithinThePageAndOpensNoLink) {
     EXPECT_EQ(view->scrollY(), 0) << "no scrolling above the top";
     view->setScrollY(1e6f);
     EXPECT_EQ(view->scrollY(), view->contentHeight() - 200);
+}
+
+std::string repeated(const std::string& part, std::size_t times) {
+    std::string all;
+    for (std::size_t i = 0; i < times; ++i) {
+        all += part;
+    }
+    return all;
+}
+
+// Pages that once crashed or froze the game. Each is refused as a refused link is, or
+// opened with its loops cut; either way at once and with the page before it still there.
+TEST_F(HtmlViewTest, HostilePagesAreRefusedOrCutShort) {
+    const fs::path html = package.path() / "html";
+    test::writeBytes(html / "loop.css", "@import url(\"html/loop.css\"); p { color: red; }");
+    test::writeBytes(html / "a.css", "@import url(\"html/b.css\"); p { color: red; }");
+    test::writeBytes(html / "b.css", "@import url(\"./html/a.css\"); p { color: blue; }");
+    test::writeBytes(html / "big.css", repeated("p { color: red; }\n", 5000));
+    const struct {
+        const char* name;
+        std::string page;
+        bool opens;
+    } pages[] = {
+        {"imports itself",
+         R"(@import url("html/self.html");<style>@import url("html/self.html");</style><p>Hi</p>)",
+         true},
+        {"a stylesheet importing itself",
+         R"(<link rel="stylesheet" href="html/loop.css"><p>Hi</p>)", true},
+        {"two stylesheets importing each other",
+         R"(<style>@import url("html/a.css");</style><p>Hi</p>)", true},
+        {"a huge stylesheet", R"(<link rel="stylesheet" href="html/big.css"><p>Hi</p>)", true},
+        {"many imports",
+         repeated(R"(<style>@import url("html/self.html");</style>)", 50) + "<p>Hi</p>", true},
+        {"25,000 nested divs", repeated("<div>", 25000), false},
+        {"10,000 nested list items", repeated("<ul><li>", 10000), false},
+        {"10,000 list items in a row, unclosed", "<ul>" + repeated("<li>x", 10000), false},
+        {"a 10 MB page", "<p>" + repeated("word ", 2'000'000) + "</p>", false},
+        {"just within depth", repeated("<div>", maxPageDepth - 1) + "<p>Hi</p>", true},
+        {"as large as a page may be", "<p>" + repeated("word ", maxPageBytes / 5 - 2) + "</p>",
+         true},
+        {"as many elements as a page may have", repeated("<b>x</b>", maxPageElements), true},
+        {"one too deep", repeated("<div>", maxPageDepth + 1), false},
+        {"deep but closed", repeated("<div></div>", 3000) + "<p>Hi</p>", true},
+        {"tags in comments and scripts",
+         "<!--" + repeated("<div>", 5000) + "--><script>" + repeated("<div>", 5000) +
+             "</script><p>Hi</p>",
+         true},
+    };
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.name);
+        ASSERT_TRUE(view->load("html/second.html"));
+        test::writeBytes(html / "self.html", p.page);
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(view->load("html/self.html"), p.opens);
+        drawFrame();
+        // Not a timing goal (bench/ has those): only a freeze shows up here.
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+        EXPECT_EQ(view->page(), p.opens ? "html/self.html" : "html/second.html");
+    }
+}
+
+TEST_F(HtmlViewTest, AFileFarLargerThanAnyPageIsNeverReadWhole) {
+    // Sparse: it takes no disk, and reading it whole would take 3 GB of memory.
+    const fs::path huge = package.path() / "html/huge.html";
+    test::writeBytes(huge, "<p>");
+    fs::resize_file(huge, 3ull << 30);
+    EXPECT_FALSE(view->load("html/huge.html"));
+    EXPECT_EQ(view->page(), "");
 }
 
 TEST(HtmlFonts, PagesGetTheGameFaces) {

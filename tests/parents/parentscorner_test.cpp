@@ -63,7 +63,7 @@ class ParentsCornerTest : public ::testing::Test {
     }
     void openCorner() {
         openHelp();
-        holdDoor(HOLD_GATE_MS);
+        holdDoor(holdGateMs);
         ASSERT_EQ(game.overlay(), "parentscorner");
     }
     ParentsCorner& corner() {

@@ -7,11 +7,11 @@ namespace {
 
 TEST(CommandLine, EveryFlagReachesTheOptions) {
     std::string error;
-    const auto line =
-        parseCommandLine({"--data-dir", "/tmp/d", "--device", "iPhone10,3", "--screen", "2436x1125",
-                          "--platform", "iOS", "--locale", "us", "--window", "800X600",
-                          "--renderer", "software", "--trace", "--frame-times"},
-                         error);
+    const auto line = parseCommandLine(
+        {"--data-dir", "/tmp/d", "--device", "iPhone10,3", "--screen", "2436x1125", "--platform",
+         "iOS", "--locale", "us", "--window", "800X600", "--renderer", "software", "--trace",
+         "--frame-times", "--restore", "/tmp/d/backups/maths-2026-12-01.sqlite"},
+        error);
     ASSERT_TRUE(line) << error;
     const SdlOptions& o = line->platform;
     EXPECT_EQ(o.dataDir, "/tmp/d");
@@ -27,6 +27,7 @@ TEST(CommandLine, EveryFlagReachesTheOptions) {
     EXPECT_TRUE(line->trace);
     EXPECT_TRUE(line->frameTimes);
     EXPECT_FALSE(line->help);
+    EXPECT_EQ(line->restore, "/tmp/d/backups/maths-2026-12-01.sqlite");
     EXPECT_FALSE(line->version);
     ASSERT_TRUE(parseCommandLine({"--version"}, error));
     EXPECT_TRUE(parseCommandLine({"--version"}, error)->version);
@@ -44,16 +45,24 @@ TEST(CommandLine, NoArgumentsKeepTheDefaults) {
     EXPECT_EQ(line->platform.renderer, RendererChoice::Auto);
     EXPECT_FALSE(line->trace);
     EXPECT_FALSE(line->frameTimes);
+    EXPECT_EQ(line->restore, "");
 }
 
 TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--fullscreen"},         {"--screen"},
-        {"--screen", "1024"},     {"--screen", "0x768"},
-        {"--screen", "-5x3"},     {"--window", "800x600x2"},
-        {"--locale", "GBR"},      {"--locale", "G1"},
-        {"--renderer", "vulkan"}, {"--data-dir", ""},
-        {"--device", "--trace"},  {"trace"},
+        {"--fullscreen"},
+        {"--screen"},
+        {"--screen", "1024"},
+        {"--screen", "0x768"},
+        {"--screen", "-5x3"},
+        {"--window", "800x600x2"},
+        {"--locale", "GBR"},
+        {"--locale", "G1"},
+        {"--renderer", "vulkan"},
+        {"--data-dir", ""},
+        {"--device", "--trace"},
+        {"trace"},
+        {"--restore"},
     };
     for (const auto& args : bad) {
         std::string error;

@@ -25,6 +25,16 @@ TEST(Register, CarsComeSlowMediumFastInColourOrder) {
     EXPECT_EQ(carPicturePath(cars[0]), "home/user_black_slow_car.png");
 }
 
+TEST(Register, ANameThatIsNotOneOfTheCarsIsThePlaceholdersCar) {
+    for (const std::string& name :
+         {std::string(), std::string("../../x"), std::string("user_blue_slow_car/../../x"),
+          std::string("/etc/passwd"), std::string("USER_BLACK_SLOW_CAR"),
+          std::string("user_black_slow_car "), std::string(5000, 'c'),
+          std::string("user_black_slow_car\0x", 21)}) {
+        EXPECT_EQ(carPicturePath(name), "home/user_blue_slow_car.png") << name.substr(0, 40);
+    }
+}
+
 TEST(Register, NameIsCutToNineBytesOfWholeCharacters) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"", ""},

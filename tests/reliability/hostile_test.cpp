@@ -3,12 +3,16 @@
 // must play on, keep every stored byte it cannot use, and say what is wrong in one line.
 
 #include "platform/KeyValueBox.hpp"
+#include "players/widgets.hpp"
+#include "questions/levels.hpp"
 #include "race/gameplay.hpp"
 #include "records/database.hpp"
+#include "shell/Notice.hpp"
 #include "support/TestGame.hpp"
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sqlite3.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -24,6 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 using ::testing::SizeIs;
 
 std::map<std::string, std::string> snapshot(const fs::path& dir) {
@@ -140,6 +145,10 @@ class Hostile : public ::testing::Test {
         tap("x1_button_default");
         tap("trophy_oval_b_button_default");
         ASSERT_EQ(game().scene(), "gameplay");
+        runRace();
+    }
+    // GO and twelve right answers on the race shown.
+    void runRace() {
         auto& race = dynamic_cast<Gameplay&>(*game().scenes().currentScene()).race();
         tap("go_button_default");
         if (race.phase() == RacePhase::StartPanel) {
@@ -242,6 +251,158 @@ TEST_F(Hostile, DamagedJsonFilesAreNotUsedAndEachIsSaidOnce) {
     EXPECT_EQ(Database(data().string() + "/maths.sqlite").getUsers().size(), 2u);
 }
 
+// The texts the stage shows that contain the part.
+std::vector<std::string> textsWith(test::TestGame& game, const std::string& part) {
+    std::vector<std::string> found;
+    for (const std::string& text : game.texts()) {
+        if (text.find(part) != std::string::npos) {
+            found.push_back(text);
+        }
+    }
+    return found;
+}
+
+void sql(const fs::path& file, const char* statements) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    ASSERT_EQ(sqlite3_exec(db, statements, nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// A page far from the header damaged, as a failing disk or a bad copy leaves it: SQLite
+// opens the file and reads its first page.
+void damageAPage(const fs::path& file) {
+    sql(file, "CREATE TABLE Filler (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT "
+              "i + 1 FROM n WHERE i < 2000) INSERT INTO Filler SELECT randomblob(200) FROM n;");
+    std::string bytes = test::fileBytes(file);
+    std::fill(bytes.begin() + 4096 * 3 + 10, bytes.begin() + 4096 * 3 + 300, '\x5a');
+    test::writeBytes(file, bytes);
+}
+
+TEST_F(Hostile, AWinThatCannotBeStoredIsSaidOnScreenEveryTime) {
+    storeData();
+    // A records file whose table has a column the game's insert does not fill.
+    sql(stored_.path() / "maths.sqlite",
+        "ALTER TABLE GameRecords RENAME TO Old; CREATE TABLE GameRecords (id integer primary "
+        "key autoincrement not null, user_name varchar, score number, level number, ispassed "
+        "bool, finalTime time, cycle integer, round integer, type text, roundTime time, medal "
+        "text NOT NULL); INSERT INTO GameRecords SELECT *, 'gold' FROM Old; DROP TABLE Old;");
+    prepare();
+    start();
+    raceOnce();
+    for (int race = 0; race < 2; ++race) {
+        SCOPED_TRACE(race);
+        ASSERT_EQ(game().overlay(), "gameover");
+        EXPECT_THAT(textsWith(game(), "could not be saved"), SizeIs(1));
+        game().advance(Notice::shownMs);
+        EXPECT_THAT(textsWith(game(), "could not be saved"), IsEmpty());
+        tap("round1_pop_up_car_button_default"); // the next round
+        runRace();
+    }
+    const auto lines = said();
+    ASSERT_THAT(lines, SizeIs(1));
+    EXPECT_THAT(lines[0], HasSubstr("NOT NULL constraint failed"));
+}
+
+TEST_F(Hostile, ADamagedPageIsSaidOnHomeAndTheFileIsNeverWritten) {
+    storeData();
+    damageAPage(stored_.path() / "maths.sqlite");
+    prepare();
+    const std::string damaged = test::fileBytes(data() / "maths.sqlite");
+    start();
+    EXPECT_THAT(textsWith(game(), "records file is damaged"), SizeIs(1));
+    EXPECT_THAT(game().platform().alerts, IsEmpty()); // no copy to offer yet
+    tap("change_user_button_default");
+    if (game().overlay() == "changeuser") {
+        tap("purple_button_default");
+    }
+    ASSERT_EQ(game().overlay(), "adduser");
+    // Home's name text bears the field's name too.
+    for (DisplayObject* object : game().findAll("user_name_txt")) {
+        if (dynamic_cast<TextField*>(object) != nullptr) {
+            game().tapObject(*object);
+        }
+    }
+    game().typeText("Cara");
+    tap("green_button_default");
+    EXPECT_TRUE(game().showsText("Cara"));
+    raceOnce();
+    EXPECT_EQ(game().overlay(), "gameover");
+    EXPECT_THAT(textsWith(game(), "could not be saved"), IsEmpty());
+    const auto lines = said();
+    ASSERT_THAT(lines, SizeIs(1));
+    EXPECT_THAT(lines[0], HasSubstr("maths.sqlite is damaged"));
+    EXPECT_EQ(test::fileBytes(data() / "maths.sqlite"), damaged);
+}
+
+TEST_F(Hostile, ADamagedFileStartsFromTheNewestCopyWhenAParentAgrees) {
+    storeData();
+    Database(data().string() + "/maths.sqlite").loadDB(); // the day's copy
+    damageAPage(stored_.path() / "maths.sqlite");
+    for (const int answer : {2, 1}) {
+        SCOPED_TRACE(answer);
+        prepare();
+        const std::string damaged = test::fileBytes(data() / "maths.sqlite");
+        start();
+        auto& alerts = game().platform().alerts;
+        ASSERT_THAT(alerts, SizeIs(1));
+        EXPECT_THAT(alerts[0].message, HasSubstr("Start again from the copy of"));
+        game().platform().answerAlert(alerts[0].id, answer);
+        game().settle();
+        said();
+        const bool agreed = answer == 1;
+        EXPECT_EQ(game().showsText("Ben"), agreed);
+        EXPECT_THAT(textsWith(game(), "damaged"), SizeIs(agreed ? 0 : 1));
+        EXPECT_EQ(test::fileBytes(data() / "maths.sqlite") == damaged, !agreed);
+        std::vector<std::string> kept;
+        for (const auto& entry : fs::directory_iterator(data())) {
+            if (entry.path().filename().string().starts_with("maths.sqlite.damaged-")) {
+                kept.push_back(test::fileBytes(entry.path()));
+            }
+        }
+        EXPECT_EQ(kept, agreed ? std::vector<std::string>{damaged} : std::vector<std::string>{});
+    }
+}
+
+TEST_F(Hostile, StoredCarNamesAreDrawnAsTheDefaultCarAndHomeStillWorks) {
+    const struct {
+        const char* stored;     // the player's image_name in the records (SQL)
+        const char* remembered; // the image in changeUserLayout.json
+    } cases[] = {
+        {"'../../../../etc/passwd'", "user_green_fast_car"},
+        {"NULL", "user_green_fast_car"},
+        {"''", "user_green_fast_car"},
+        {"printf('%.5000c', 'x')", "user_green_fast_car"},
+        {"'user_green_fast_car'", "../../x"},
+        {"'user_green_fast_car'", "/dev/zero"},
+    };
+    storeData();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stored).substr(0, 40) + " " + c.remembered);
+        sql(stored_.path() / "maths.sqlite",
+            ("UPDATE UserDetails SET image_name = " + std::string(c.stored)).c_str());
+        test::writeBytes(stored_.path() / "changeUserLayout.json",
+                         std::string(R"({"user":"Ben","image":")") + c.remembered + "\"}");
+        prepare();
+        start();
+        const auto carShown = [this] {
+            auto* car = dynamic_cast<Picture*>(game().find(CAR_KEY));
+            return car ? car->path() : std::string("no car");
+        };
+        // Home draws the remembered car; the race draws the stored one.
+        const bool rememberedBad = std::string(c.remembered) != "user_green_fast_car";
+        EXPECT_EQ(carShown(),
+                  rememberedBad ? "home/user_blue_slow_car.png" : "home/user_green_fast_car.png");
+        auto* strip = dynamic_cast<Group*>(game().find("scroller"));
+        ASSERT_NE(strip, nullptr);
+        EXPECT_GE(strip->children().size(), std::size_t{levelCount});
+        EXPECT_THAT(said(), IsEmpty());
+        raceOnce();
+        EXPECT_EQ(game().overlay(), "gameover");
+    }
+}
+
 // A package with one picture taken out in every variant, the rest shared with the build.
 class PackageWithout {
   public:
@@ -264,14 +425,17 @@ class PackageWithout {
     test::TempDir dir_;
 };
 
-TEST_F(Hostile, AMissingPictureStopsItsScreenNotTheGame) {
+// A screen that cannot be built says so once and gives way to the one before it; a home
+// that cannot be built at start-up ends the game with status 1.
+TEST_F(Hostile, AMissingPictureOfAScreenLeadsBackToTheScreenBefore) {
     const struct {
         const char* folder;
         const char* picture;
+        const char* after; // the scene shown after the attempt; "" when the game cannot start
     } missing[] = {
-        {"home", "timer"},
-        {"raceSelection", "background_game_selection"},
-        {"gameplay", "white_circle"},
+        {"home", "timer", ""},
+        {"raceSelection", "background_game_selection", "home"},
+        {"gameplay", "white_circle", "raceSelection"},
     };
     storeData();
     for (const auto& m : missing) {
@@ -280,10 +444,10 @@ TEST_F(Hostile, AMissingPictureStopsItsScreenNotTheGame) {
         prepare(package.path());
         start();
         const auto before = snapshot(data());
-        if (game().find("x1_button_default") != nullptr) {
+        if (game().scene() == "home" && !game().scenes().failed()) {
             tap("x1_button_default");
         }
-        if (game().find("trophy_oval_b_button_default") != nullptr) {
+        if (game().scene() == "raceSelection") {
             tap("trophy_oval_b_button_default");
         }
         game().advance(5000);
@@ -291,6 +455,13 @@ TEST_F(Hostile, AMissingPictureStopsItsScreenNotTheGame) {
         EXPECT_EQ(snapshot(data()), before);
         ASSERT_THAT(lines, SizeIs(1));
         EXPECT_THAT(lines[0], HasSubstr(std::string(m.folder) + "/" + m.picture + ".png"));
+        EXPECT_EQ(game().scenes().failed(), std::string(m.after).empty());
+        if (game().scenes().failed()) {
+            EXPECT_EQ(game().app().run(), 1);
+        } else {
+            EXPECT_EQ(game().scene(), m.after);
+            EXPECT_EQ(game().overlay(), "");
+        }
     }
 }
 

@@ -3,7 +3,8 @@
 data folder, a damaged records database, damaged JSON files, no audio device, no fonts, a
 missing picture. Each time the game must come up to its first frame, quit cleanly when
 asked, keep every stored byte it could not use, and say what is wrong in exactly one line
-on stderr (nothing, for files that start-up does not read).
+on stderr (nothing, for files that start-up does not read). A home screen that cannot be
+built is no game: it ends at once with status 1 and its one line.
 
 usage: hostile_window.py --binary tables-gp --assets DIR
 """
@@ -77,8 +78,10 @@ def snapshot(data):
 
 
 class Case:
-    def __init__(self, name, expect, arrange, keep=("maths.sqlite", "changeUserLayout.json")):
+    def __init__(self, name, expect, arrange, keep=("maths.sqlite", "changeUserLayout.json"),
+                 status=0):
         self.name, self.expect, self.arrange, self.keep = name, expect, arrange, keep
+        self.status = status
 
 
 def read_only(work, data, env, package):
@@ -131,7 +134,7 @@ CASES = [
          keep=("maths.sqlite", "changeUserLayout.json", "myRate.json")),
     Case("no audio device", "no sound", no_audio),
     Case("no fonts", "font", no_fonts),
-    Case("missing picture", "home/timer", missing_picture),
+    Case("missing picture of home", "home/timer", missing_picture, status=1),
 ]
 
 
@@ -169,9 +172,9 @@ def run_case(case, binary, assets, work):
     after = snapshot(data)
 
     problems = []
-    if proc.returncode != 0:
+    if proc.returncode != case.status:
         problems.append("ended with status %d" % proc.returncode)
-    if not any(l.endswith("] first frame") for l in lines):
+    if case.status == 0 and not any(l.endswith("] first frame") for l in lines):
         problems.append("never drew its first frame")
     said = [l for l in lines if not l.startswith("[")]
     if case.expect is None and said:

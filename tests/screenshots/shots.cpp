@@ -183,7 +183,7 @@ void parentsCorner(ShotGame& game) {
     tapKey(game, "home", "orvane_logo_button_default");
     const Rect r = game.keyRect("helpoverlay", "parents_button_default");
     game.press(r.x + r.w / 2, r.y + r.h / 2);
-    game.advance(HOLD_GATE_MS);
+    game.advance(holdGateMs);
     game.release(r.x + r.w / 2, r.y + r.h / 2);
     settled(game);
     expectShown(game, "home", "parentscorner");

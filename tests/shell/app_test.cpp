@@ -163,7 +163,7 @@ TEST_F(AppTest, QuitEndsTheLoop) {
     EXPECT_FALSE(game.app().step(0));
 }
 
-TEST(AppStart, ScreenThatFailsToBuildLeavesTheGameRunning) {
+TEST(AppStart, AHomeThatCannotBeBuiltEndsTheGameWithStatusOne) {
     struct Broken : Screen {
         using Screen::Screen;
         void create(const Params&) override { throw AssetError("missing layout home"); }
@@ -172,10 +172,10 @@ TEST(AppStart, ScreenThatFailsToBuildLeavesTheGameRunning) {
     test::TestGame game{{.screens = [](SceneManager& s) {
         s.registerScene("home", [](Context& c) { return std::make_unique<Broken>(c, "home"); });
     }}};
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("missing layout home"),
-              std::string::npos);
-    EXPECT_EQ(game.scene(), "home");
-    EXPECT_TRUE(game.settle());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("missing layout home"), std::string::npos);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(game.app().run(), 1);
 }
 
 } // namespace

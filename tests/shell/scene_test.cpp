@@ -284,23 +284,59 @@ TEST_F(SceneTest, ReportsOfAPassedOnOverlayGoToTheScene) {
     EXPECT_EQ(reportedTo, scene("a")); // o itself is gone
 }
 
-TEST_F(SceneTest, MissingAssetStopsOnlyThatPhase) {
-    setup["b"] = [](LogScreen& s) {
-        s.onCreate = [](LogScreen& self, const Params&) {
-            self.control("built", {0, 0, 10, 10});
-            throw AssetError("missing picture b/x.png");
-        };
+TEST_F(SceneTest, AScreenThatCannotBeBuiltGivesWayToTheOneBefore) {
+    const auto missing = [](LogScreen&) { throw AssetError("missing picture b/x.png"); };
+    const struct {
+        const char* phase;
+        std::function<void(LogScreen&)> arrange;
+    } cases[] = {
+        {"create",
+         [&](LogScreen& s) {
+             s.onCreate = [&](LogScreen& self, const Params&) { missing(self); };
+         }},
+        {"enter", [&](LogScreen& s) { s.onEnter = missing; }},
+    };
+    startOnA();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.phase);
+        setup["b"] = c.arrange;
+        log.clear();
+        testing::internal::CaptureStderr();
+        scenes.gotoScene("b", Effect::Fade, 200);
+        advance(1000);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find("missing picture b/x.png"), std::string::npos);
+        EXPECT_EQ(scenes.currentSceneName(), "a");
+        EXPECT_EQ(scene("b"), nullptr); // built anew when asked for again
+        EXPECT_THAT(log.back(), ::testing::StartsWith("a enter"));
+        EXPECT_FALSE(scenes.failed());
+    }
+}
+
+TEST_F(SceneTest, AnOverlayThatCannotBeBuiltClosesAndTheSceneStays) {
+    setup["o"] = [](LogScreen& s) {
+        s.onCreate = [](LogScreen&, const Params&) { throw AssetError("missing layout o"); };
     };
     startOnA();
     testing::internal::CaptureStderr();
-    scenes.gotoScene("b", Effect::None, 0);
+    scenes.showOverlay("o", Effect::Fade, 200, true);
+    advance(1000);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("missing layout o"), std::string::npos);
+    EXPECT_EQ(scenes.currentOverlay(), nullptr);
+    EXPECT_EQ(scenes.currentSceneName(), "a");
+    scenes.showOverlay("p", Effect::None, 0, true);
     advance(0);
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
-    EXPECT_NE(err.find("missing picture b/x.png"), std::string::npos);
-    EXPECT_EQ(scenes.currentSceneName(), "b");
-    EXPECT_NE(scene("b")->view().findByName("built"), nullptr);
-    EXPECT_EQ(log.back(), "b enter 1");
+    EXPECT_EQ(scenes.currentOverlayName(), "p");
+}
+
+TEST_F(SceneTest, TheFirstSceneThatCannotBeBuiltIsAFailure) {
+    setup["a"] = [](LogScreen& s) { s.onEnter = [](LogScreen&) { throw AssetError("gone"); }; };
+    testing::internal::CaptureStderr();
+    scenes.gotoScene("a", Effect::None, 0);
+    advance(0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(scenes.failed());
 }
 
 TEST_F(SceneTest, LayersRunSceneOverlayNativeCurtain) {

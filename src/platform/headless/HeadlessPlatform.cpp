@@ -1,5 +1,6 @@
 #include "platform/headless/HeadlessPlatform.hpp"
 
+#include "platform/files.hpp"
 #include "platform/letterbox.hpp"
 
 #include <algorithm>
@@ -33,35 +34,6 @@ class HeadlessImage : public Image {
     bool text_;
 };
 
-std::uint32_t bigEndian32(const unsigned char* p) {
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
-           std::uint32_t{p[3]};
-}
-
-// Reading the header again stands for decoding the file again.
-bool pngSize(const std::string& file, int& w, int& h) {
-    std::ifstream in(file, std::ios::binary);
-    // Signature (8), IHDR length and type (8), width (4), height (4).
-    std::array<unsigned char, 24> head{};
-    if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) {
-        return false;
-    }
-    static constexpr std::array<unsigned char, 8> kSignature{0x89, 'P',  'N',  'G',
-                                                             '\r', '\n', 0x1A, '\n'};
-    if (!std::equal(kSignature.begin(), kSignature.end(), head.begin()) ||
-        std::string_view(reinterpret_cast<const char*>(head.data()) + 12, 4) != "IHDR") {
-        return false;
-    }
-    const std::uint32_t pw = bigEndian32(head.data() + 16);
-    const std::uint32_t ph = bigEndian32(head.data() + 20);
-    if (pw == 0 || ph == 0 || pw > 1u << 20 || ph > 1u << 20) {
-        return false;
-    }
-    w = static_cast<int>(pw);
-    h = static_cast<int>(ph);
-    return true;
-}
-
 class HeadlessPicture : public HeadlessImage, public FilePicture {
   public:
     HeadlessPicture(int w, int h, std::string path, std::string file, int& loads)
@@ -71,7 +43,8 @@ class HeadlessPicture : public HeadlessImage, public FilePicture {
     bool reload() const override {
         int w = 0, h = 0;
         ++loads_;
-        return pngSize(file_, w, h);
+        // Reading the header again stands for decoding the file again.
+        return pngHeaderSize(file_, w, h);
     }
     void drop() const override {}
 
@@ -158,7 +131,7 @@ float HeadlessPlatform::pixelsPerContentUnit() const {
 ImagePtr HeadlessPlatform::loadImage(const std::string& path) {
     std::string file = options_.packageDir + "/" + path;
     int w = 0, h = 0;
-    if (!pngSize(file, w, h)) {
+    if (!pngHeaderSize(file, w, h)) {
         return nullptr;
     }
     ++pictureLoads;

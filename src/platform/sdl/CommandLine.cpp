@@ -10,7 +10,7 @@ namespace tgp {
 const char* const kUsage =
     "usage: tables-gp [--data-dir DIR] [--device MODEL] [--screen WxH] [--platform NAME]\n"
     "                 [--locale CC] [--window WxH] [--renderer auto|gpu|software]\n"
-    "                 [--trace] [--frame-times] [--version] [--help]\n"
+    "                 [--trace] [--frame-times] [--version] [--restore FILE] [--help]\n"
     "  --data-dir DIR   keep the records, the remembered player and the caches in DIR\n"
     "  --device MODEL   pose as this device model (e.g. iPad, iPhone10,3); default Desktop\n"
     "  --screen WxH     pose with this physical screen in pixels; default the window's\n"
@@ -23,6 +23,8 @@ const char* const kUsage =
     "  --trace          write what the game does to the console\n"
     "  --frame-times    write how long each frame took to draw to the console\n"
     "  --version        show the game's version\n"
+    "  --restore FILE   replace the records with FILE (say, one of the copies in the\n"
+    "                   records folder's backups/) while the game is closed, then stop\n"
     "  --help           show this text\n";
 
 namespace {
@@ -93,7 +95,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         }
         const bool takesValue = flag == "--data-dir" || flag == "--device" || flag == "--screen" ||
                                 flag == "--platform" || flag == "--locale" || flag == "--window" ||
-                                flag == "--renderer";
+                                flag == "--renderer" || flag == "--restore";
         if (!takesValue) {
             error = "unknown argument " + flag;
             return std::nullopt;
@@ -107,6 +109,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         bool ok = true;
         if (flag == "--data-dir") {
             o.dataDir = value;
+        } else if (flag == "--restore") {
+            line.restore = value;
         } else if (flag == "--device") {
             o.deviceModel = value;
         } else if (flag == "--platform") {

@@ -17,6 +17,8 @@ struct CommandLine {
     bool frameTimes = false;
     bool help = false;
     bool version = false;
+    // Put this copy of the records in place, then stop without opening a window.
+    std::string restore;
 };
 
 extern const char* const kUsage;

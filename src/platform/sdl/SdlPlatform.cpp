@@ -1,18 +1,22 @@
 #include "platform/sdl/SdlPlatform.hpp"
 
 #include "platform/bidi.hpp"
+#include "platform/files.hpp"
 #include "platform/letterbox.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
@@ -197,20 +201,6 @@ std::string defaultPackageDir() {
     return (base / ".." / "share" / "tables-gp" / "assets").lexically_normal().string();
 }
 
-std::string userDataDir() {
-    char* pref = SDL_GetPrefPath("Orvane", "TablesGrandPrix");
-    if (pref == nullptr) {
-        throw std::runtime_error(std::string("no folder for the game's records: ") +
-                                 SDL_GetError());
-    }
-    std::string dir = pref;
-    SDL_free(pref);
-    while (dir.size() > 1 && dir.back() == '/') {
-        dir.pop_back();
-    }
-    return dir;
-}
-
 std::string preferredCountry() {
     std::string country;
     if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
@@ -287,6 +277,29 @@ void fitWindowToDisplay(int usableW, int usableH, int& w, int& h) {
     const double fit = std::min({1.0, usableW * 0.9 / w, usableH * 0.9 / h});
     w = static_cast<int>(w * fit);
     h = static_cast<int>(h * fit);
+}
+
+std::string userDataDir() {
+    // An empty variable is as good as none: HOME= must not put the records under the root.
+    const auto variable = [](const char* name) -> std::string {
+        const char* value = std::getenv(name);
+        return value != nullptr && value[0] == '/' ? value : "";
+    };
+    std::string base = variable("XDG_DATA_HOME");
+    if (base.empty()) {
+        std::string home = variable("HOME");
+        if (home.empty()) {
+            if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir) {
+                home = user->pw_dir;
+            }
+        }
+        if (home.empty() || home == "/") {
+            throw std::runtime_error(
+                "no home folder for the records; choose one with --data-dir DIR");
+        }
+        base = home + "/.local/share";
+    }
+    return base + "/Orvane/TablesGrandPrix";
 }
 
 bool isOpenableAddress(const std::string& address) {
@@ -375,7 +388,9 @@ SdlPlatform::SdlPlatform(SdlOptions options)
             std::error_code error;
             fs::create_directories(dir, error);
             if (error) {
-                warn("cannot make " + dir + ": " + error.message());
+                warn("cannot make " + dir + ": " + error.message() +
+                     "; choose another folder for the records with --data-dir DIR");
+                break;
             }
         }
     } catch (...) {
@@ -468,6 +483,7 @@ void SdlPlatform::shutdown() {
     }
     IMG_Quit();
     rendererAlive_.reset();
+    canvas_ = nullptr; // the renderer's to free
     if (renderer_ != nullptr) {
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
@@ -491,7 +507,7 @@ DeviceInfo SdlPlatform::device() const {
 }
 
 std::uint64_t SdlPlatform::nowMs() const {
-    return options_.virtualClock ? virtualNowMs_ : SDL_GetTicks64();
+    return options_.virtualClock ? virtualNowMs_ : SDL_GetTicks64() - blockedMs_;
 }
 
 std::int64_t SdlPlatform::unixSeconds() const {
@@ -548,6 +564,11 @@ void SdlPlatform::windowToContent(float wx, float wy, float& cx, float& cy) cons
 ImagePtr SdlPlatform::loadImage(const std::string& path) {
     // A missing file is expected (variants are probed), so it is not reported.
     std::string file = packageDir_ + "/" + path;
+    // A picture far larger than any screen needs is refused before it is decoded.
+    int headerW = 0, headerH = 0;
+    if (!pngHeaderSize(file, headerW, headerH)) {
+        return nullptr;
+    }
     SDL_Texture* texture = IMG_LoadTexture(renderer_, file.c_str());
     if (texture == nullptr) {
         return nullptr;
@@ -886,6 +907,18 @@ Rect SdlPlatform::inWindow(const Rect& r) const {
             r.w * frame_.scale, r.h * frame_.scale};
 }
 
+PixelRect SdlPlatform::covering(const Rect& content) const {
+    if (software_) {
+        return frame_.place(content);
+    }
+    // GL draws between pixels and filters a pixel beyond the edges.
+    const Rect r = inWindow(content);
+    const int x0 = static_cast<int>(std::floor(r.x)) - 1,
+              y0 = static_cast<int>(std::floor(r.y)) - 1;
+    return {x0, y0, static_cast<int>(std::ceil(r.x + r.w)) + 1 - x0,
+            static_cast<int>(std::ceil(r.y + r.h)) + 1 - y0};
+}
+
 void SdlPlatform::record(DrawOp op) {
     if (!op.reach().empty()) {
         drawing_.push_back(op);
@@ -905,14 +938,14 @@ void SdlPlatform::drawImage(const Image& image, const Rect& dst, float alpha) {
     if (own->texture() == nullptr || a == 0) {
         return;
     }
-    record({image.serial(), {255, 255, 255, a}, frame_.place(dst), inWindow(dst), clip_, own});
+    record({image.serial(), {255, 255, 255, a}, covering(dst), inWindow(dst), clip_, own});
 }
 
 void SdlPlatform::fillRect(const Rect& dst, Color color) {
     if (color.a == 0) {
         return;
     }
-    PixelRect at = frame_.place(dst);
+    PixelRect at = covering(dst);
     // As SDL fills it: never thinner than a pixel.
     at.w = std::max(at.w, 1);
     at.h = std::max(at.h, 1);
@@ -968,11 +1001,16 @@ void SdlPlatform::replay(const DrawOp& op, const PixelRect& region) {
 // bands beside the content area are black unless the game draws into them.
 void SdlPlatform::redraw(const PixelRect& region) {
     const SDL_Rect r{region.x, region.y, region.w, region.h};
-    SDL_RenderSetClipRect(renderer_, &r);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderFillRect(renderer_, &r);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (region == PixelRect{0, 0, frame_.width, frame_.height}) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderClear(renderer_); // no shader for GL to make ready on the first frame
+    } else {
+        SDL_RenderSetClipRect(renderer_, &r);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, &r);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
     for (const DrawOp& op : drawing_) {
         if (!intersection(op.reach(), region).empty()) {
             replay(op, region);
@@ -980,27 +1018,65 @@ void SdlPlatform::redraw(const PixelRect& region) {
     }
 }
 
+// GL keeps the frame in a texture of the window's size: its back buffer is undefined after
+// each swap, so only there does what is not drawn again stay as it was.
+bool SdlPlatform::keepCanvas() {
+    if (software_) {
+        return false;
+    }
+    int w = 0, h = 0;
+    if (canvas_ != nullptr && SDL_QueryTexture(canvas_, nullptr, nullptr, &w, &h) == 0 &&
+        w == frame_.width && h == frame_.height) {
+        return true;
+    }
+    if (canvas_ != nullptr) {
+        SDL_DestroyTexture(canvas_);
+    }
+    canvas_ = frame_.width > 0 && frame_.height > 0
+                  ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                      frame_.width, frame_.height)
+                  : nullptr;
+    if (canvas_ == nullptr) {
+        return false; // every changed frame is drawn whole into the back buffer
+    }
+    SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeNearest);
+    wholeNext_ = true;
+    return true;
+}
+
 Presented SdlPlatform::endFrame() {
     const PixelRect window{0, 0, frame_.width, frame_.height};
+    const bool canvas = keepCanvas();
     Damage damage = damageBetween(shown_, drawing_, frame_.width, frame_.height);
     const bool changed = damage.whole || !damage.regions.empty();
-    // Only the software renderer keeps what it showed: a GL back buffer is undefined
-    // after each swap.
-    damage.whole = wholeNext_ || !(frame_ == shownMap_) || (changed && !software_) || damage.whole;
+    damage.whole =
+        wholeNext_ || !(frame_ == shownMap_) || (changed && !software_ && !canvas) || damage.whole;
     Presented out;
+    if (canvas && (damage.whole || changed)) {
+        SDL_SetRenderTarget(renderer_, canvas_);
+    }
     if (damage.whole) {
         redraw(window);
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_RenderPresent(renderer_);
         out = {window.area(), true};
-    } else if (!damage.regions.empty()) {
-        std::vector<SDL_Rect> rects;
+    } else {
         for (const PixelRect& r : damage.regions) {
             redraw(r);
-            rects.push_back({r.x, r.y, r.w, r.h});
             out.pixels += r.area();
         }
-        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (canvas && out.pixels > 0) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    } else if (damage.whole) {
+        SDL_RenderPresent(renderer_);
+    } else if (out.pixels > 0) {
+        std::vector<SDL_Rect> rects;
+        for (const PixelRect& r : damage.regions) {
+            rects.push_back({r.x, r.y, r.w, r.h});
+        }
         SDL_RenderFlush(renderer_);
         if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) !=
             0) {
@@ -1031,9 +1107,15 @@ bool SdlPlatform::saveFrame(const std::string& path) const {
     if (frame == nullptr) {
         return false;
     }
-    const bool saved = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888,
-                                            frame->pixels, frame->pitch) == 0 &&
-                       IMG_SavePNG(frame, path.c_str()) == 0;
+    if (canvas_ != nullptr) {
+        SDL_SetRenderTarget(renderer_, canvas_);
+    }
+    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888,
+                                           frame->pixels, frame->pitch) == 0;
+    if (canvas_ != nullptr) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+    }
+    const bool saved = read && IMG_SavePNG(frame, path.c_str()) == 0;
     if (!saved) {
         warn("cannot save the frame to " + path + ": " + SDL_GetError());
     }
@@ -1411,23 +1493,14 @@ void SdlPlatform::showPendingAlerts() {
     while (!alerts_.empty()) {
         const PendingAlert alert = std::move(alerts_.front());
         alerts_.pop_front();
-        std::vector<SDL_MessageBoxButtonData> buttons;
-        for (std::size_t i = 0; i < alert.buttons.size(); ++i) {
-            buttons.push_back({0, static_cast<int>(i) + 1, alert.buttons[i].c_str()});
-        }
-        const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION |
-                                         SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
-                                     window_,
-                                     alert.title.c_str(),
-                                     alert.message.c_str(),
-                                     static_cast<int>(buttons.size()),
-                                     buttons.data(),
-                                     nullptr};
-        int pressed = -1;
-        if (SDL_ShowMessageBox(&box, &pressed) != 0) {
-            warn(std::string("cannot show an alert: ") + SDL_GetError());
-            pressed = -1;
-        }
+        const std::uint64_t shownAt = SDL_GetTicks64();
+        const int pressed = runMessageBox(alert.title, alert.message, alert.buttons);
+        // The box held the loop: what the child did meanwhile was meant for the box, not
+        // for the game beneath it, and the time it was up is left out of the game's clock
+        // so that no timer or movement catches up on it.
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_KEYDOWN, SDL_MULTIGESTURE);
+        blockedMs_ += SDL_GetTicks64() - shownAt;
         Event answer;
         answer.kind = Event::Kind::AlertAnswer;
         answer.alertId = alert.id;
@@ -1435,6 +1508,27 @@ void SdlPlatform::showPendingAlerts() {
         answer.buttonIndex = std::max(0, pressed);
         pending_.push_back(std::move(answer));
     }
+}
+
+int SdlPlatform::runMessageBox(const std::string& title, const std::string& message,
+                               const std::vector<std::string>& labels) {
+    std::vector<SDL_MessageBoxButtonData> buttons;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        buttons.push_back({0, static_cast<int>(i) + 1, labels[i].c_str()});
+    }
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
+                                 window_,
+                                 title.c_str(),
+                                 message.c_str(),
+                                 static_cast<int>(buttons.size()),
+                                 buttons.data(),
+                                 nullptr};
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+        warn(std::string("cannot show an alert: ") + SDL_GetError());
+        return -1;
+    }
+    return pressed;
 }
 
 void SdlPlatform::openAddress(const std::string& address) {

@@ -20,6 +20,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Texture;
 union SDL_Event;
 struct SDL_KeyboardEvent;
 struct SDL_Surface;
@@ -65,6 +66,10 @@ bool drawsInSoftware(RendererChoice choice, const std::string& platformName,
 // w x h, grown to 60 % of that width at 16:9 when smaller, shrunk to 90 % of it either
 // way when larger.
 void fitWindowToDisplay(int usableW, int usableH, int& w, int& h);
+
+// Where the records live unless --data-dir says otherwise: the user's data folder
+// ($XDG_DATA_HOME, else ~/.local/share) under Orvane/TablesGrandPrix.
+std::string userDataDir();
 
 // Why the game has nowhere to show its window, or empty when it has: on a Linux desktop
 // with neither X nor Wayland named, SDL would otherwise draw off screen, unseen, until
@@ -148,6 +153,9 @@ class SdlPlatform : public Platform {
   protected:
     // A rect of the content area in window points, as the window system places things.
     Rect contentToWindow(const Rect& area) const;
+    // Shows a native alert and waits for its answer: the 1-based button, or -1.
+    virtual int runMessageBox(const std::string& title, const std::string& message,
+                              const std::vector<std::string>& buttons);
 
   private:
     struct PendingAlert {
@@ -157,7 +165,9 @@ class SdlPlatform : public Platform {
     };
     void shutdown();
     void setWindowIcon();
-    Rect inWindow(const Rect& content) const; // in window pixels, unrounded
+    Rect inWindow(const Rect& content) const;      // in window pixels, unrounded
+    PixelRect covering(const Rect& content) const; // the pixels a draw there may change
+    bool keepCanvas();
     void record(DrawOp op);
     void replay(const DrawOp& op, const PixelRect& region);
     void redraw(const PixelRect& region);
@@ -196,13 +206,15 @@ class SdlPlatform : public Platform {
     std::shared_ptr<int> rendererAlive_ = std::make_shared<int>(0);
     PictureResidency pictures_;
     float contentW_ = 480, contentH_ = 320;
-    PixelMap frame_;              // the fit of the frame being drawn
-    PixelRect clip_;              // where the frame may draw now
-    std::vector<DrawOp> drawing_; // the frame being drawn
-    std::vector<DrawOp> shown_;   // the frame on the screen
-    PixelMap shownMap_;           // and its fit
-    bool wholeNext_ = true;       // what the window shows cannot be kept
+    PixelMap frame_;                // the fit of the frame being drawn
+    PixelRect clip_;                // where the frame may draw now
+    std::vector<DrawOp> drawing_;   // the frame being drawn
+    std::vector<DrawOp> shown_;     // the frame on the screen
+    PixelMap shownMap_;             // and its fit
+    bool wholeNext_ = true;         // what the window shows cannot be kept
+    SDL_Texture* canvas_ = nullptr; // GL: the frame on the screen
     std::uint64_t virtualNowMs_ = 0;
+    std::uint64_t blockedMs_ = 0; // how long native alerts have held the loop
     std::mt19937 rng_;
     std::deque<Event> pending_;
     std::deque<PendingAlert> alerts_;

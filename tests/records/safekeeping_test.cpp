@@ -1,0 +1,265 @@
+// What keeps a child's wins: the check at first open, the records in memory when the file
+// is damaged, failed stores told apart from a taken name, the daily copies and the restore.
+
+#include "records/backups.hpp"
+#include "records/database.hpp"
+#include "support/TempDir.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace tgp {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::SizeIs;
+
+void exec(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    char* error = nullptr;
+    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    EXPECT_EQ(error, nullptr) << error;
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+std::vector<std::string> names(const Database& db) {
+    std::vector<std::string> out;
+    for (const auto& u : db.getUsers()) {
+        out.push_back(u.user_name);
+    }
+    return out;
+}
+
+class Safekeeping : public ::testing::Test {
+  protected:
+    std::string records() const { return dir.file("maths.sqlite"); }
+
+    // A file as a few races leave it, two players and one won race, and the game started
+    // on it once more (which copies it).
+    void storeRecords(const std::string& path) const {
+        {
+            const Database db(path, [this] { return today; });
+            db.loadDB();
+            db.insertUser("Amy", "user_blue_slow_car");
+            db.insertUser("Ben", "user_green_fast_car");
+            db.saveGameRecords("Ben", 12, 1, 40, 1, 1, "InOrder", 40);
+        }
+        Database(path, [this] { return today; }).loadDB();
+    }
+
+    // A damaged page far from the header: SQLite opens the file and reads its first page.
+    void damageAPage() const {
+        exec(records(), "CREATE TABLE Filler (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                        "SELECT i + 1 FROM n WHERE i < 2000) INSERT INTO Filler SELECT "
+                        "randomblob(200) FROM n;");
+        std::string bytes = test::fileBytes(records());
+        for (std::size_t i = 4096 * 3 + 10; i < 4096 * 3 + 300; ++i) {
+            bytes[i] = '\x5a';
+        }
+        test::writeBytes(records(), bytes);
+    }
+
+    std::vector<std::string> backups() const {
+        std::vector<std::string> found;
+        for (const auto& e : fs::directory_iterator(dir.path() / "backups")) {
+            found.push_back(e.path().filename().string());
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    test::TempDir dir;
+    std::string today = "2026-12-01";
+};
+
+TEST_F(Safekeeping, ADamagedPageIsNeverWrittenAndPlayGoesOnInMemory) {
+    storeRecords(records());
+    damageAPage();
+    const std::string damaged = test::fileBytes(records());
+
+    const Database db(records());
+    ::testing::internal::CaptureStderr();
+    db.loadDB();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_THAT(said, HasSubstr(records() + " is damaged"));
+    EXPECT_THAT(db.problem(), HasSubstr("damaged"));
+
+    EXPECT_EQ(db.insertUser("Cara", "user_red_slow_car"), Stored::Yes);
+    EXPECT_TRUE(db.saveGameRecords("Cara", 12, 2, 30, 1, 1, "InOrder", 30));
+    db.setGameTimer("Cara", 30, 1);
+    db.loadDB();
+    EXPECT_THAT(names(db), ElementsAre("Cara"));
+    EXPECT_THAT(db.getUsersRecords(), SizeIs(1));
+    EXPECT_EQ(test::fileBytes(records()), damaged);
+    EXPECT_FALSE(fs::exists(records() + "-journal"));
+    EXPECT_THAT(backups(), ElementsAre("maths-2026-12-01.sqlite"));
+}
+
+TEST_F(Safekeeping, OnlyATakenNameIsQuietEveryOtherRefusalIsTold) {
+    storeRecords(records());
+    std::vector<std::string> told;
+    const auto open = [&] {
+        auto db = std::make_unique<Database>(records());
+        db->setStoreFailureHandler([&](const std::string& line) { told.push_back(line); });
+        db->loadDB();
+        return db;
+    };
+    EXPECT_EQ(open()->insertUser("Amy", "user_red_slow_car"), Stored::NameTaken);
+    EXPECT_THAT(told, IsEmpty());
+
+    // A file whose tables carry a column no insert of the game fills.
+    exec(records(),
+         "ALTER TABLE GameRecords RENAME TO Old; CREATE TABLE GameRecords (id integer primary "
+         "key autoincrement not null, user_name varchar, score number, level number, ispassed "
+         "bool, finalTime time, cycle integer, round integer, type text, roundTime time, medal "
+         "text NOT NULL); INSERT INTO GameRecords SELECT *, 'gold' FROM Old; DROP TABLE Old;"
+         "ALTER TABLE UserDetails RENAME TO Old; CREATE TABLE UserDetails (id integer primary "
+         "key autoincrement not null, user_name CHARACTER(11) UNIQUE NOT NULL, image_name blob, "
+         "status integer not null, age integer NOT NULL); INSERT INTO UserDetails SELECT *, 7 "
+         "FROM Old; DROP TABLE Old;");
+    ::testing::internal::CaptureStderr();
+    const auto db = open();
+    EXPECT_FALSE(db->saveGameRecords("Ben", 12, 1, 41, 1, 2, "InOrder", 41));
+    EXPECT_FALSE(db->saveGameRecords("Ben", 12, 1, 42, 1, 3, "InOrder", 42));
+    EXPECT_EQ(db->insertUser("Dan", "user_red_slow_car"), Stored::Failed);
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("NOT NULL constraint"));
+    ASSERT_THAT(told, SizeIs(3));
+    EXPECT_THAT(told[0], HasSubstr("win could not be saved"));
+    EXPECT_THAT(told[2], HasSubstr("player could not be saved"));
+    EXPECT_THAT(db->getUsersRecords(), SizeIs(1));
+}
+
+TEST_F(Safekeeping, ACopyIsMadeOnceADayAndOnlyTheLastFewAreKept) {
+    storeRecords(records());
+    EXPECT_THAT(backups(), ElementsAre("maths-2026-12-01.sqlite"));
+    const Database db(records(), [this] { return today; });
+    db.loadDB();
+    db.insertUser("Cara", "user_red_slow_car");
+    db.loadDB();
+    EXPECT_THAT(backups(), ElementsAre("maths-2026-12-01.sqlite"));
+    EXPECT_THAT(names(Database(dir.file("backups/maths-2026-12-01.sqlite"))),
+                ElementsAre("Amy", "Ben"));
+
+    for (const char* day :
+         {"2026-12-02", "2026-12-03", "2026-12-05", "2026-12-09", "2026-12-10", "2026-12-11"}) {
+        const Database later(records(), [day] { return std::string(day); });
+        later.loadDB();
+    }
+    EXPECT_THAT(backups(), ElementsAre("maths-2026-12-03.sqlite", "maths-2026-12-05.sqlite",
+                                       "maths-2026-12-09.sqlite", "maths-2026-12-10.sqlite",
+                                       "maths-2026-12-11.sqlite"));
+}
+
+TEST_F(Safekeeping, RecordsWithoutPlayersAreNotCopied) {
+    const Database db(records());
+    db.loadDB();
+    EXPECT_FALSE(fs::exists(dir.path() / "backups"));
+}
+
+// A kill in the middle of a write leaves a journal that SQLite would play back onto
+// whatever file then bears the name.
+void leaveHotJournal(const std::string& path) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db,
+                     "PRAGMA cache_size = 1; BEGIN; UPDATE UserDetails SET image_name = "
+                     "randomblob(3000); DELETE FROM GameRecords;",
+                     nullptr, nullptr, nullptr);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+}
+
+TEST_F(Safekeeping, RestoringRemovesAStaleJournalAndGivesTheCopyWhole) {
+    const std::string copy = dir.file("copy.sqlite");
+    storeRecords(copy);
+    storeRecords(records());
+    exec(records(), "DELETE FROM UserDetails WHERE user_name = 'Amy'; INSERT INTO "
+                    "UserDetails (user_name, image_name, status) VALUES ('Zed', 'x', 1);");
+    leaveHotJournal(records());
+    ASSERT_TRUE(fs::exists(records() + "-journal"));
+    test::writeBytes(records() + "-wal", "stale");
+
+    std::string error;
+    ASSERT_TRUE(restoreRecords(records(), copy, error)) << error;
+    for (const char* side : {"-journal", "-wal", "-shm"}) {
+        EXPECT_FALSE(fs::exists(records() + side)) << side;
+    }
+    EXPECT_EQ(checkRecords(records(), true), "");
+    const Database db(records());
+    db.loadDB();
+    EXPECT_THAT(names(db), ElementsAre("Amy", "Ben"));
+    EXPECT_THAT(db.getUsersRecords(), SizeIs(1));
+    EXPECT_EQ(db.problem(), "");
+}
+
+TEST_F(Safekeeping, ARestoreFromABadFileChangesNothing) {
+    storeRecords(records());
+    const std::string before = test::fileBytes(records());
+    const std::string notRecords = dir.file("other.sqlite");
+    exec(notRecords, "CREATE TABLE Other (x)");
+    const std::string garbage = dir.file("garbage.sqlite");
+    test::writeBytes(garbage, std::string(8192, 'g'));
+    const struct {
+        std::string source, says;
+    } cases[] = {
+        {dir.file("missing.sqlite"), "cannot be opened"},
+        {garbage, "is damaged"},
+        {notRecords, "holds no players"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        std::string error;
+        EXPECT_FALSE(restoreRecords(records(), c.source, error));
+        EXPECT_THAT(error, HasSubstr(c.says));
+        EXPECT_EQ(test::fileBytes(records()), before);
+    }
+    EXPECT_FALSE(fs::exists(dir.file("missing.sqlite")));
+}
+
+TEST_F(Safekeeping, ADamagedFileCanStartAgainFromTheNewestGoodCopyAndIsKept) {
+    storeRecords(records());
+    fs::copy_file(dir.file("backups/maths-2026-12-01.sqlite"),
+                  dir.file("backups/maths-2026-11-30.sqlite"));
+    test::writeBytes(dir.file("backups/maths-2026-12-02.sqlite"), std::string(4096, 'b'));
+    damageAPage();
+    const std::string damaged = test::fileBytes(records());
+
+    today = "2026-12-03";
+    const Database db(records(), [this] { return today; });
+    ::testing::internal::CaptureStderr();
+    db.loadDB();
+    ASSERT_EQ(db.backupToOffer(), dir.file("backups/maths-2026-12-01.sqlite"));
+    ASSERT_TRUE(db.startFromBackup());
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(db.problem(), "");
+    EXPECT_EQ(db.backupToOffer(), std::nullopt);
+    EXPECT_EQ(test::fileBytes(records() + ".damaged-2026-12-03"), damaged);
+    EXPECT_THAT(names(db), ElementsAre("Amy", "Ben"));
+    EXPECT_EQ(db.insertUser("Cara", "user_red_slow_car"), Stored::Yes);
+    EXPECT_THAT(names(Database(records())), ElementsAre("Amy", "Ben", "Cara"));
+}
+
+TEST_F(Safekeeping, AWholeFileOffersNoCopy) {
+    storeRecords(records());
+    const Database db(records());
+    db.loadDB();
+    EXPECT_EQ(db.backupToOffer(), std::nullopt);
+    EXPECT_FALSE(db.startFromBackup());
+}
+
+} // namespace
+} // namespace tgp
