@@ -153,6 +153,11 @@ class SdlPlatform : public Platform {
   protected:
     // A rect of the content area in window points, as the window system places things.
     Rect contentToWindow(const Rect& area) const;
+    // The faces tried, in order, for a letter the text's own face lacks, read from the
+    // fonts folder the first time a letter needs them.
+    virtual const std::vector<std::string>& fallbackFaces();
+    // Fallback faces have come into the fonts folder since it was read.
+    void rereadFallbackFaces() { fallbackFaces_.reset(); }
     // Shows a native alert and waits for its answer: the 1-based button, or -1.
     virtual int runMessageBox(const std::string& title, const std::string& message,
                               const std::vector<std::string>& buttons);
@@ -183,8 +188,6 @@ class SdlPlatform : public Platform {
     void sizeOf(const TextLines& lines, const TextStyle& style, float& width, float& height) const;
     TTF_Font* font(const std::string& name, int pixelSize);
     const std::string& fontFile(const std::string& name);
-    // The faces tried, in order, for a letter the text's own face lacks.
-    const std::vector<std::string>& fallbackFaces();
     // A line in several faces and directions: each run drawn by the face that has its
     // letters, shaped in its script, and the runs put in the order the line reads.
     SDL_Surface* renderRuns(const std::string& line, TTF_Font* primary, const TextStyle& style,
