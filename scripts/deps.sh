@@ -19,8 +19,8 @@ package=(dpkg-dev file)
 # single file is made with tclsh), and the tune made small.
 web=(emscripten dpkg-dev tcl python3 sox libsox-fmt-base)
 # What the tests add: test frameworks, the fuzz build's clang, the real-window runs under a
-# virtual X server, the records checks, and the package's checks.
-test_only=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+# virtual X server, the records checks, the package's checks and the format check.
+test_only=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
            xvfb xauth xdotool x11-utils imagemagick python3 sqlite3
            lintian appstream desktop-file-utils chromium)
 

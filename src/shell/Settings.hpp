@@ -9,10 +9,10 @@ namespace tgp {
 class Platform;
 
 struct Settings {
-    std::string analyticsKey;     // 20 upper-case letters and digits
-    std::string androidPackageId; // e.g. "com.example.tables"
-    std::string iosStoreId;       // numeric
-    std::string iosStoreAddress;  // a form with "%s" for the store id
+    std::string analyticsKey;                 // 20 upper-case letters and digits
+    std::string androidPackageId;             // e.g. "com.example.tables"
+    std::string iosStoreId;                   // numeric
+    std::string iosStoreAddress;              // a form with "%s" for the store id
     std::vector<std::string> ukBookAddresses; // 8
     std::vector<std::string> usBookAddresses; // 5
 

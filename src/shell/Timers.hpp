@@ -22,7 +22,7 @@ class Timer {
     ~Timer();
 
     void cancel();
-    void pause();  // keeps the time remaining to the next firing
+    void pause(); // keeps the time remaining to the next firing
     void resume();
     bool pending() const; // will still fire (possibly after a resume)
     bool paused() const;

@@ -20,9 +20,8 @@ std::shared_ptr<Picture> newPicture(Context& ctx, Group& parent, const std::stri
 std::shared_ptr<Picture> newPictureAt(Context& ctx, Group& parent, const std::string& path,
                                       const Rect& rect);
 // A picture whose name carries the variant suffix, as button pictures do.
-std::shared_ptr<Picture> newSuffixedPicture(Context& ctx, Group& parent,
-                                            const std::string& folder, const LayoutTable& layout,
-                                            const std::string& key,
+std::shared_ptr<Picture> newSuffixedPicture(Context& ctx, Group& parent, const std::string& folder,
+                                            const LayoutTable& layout, const std::string& key,
                                             const std::string& imageName = "");
 
 // An image button at the entry `key` (a *_default key). Its pictures are
