@@ -95,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     view->setScrollY(1e9f);
     frame();
 
-    const bool allowed = resolvePage(package.string(), address).has_value();
+    // Allowed: a page the policy lets through that fits the view.
+    const bool allowed = readPage(package.string(), address).has_value();
     const std::string shown = view->page();
     if (view->load(address) != allowed || (!allowed && view->page() != shown)) {
         fuzz::fail("the view and the page policy disagree on " + address);
