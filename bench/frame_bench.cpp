@@ -1,5 +1,6 @@
 // What a frame costs on the software renderer at 1140 x 640: a full screen of 60
-// objects drawn, and a step of the loop when nothing has changed, which must draw nothing.
+// objects drawn, one of them moved, and a step of the loop when nothing has changed,
+// which must draw nothing.
 
 #include "platform/Analytics.hpp"
 #include "platform/headless/HeadlessPlatform.hpp"
@@ -79,6 +80,7 @@ void BM_DrawFullScreen(benchmark::State& state) {
     BenchApp b(window());
     Stage& stage = b.app.scenes().stage();
     for (auto _ : state) {
+        window().redrawWhole(); // the same frame again would draw nothing
         window().beginFrame();
         stage.draw(window(), 0, 0, 1);
         window().endFrame();
@@ -86,6 +88,22 @@ void BM_DrawFullScreen(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(b.screen->children().size());
 }
 BENCHMARK(BM_DrawFullScreen)->Unit(benchmark::kMicrosecond);
+
+// One picture of the 60 moved: only its old and new places are drawn again.
+void BM_DrawOneMove(benchmark::State& state) {
+    BenchApp b(window());
+    Stage& stage = b.app.scenes().stage();
+    DisplayObject& car = *b.screen->children()[1];
+    float x = car.x();
+    for (auto _ : state) {
+        x = x > 100 ? 0 : x + 1;
+        car.setX(x);
+        window().beginFrame();
+        stage.draw(window(), 0, 0, 1);
+        state.counters["pixels"] = static_cast<double>(window().endFrame().pixels);
+    }
+}
+BENCHMARK(BM_DrawOneMove)->Unit(benchmark::kMicrosecond);
 
 void BM_IdleStep(benchmark::State& state) {
     BenchApp b(window());

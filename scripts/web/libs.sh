@@ -19,14 +19,18 @@ key=$( (for p in $(printf '%s\n' "${!src[@]}" | sort); do echo "$p=${src[$p]}"; 
     cat "$here/libs.sh" "$here/sdl-checks.cmake") | sha256sum | cut -c1-12)
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/tables-gp"
 out="$cache/web-$key"
+mkdir -p "$cache"
+# One build at a time per machine: the others wait for it and then use it.
+exec 4>"$cache/web-$key.lock"
+flock 4
 if [ -f "$out/done" ]; then
     echo "$out/prefix"
     exit 0
 fi
 log="$cache/web-$key.log"
-mkdir -p "$cache"
 echo "building the browser's libraries once into $out (log: $log)" >&2
-exec 3>&1 >"$log" 2>&1
+exec 3>&1 5>&2 >"$log" 2>&1
+trap 'echo "libs.sh: the build failed; the end of $log:" >&5; tail -20 "$log" >&5' ERR
 rm -rf "$out"
 mkdir -p "$out/src" "$out/prefix/include" "$out/prefix/lib"
 P="$out/prefix"

@@ -23,6 +23,9 @@ import tempfile
 # content): the tune is a seventeenth of its size, the effects a tenth.
 SOUNDS = "audio/"
 VARIANTS = ["", "@2x", "@4x"]
+# Faces for letters the game's own fonts lack (emoji, other scripts): many times the size
+# of everything else, so they come in a package of their own after the game has started.
+FALLBACK_FONTS = "fonts/Fallback-"
 
 
 def variant_of(path):
@@ -58,7 +61,7 @@ def main():
     if os.path.isdir(out):
         shutil.rmtree(out)
     os.makedirs(out)
-    packs = {"common": []}
+    packs = {"common": [], "fallback-fonts": []}
     packs.update({"pictures" + v: [] for v in VARIANTS})
     for root, _, names in os.walk(assets):
         for name in names:
@@ -68,7 +71,10 @@ def main():
             variant = None if rel.startswith("icon/") else variant_of(rel)
             small = rel.startswith(SOUNDS) and rel.endswith(".wav")
             data = small_sound(full) if small else open(full, "rb").read()
-            packs["common" if variant is None else "pictures" + variant].append((rel, data))
+            if rel.startswith(FALLBACK_FONTS):
+                packs["fallback-fonts"].append((rel, data))
+            else:
+                packs["common" if variant is None else "pictures" + variant].append((rel, data))
     for name, files in packs.items():
         write_pack(os.path.join(out, name + ".pack"), sorted(files))
 
@@ -76,14 +82,14 @@ def main():
     shutil.copytree(os.path.join(assets, "html"), os.path.join(out, "html"))
     shutil.copytree(os.path.join(assets, "icon"), os.path.join(out, "icon"))
     shutil.copytree(os.path.join(assets, "fonts"), os.path.join(out, "fonts"),
-                    ignore=shutil.ignore_patterns("*.txt"))
+                    ignore=shutil.ignore_patterns("*.txt", "Fallback-*"))
     for name in ["index.html", "page.js", "manifest.webmanifest"]:
         shutil.copy(os.path.join(page_dir, name), out)
     for name in ["tables-gp.js", "tables-gp.wasm"]:
         shutil.copy(os.path.join(built, name), out)
 
-    # Every file but the pictures and the help pages' fonts is kept for offline starts at
-    # install; a device's own pictures (and fonts) join the cache when it first fetches them.
+    # Every file but the pictures and the fonts is kept for offline starts at install; a
+    # device's own pictures (and fonts) join the cache when it first fetches them.
     files = []
     for root, _, names in os.walk(out):
         for name in names:
@@ -94,7 +100,7 @@ def main():
         digest.update(name.encode())
         digest.update(open(os.path.join(out, name), "rb").read())
     version = digest.hexdigest()[:12]
-    precache = ["./"] + [f for f in files if not f.startswith(("pictures", "fonts/"))]
+    precache = ["./"] + [f for f in files if not f.startswith(("pictures", "fonts/", "fallback-"))]
     worker = open(os.path.join(page_dir, "sw.js")).read()
     worker = worker.replace("@VERSION@", version).replace("@FILES@", json.dumps(precache))
     with open(os.path.join(out, "sw.js"), "w") as f:
@@ -110,7 +116,7 @@ def report(out, precache):
         return len(data), len(gzip.compress(data, 9))
 
     shared = [sizes(name) for name in precache if name != "./"]
-    for name in ["tables-gp.wasm", "tables-gp.js", "common.pack"] + \
+    for name in ["tables-gp.wasm", "tables-gp.js", "common.pack", "fallback-fonts.pack"] + \
             ["pictures" + v + ".pack" for v in VARIANTS]:
         raw, packed = sizes(name)
         print(f"  {name:20} {raw / 1e6:6.2f} MB  {packed / 1e6:6.2f} MB compressed")

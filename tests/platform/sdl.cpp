@@ -606,6 +606,57 @@ TEST_F(SdlTest, AlertsAnswerOnlyOnPhonePlatforms) {
     EXPECT_TRUE(answered);
 }
 
+// A phone's alert that holds the loop the way a desktop message box does: while it is up
+// the child taps the window and presses a key, and time goes by.
+class HeldAlertPlatform : public SdlPlatform {
+  public:
+    using SdlPlatform::SdlPlatform;
+    static constexpr Uint32 heldMs = 400;
+
+  protected:
+    int runMessageBox(const std::string&, const std::string&,
+                      const std::vector<std::string>&) override {
+        for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event click{};
+            click.type = type;
+            click.button.button = SDL_BUTTON_LEFT;
+            click.button.x = 100;
+            click.button.y = 100;
+            SDL_PushEvent(&click);
+        }
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = SDLK_RETURN;
+        SDL_PushEvent(&key);
+        SDL_Delay(heldMs);
+        return 2;
+    }
+};
+
+TEST_F(SdlTest, AnAlertThatHeldTheLoopLeavesNoInputAndNoTimeBehind) {
+    SdlOptions phone = options();
+    phone.platformName = "iOS";
+    HeldAlertPlatform platform(phone);
+    Event e;
+    while (platform.waitEvent(e, 0)) {
+    }
+    const std::uint64_t before = platform.nowMs();
+    const int id = platform.showAlert("Rate this app?", "", {"Rate This App", "No, Thanks"});
+    std::vector<Event> events;
+    while (platform.waitEvent(e, 0)) {
+        events.push_back(e);
+    }
+    EXPECT_LT(platform.nowMs() - before, HeldAlertPlatform::heldMs / 2);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events[0].kind, Event::Kind::AlertAnswer);
+    EXPECT_EQ(events[0].alertId, id);
+    EXPECT_EQ(events[0].buttonIndex, 2);
+    for (const Event& later : events) {
+        EXPECT_NE(later.kind, Event::Kind::Touch);
+        EXPECT_NE(later.kind, Event::Kind::KeyReturn);
+    }
+}
+
 TEST(OpenAddress, OnlyWebAndStorePagesLeaveTheGame) {
     const struct {
         const char* address;

@@ -76,6 +76,23 @@ TEST_F(AppTest, IdleGameDrawsNothingAndSleepsUntilWoken) {
     EXPECT_EQ(game.framesPresented(), frames + 1);
 }
 
+TEST_F(AppTest, AMoveOfLessThanAPixelDrawsNoFrame) {
+    game.settle();
+    const int frames = game.framesPresented();
+    const PixelMap map = game.ctx().platform.pixelMap();
+    // Where the square's left edge lands on window pixel column `column`.
+    const auto at = [&map](float column) { return (column - map.offsetX) / map.scale; };
+    home().square->setX(at(100.25f));
+    game.advance(100);
+    ASSERT_EQ(game.framesPresented(), frames + 1) << "onto another pixel";
+    home().square->setX(at(100.75f));
+    game.advance(100);
+    EXPECT_EQ(game.framesPresented(), frames + 1) << "still on the same pixel";
+    home().square->setX(at(101.25f));
+    game.advance(100);
+    EXPECT_EQ(game.framesPresented(), frames + 2);
+}
+
 TEST_F(AppTest, FramesComeAtMostOncePerRefreshWhileSomethingMoves) {
     game.settle();
     const int frames = game.framesPresented();

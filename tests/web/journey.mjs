@@ -69,6 +69,20 @@ async function main() {
             throw new Error(`the input element is at ${input}, the field at ${fx},${fy}`);
         }
         console.log('input element over the name field: ok');
+        // A letter none of the game's faces has: the fallback faces are fetched only now.
+        const fetched = `performance.getEntriesByType('resource')
+            .some((r) => r.name.endsWith('/fallback-fonts.pack'))`;
+        if (await tab.evaluate(fetched)) {
+            throw new Error('the fallback faces came before any letter needed them');
+        }
+        await tab.send('Input.insertText', { text: '\u{1F697}' });
+        await tab.waitUntil(fetched);
+        console.log('fallback faces fetched for a letter that needs them: ok');
+        // Backspace on the phone's keyboard takes the whole letter back.
+        await tab.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'Backspace',
+                                                   code: 'Backspace', windowsVirtualKeyCode: 8 });
+        await tab.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Backspace',
+                                                   code: 'Backspace', windowsVirtualKeyCode: 8 });
         await tab.send('Input.insertText', { text: 'Ann' });
         // Nine bytes at most, as on the desktop: the rest is not taken.
         await tab.send('Input.insertText', { text: 'abelleXYZ' });

@@ -468,6 +468,7 @@ void SdlPlatform::shutdown() {
     }
     IMG_Quit();
     rendererAlive_.reset();
+    canvas_ = nullptr; // the renderer's to free
     if (renderer_ != nullptr) {
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
@@ -491,7 +492,7 @@ DeviceInfo SdlPlatform::device() const {
 }
 
 std::uint64_t SdlPlatform::nowMs() const {
-    return options_.virtualClock ? virtualNowMs_ : SDL_GetTicks64();
+    return options_.virtualClock ? virtualNowMs_ : SDL_GetTicks64() - blockedMs_;
 }
 
 std::int64_t SdlPlatform::unixSeconds() const {
@@ -879,6 +880,18 @@ Rect SdlPlatform::inWindow(const Rect& r) const {
             r.w * frame_.scale, r.h * frame_.scale};
 }
 
+PixelRect SdlPlatform::covering(const Rect& content) const {
+    if (software_) {
+        return frame_.place(content);
+    }
+    // GL draws between pixels and filters a pixel beyond the edges.
+    const Rect r = inWindow(content);
+    const int x0 = static_cast<int>(std::floor(r.x)) - 1,
+              y0 = static_cast<int>(std::floor(r.y)) - 1;
+    return {x0, y0, static_cast<int>(std::ceil(r.x + r.w)) + 1 - x0,
+            static_cast<int>(std::ceil(r.y + r.h)) + 1 - y0};
+}
+
 void SdlPlatform::record(DrawOp op) {
     if (!op.reach().empty()) {
         drawing_.push_back(op);
@@ -898,14 +911,14 @@ void SdlPlatform::drawImage(const Image& image, const Rect& dst, float alpha) {
     if (own->texture() == nullptr || a == 0) {
         return;
     }
-    record({image.serial(), {255, 255, 255, a}, frame_.place(dst), inWindow(dst), clip_, own});
+    record({image.serial(), {255, 255, 255, a}, covering(dst), inWindow(dst), clip_, own});
 }
 
 void SdlPlatform::fillRect(const Rect& dst, Color color) {
     if (color.a == 0) {
         return;
     }
-    PixelRect at = frame_.place(dst);
+    PixelRect at = covering(dst);
     // As SDL fills it: never thinner than a pixel.
     at.w = std::max(at.w, 1);
     at.h = std::max(at.h, 1);
@@ -961,11 +974,16 @@ void SdlPlatform::replay(const DrawOp& op, const PixelRect& region) {
 // bands beside the content area are black unless the game draws into them.
 void SdlPlatform::redraw(const PixelRect& region) {
     const SDL_Rect r{region.x, region.y, region.w, region.h};
-    SDL_RenderSetClipRect(renderer_, &r);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderFillRect(renderer_, &r);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (region == PixelRect{0, 0, frame_.width, frame_.height}) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderClear(renderer_); // no shader for GL to make ready on the first frame
+    } else {
+        SDL_RenderSetClipRect(renderer_, &r);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, &r);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
     for (const DrawOp& op : drawing_) {
         if (!intersection(op.reach(), region).empty()) {
             replay(op, region);
@@ -973,27 +991,65 @@ void SdlPlatform::redraw(const PixelRect& region) {
     }
 }
 
+// GL keeps the frame in a texture of the window's size: its back buffer is undefined after
+// each swap, so only there does what is not drawn again stay as it was.
+bool SdlPlatform::keepCanvas() {
+    if (software_) {
+        return false;
+    }
+    int w = 0, h = 0;
+    if (canvas_ != nullptr && SDL_QueryTexture(canvas_, nullptr, nullptr, &w, &h) == 0 &&
+        w == frame_.width && h == frame_.height) {
+        return true;
+    }
+    if (canvas_ != nullptr) {
+        SDL_DestroyTexture(canvas_);
+    }
+    canvas_ = frame_.width > 0 && frame_.height > 0
+                  ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                      frame_.width, frame_.height)
+                  : nullptr;
+    if (canvas_ == nullptr) {
+        return false; // every changed frame is drawn whole into the back buffer
+    }
+    SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeNearest);
+    wholeNext_ = true;
+    return true;
+}
+
 Presented SdlPlatform::endFrame() {
     const PixelRect window{0, 0, frame_.width, frame_.height};
+    const bool canvas = keepCanvas();
     Damage damage = damageBetween(shown_, drawing_, frame_.width, frame_.height);
     const bool changed = damage.whole || !damage.regions.empty();
-    // Only the software renderer keeps what it showed: a GL back buffer is undefined
-    // after each swap.
-    damage.whole = wholeNext_ || !(frame_ == shownMap_) || (changed && !software_) || damage.whole;
+    damage.whole =
+        wholeNext_ || !(frame_ == shownMap_) || (changed && !software_ && !canvas) || damage.whole;
     Presented out;
+    if (canvas && (damage.whole || changed)) {
+        SDL_SetRenderTarget(renderer_, canvas_);
+    }
     if (damage.whole) {
         redraw(window);
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_RenderPresent(renderer_);
         out = {window.area(), true};
-    } else if (!damage.regions.empty()) {
-        std::vector<SDL_Rect> rects;
+    } else {
         for (const PixelRect& r : damage.regions) {
             redraw(r);
-            rects.push_back({r.x, r.y, r.w, r.h});
             out.pixels += r.area();
         }
-        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (canvas && out.pixels > 0) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    } else if (damage.whole) {
+        SDL_RenderPresent(renderer_);
+    } else if (out.pixels > 0) {
+        std::vector<SDL_Rect> rects;
+        for (const PixelRect& r : damage.regions) {
+            rects.push_back({r.x, r.y, r.w, r.h});
+        }
         SDL_RenderFlush(renderer_);
         if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) !=
             0) {
@@ -1024,9 +1080,15 @@ bool SdlPlatform::saveFrame(const std::string& path) const {
     if (frame == nullptr) {
         return false;
     }
-    const bool saved = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888,
-                                            frame->pixels, frame->pitch) == 0 &&
-                       IMG_SavePNG(frame, path.c_str()) == 0;
+    if (canvas_ != nullptr) {
+        SDL_SetRenderTarget(renderer_, canvas_);
+    }
+    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888,
+                                           frame->pixels, frame->pitch) == 0;
+    if (canvas_ != nullptr) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+    }
+    const bool saved = read && IMG_SavePNG(frame, path.c_str()) == 0;
     if (!saved) {
         warn("cannot save the frame to " + path + ": " + SDL_GetError());
     }
@@ -1404,23 +1466,14 @@ void SdlPlatform::showPendingAlerts() {
     while (!alerts_.empty()) {
         const PendingAlert alert = std::move(alerts_.front());
         alerts_.pop_front();
-        std::vector<SDL_MessageBoxButtonData> buttons;
-        for (std::size_t i = 0; i < alert.buttons.size(); ++i) {
-            buttons.push_back({0, static_cast<int>(i) + 1, alert.buttons[i].c_str()});
-        }
-        const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION |
-                                         SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
-                                     window_,
-                                     alert.title.c_str(),
-                                     alert.message.c_str(),
-                                     static_cast<int>(buttons.size()),
-                                     buttons.data(),
-                                     nullptr};
-        int pressed = -1;
-        if (SDL_ShowMessageBox(&box, &pressed) != 0) {
-            warn(std::string("cannot show an alert: ") + SDL_GetError());
-            pressed = -1;
-        }
+        const std::uint64_t shownAt = SDL_GetTicks64();
+        const int pressed = runMessageBox(alert.title, alert.message, alert.buttons);
+        // The box held the loop: what the child did meanwhile was meant for the box, not
+        // for the game beneath it, and the time it was up is left out of the game's clock
+        // so that no timer or movement catches up on it.
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_KEYDOWN, SDL_MULTIGESTURE);
+        blockedMs_ += SDL_GetTicks64() - shownAt;
         Event answer;
         answer.kind = Event::Kind::AlertAnswer;
         answer.alertId = alert.id;
@@ -1428,6 +1481,27 @@ void SdlPlatform::showPendingAlerts() {
         answer.buttonIndex = std::max(0, pressed);
         pending_.push_back(std::move(answer));
     }
+}
+
+int SdlPlatform::runMessageBox(const std::string& title, const std::string& message,
+                               const std::vector<std::string>& labels) {
+    std::vector<SDL_MessageBoxButtonData> buttons;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        buttons.push_back({0, static_cast<int>(i) + 1, labels[i].c_str()});
+    }
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
+                                 window_,
+                                 title.c_str(),
+                                 message.c_str(),
+                                 static_cast<int>(buttons.size()),
+                                 buttons.data(),
+                                 nullptr};
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+        warn(std::string("cannot show an alert: ") + SDL_GetError());
+        return -1;
+    }
+    return pressed;
 }
 
 void SdlPlatform::openAddress(const std::string& address) {

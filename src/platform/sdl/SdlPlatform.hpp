@@ -20,6 +20,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Texture;
 union SDL_Event;
 struct SDL_KeyboardEvent;
 struct SDL_Surface;
@@ -141,6 +142,14 @@ class SdlPlatform : public Platform {
   protected:
     // A rect of the content area in window points, as the window system places things.
     Rect contentToWindow(const Rect& area) const;
+    // The faces tried, in order, for a letter the text's own face lacks, read from the
+    // fonts folder the first time a letter needs them.
+    virtual const std::vector<std::string>& fallbackFaces();
+    // Fallback faces have come into the fonts folder since it was read.
+    void rereadFallbackFaces() { fallbackFaces_.reset(); }
+    // Shows a native alert and waits for its answer: the 1-based button, or -1.
+    virtual int runMessageBox(const std::string& title, const std::string& message,
+                              const std::vector<std::string>& buttons);
 
   private:
     struct PendingAlert {
@@ -150,7 +159,9 @@ class SdlPlatform : public Platform {
     };
     void shutdown();
     void setWindowIcon();
-    Rect inWindow(const Rect& content) const; // in window pixels, unrounded
+    Rect inWindow(const Rect& content) const;      // in window pixels, unrounded
+    PixelRect covering(const Rect& content) const; // the pixels a draw there may change
+    bool keepCanvas();
     void record(DrawOp op);
     void replay(const DrawOp& op, const PixelRect& region);
     void redraw(const PixelRect& region);
@@ -166,8 +177,6 @@ class SdlPlatform : public Platform {
     void sizeOf(const TextLines& lines, const TextStyle& style, float& width, float& height) const;
     TTF_Font* font(const std::string& name, int pixelSize);
     const std::string& fontFile(const std::string& name);
-    // The faces tried, in order, for a letter the text's own face lacks.
-    const std::vector<std::string>& fallbackFaces();
     // A line in several faces and directions: each run drawn by the face that has its
     // letters, shaped in its script, and the runs put in the order the line reads.
     SDL_Surface* renderRuns(const std::string& line, TTF_Font* primary, const TextStyle& style,
@@ -189,13 +198,15 @@ class SdlPlatform : public Platform {
     std::shared_ptr<int> rendererAlive_ = std::make_shared<int>(0);
     PictureResidency pictures_;
     float contentW_ = 480, contentH_ = 320;
-    PixelMap frame_;              // the fit of the frame being drawn
-    PixelRect clip_;              // where the frame may draw now
-    std::vector<DrawOp> drawing_; // the frame being drawn
-    std::vector<DrawOp> shown_;   // the frame on the screen
-    PixelMap shownMap_;           // and its fit
-    bool wholeNext_ = true;       // what the window shows cannot be kept
+    PixelMap frame_;                // the fit of the frame being drawn
+    PixelRect clip_;                // where the frame may draw now
+    std::vector<DrawOp> drawing_;   // the frame being drawn
+    std::vector<DrawOp> shown_;     // the frame on the screen
+    PixelMap shownMap_;             // and its fit
+    bool wholeNext_ = true;         // what the window shows cannot be kept
+    SDL_Texture* canvas_ = nullptr; // GL: the frame on the screen
     std::uint64_t virtualNowMs_ = 0;
+    std::uint64_t blockedMs_ = 0; // how long native alerts have held the loop
     std::mt19937 rng_;
     std::deque<Event> pending_;
     std::deque<PendingAlert> alerts_;

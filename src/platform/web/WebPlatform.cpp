@@ -20,6 +20,8 @@ EM_JS(void, jsShowAlert, (int id, const char* title, const char* message, const 
 EM_JS(void, jsOpenInNewTab, (const char* address),
       { Module.tgpPage.openInNewTab(UTF8ToString(address)); });
 
+EM_JS(void, jsFetchFallbackFaces, (), { Module.tgpPage.fetchFallbackFaces(); });
+
 bool contains(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;
 }
@@ -120,6 +122,19 @@ void WebPlatform::alertAnswered(int id, int button) {
     e.action = button >= 1 ? "clicked" : "cancelled";
     e.buttonIndex = std::max(0, button);
     post(e);
+}
+
+const std::vector<std::string>& WebPlatform::fallbackFaces() {
+    if (!fallbackAsked_) {
+        fallbackAsked_ = true;
+        jsFetchFallbackFaces();
+    }
+    return SdlPlatform::fallbackFaces();
+}
+
+// Texts drawn meanwhile keep their gaps; every text drawn from now on has its letters.
+void WebPlatform::fallbackFacesArrived() {
+    rereadFallbackFaces();
 }
 
 } // namespace tgp

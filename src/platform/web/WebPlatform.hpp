@@ -41,9 +41,15 @@ class WebPlatform : public SdlPlatform {
     void backspace();
     void returnKey();
     void alertAnswered(int id, int button);
+    void fallbackFacesArrived();
+
+  protected:
+    // Large: the page fetches them only once a letter needs them.
+    const std::vector<std::string>& fallbackFaces() override;
 
   private:
     int nextAlertId_ = 1;
+    bool fallbackAsked_ = false;
 };
 
 } // namespace tgp

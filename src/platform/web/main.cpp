@@ -124,6 +124,12 @@ EMSCRIPTEN_KEEPALIVE void tgp_web_return() {
     }
 }
 
+EMSCRIPTEN_KEEPALIVE void tgp_web_fallback_faces() {
+    if (game) {
+        game->platform.fallbackFacesArrived();
+    }
+}
+
 EMSCRIPTEN_KEEPALIVE void tgp_web_alert(int id, int button) {
     if (game) {
         game->platform.alertAnswered(id, button);

@@ -253,11 +253,40 @@
         say('The game stopped: ' + why);
     };
 
+    // Faces for letters the game's own fonts lack are large: fetched the first time a
+    // letter needs them, then kept with the offline copy, so later starts have them at once.
+    const FALLBACK_FACES = 'fallback-fonts.pack';
+    let fallbackFaces = null;
+    page.fetchFallbackFaces = function () {
+        if (fallbackFaces) {
+            return;
+        }
+        fallbackFaces = fetchPackage(FALLBACK_FACES).then(function (buffer) {
+            unpack(buffer);
+            Module._tgp_web_fallback_faces();
+        }).catch(function (error) {
+            console.error('tables-gp: no fallback faces: ' + error.message);
+            fallbackFaces = null;
+        });
+    };
+    function keptFallbackFaces() {
+        const kept = 'caches' in window ? caches.match(FALLBACK_FACES) : Promise.resolve(null);
+        return kept.then(function (response) {
+            if (!response) {
+                return null;
+            }
+            fallbackFaces = Promise.resolve();
+            return response.arrayBuffer();
+        }).catch(function () {
+            return null;
+        });
+    }
+
     let common = null;
     page.fetchPictures = function (suffix) {
-        Promise.all([common, fetchPackage('pictures' + suffix + '.pack')])
+        Promise.all([common, fetchPackage('pictures' + suffix + '.pack'), keptFallbackFaces()])
             .then(function (packages) {
-                packages.forEach(unpack);
+                packages.filter(Boolean).forEach(unpack);
                 say('');
                 Module._tgp_web_start();
                 page.started = performance.now();
