@@ -165,6 +165,9 @@ class Platform {
     // and maps content units to pixels. Pixels per content unit picks image variants.
     virtual void setContentSize(float width, float height) = 0;
     virtual float pixelsPerContentUnit() const = 0;
+    // The most pixels the window can grow to on its display (full screen), so that the
+    // pictures chosen at start-up are sharp there too; 0 where the window is the screen.
+    virtual void largestWindowPixels(int& width, int& height) const { width = height = 0; }
     // Exact path relative to packageDir(); nullptr when the file is missing or unreadable.
     virtual ImagePtr loadImage(const std::string& path) = 0;
     // Also gives the size measureText would, without laying the text out twice.

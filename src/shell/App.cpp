@@ -30,7 +30,9 @@ constexpr int MAX_EVENTS_PER_STEP = 64;
 constexpr std::int64_t KEY_TOUCH_ID = -2;
 
 Conf configure(Platform& platform) {
-    Conf conf = Conf::forDevice(platform.device());
+    int largestW = 0, largestH = 0;
+    platform.largestWindowPixels(largestW, largestH);
+    Conf conf = Conf::forDevice(platform.device(), largestW, largestH);
     platform.setContentSize(conf.contentWidth, conf.contentHeight);
     return conf;
 }

@@ -8,6 +8,14 @@ Images::Images(Platform& platform, std::string suffix)
     : platform_(platform), suffix_(std::move(suffix)) {}
 
 ImagePtr Images::picture(const std::string& path) {
+    ImagePtr image = optional(path);
+    if (!image) {
+        throw AssetError("missing picture " + path);
+    }
+    return image;
+}
+
+ImagePtr Images::optional(const std::string& path) {
     if (const auto it = cache_.find(path); it != cache_.end()) {
         return it->second;
     }
@@ -17,9 +25,6 @@ ImagePtr Images::picture(const std::string& path) {
     }
     if (!image) {
         image = platform_.loadImage(path);
-    }
-    if (!image) {
-        throw AssetError("missing picture " + path);
     }
     cache_.emplace(path, image);
     return image;

@@ -17,6 +17,8 @@ class Images {
     // A plain picture: the variant in force when it exists, else the plain file.
     // Raises AssetError when neither exists.
     ImagePtr picture(const std::string& path);
+    // As picture(), or nothing when the package has neither file; the answer is kept.
+    ImagePtr optional(const std::string& path);
     // A file named exactly so (button pictures already carry their suffix).
     ImagePtr exact(const std::string& path);
     // The variant path the rule picks for a plain path ("home/a.png" -> "home/a@2x.png").

@@ -40,7 +40,7 @@ std::string imageSuffixFor(float pixelsPerUnit) {
     return "";
 }
 
-Conf Conf::forDevice(const DeviceInfo& device) {
+Conf Conf::forDevice(const DeviceInfo& device, int largestW, int largestH) {
     Conf c;
     contentAreaFor(device, c.contentWidth, c.contentHeight);
     c.CONTENT_SCALE_X = c.contentWidth / DESIGN_WIDTH;
@@ -49,7 +49,16 @@ Conf Conf::forDevice(const DeviceInfo& device) {
     sides(device, longSide, shortSide);
     // Letterboxed: the tighter side decides how many pixels a unit gets.
     c.pixelsPerUnit = std::min(longSide / c.contentWidth, shortSide / c.contentHeight);
-    c.imageSuffix = imageSuffixFor(c.pixelsPerUnit);
+    float variantScale = c.pixelsPerUnit;
+    if (largestW > 0 && largestH > 0) {
+        // Chosen once, for the largest the window may become: a window grown full screen
+        // on a large display would otherwise show every picture blown up and soft.
+        const auto longest = static_cast<float>(std::max(largestW, largestH));
+        const auto shortest = static_cast<float>(std::min(largestW, largestH));
+        variantScale =
+            std::max(variantScale, std::min(longest / c.contentWidth, shortest / c.contentHeight));
+    }
+    c.imageSuffix = imageSuffixFor(variantScale);
     return c;
 }
 

@@ -16,10 +16,12 @@ struct Conf {
     float contentHeight = 320;
     float CONTENT_SCALE_X = 480 / DESIGN_WIDTH;
     float CONTENT_SCALE_Y = 320 / DESIGN_HEIGHT;
-    float pixelsPerUnit = 1;  // physical pixels per content unit (letterboxed)
-    std::string imageSuffix;  // "", "@2x" or "@4x"
+    float pixelsPerUnit = 1; // physical pixels per content unit (letterboxed)
+    std::string imageSuffix; // "", "@2x" or "@4x"
 
-    static Conf forDevice(const DeviceInfo& device);
+    // largestW x largestH: the most pixels the window can take (0: the screen's); the
+    // picture variant is chosen for whichever asks more.
+    static Conf forDevice(const DeviceInfo& device, int largestW = 0, int largestH = 0);
 };
 
 // The content area's size by the device table (model prefix, then aspect ratio).

@@ -23,6 +23,55 @@ std::string overNameOf(const std::string& defaultName) {
     return defaultName + "_over";
 }
 
+// A screen's picture continued beyond its edges, drawn only outside them: into the
+// letterbox bands, where the content area ends and the window does not.
+class Bleed : public DisplayObject {
+  public:
+    Bleed(ImagePtr image, Rect hole) : image_(std::move(image)), hole_(hole) {}
+    void draw(Platform& platform, float originX, float originY, float alpha) const override {
+        if (!visible_) {
+            return;
+        }
+        const Rect all{x_ + originX, y_ + originY, w_, h_};
+        // A unit under the picture's edge too: its outermost pixels are blended with what
+        // lies beneath them.
+        const Rect in{hole_.x + originX + 1, hole_.y + originY + 1, hole_.w - 2, hole_.h - 2};
+        const float right = in.x + in.w, bottom = in.y + in.h;
+        const Rect strips[] = {{all.x, all.y, all.w, in.y - all.y},
+                               {all.x, bottom, all.w, all.y + all.h - bottom},
+                               {all.x, in.y, in.x - all.x, in.h},
+                               {right, in.y, all.x + all.w - right, in.h}};
+        for (const Rect& strip : strips) {
+            if (strip.w > 0 && strip.h > 0) {
+                platform.setClip(strip);
+                platform.drawImage(*image_, all, alpha * alpha_);
+            }
+        }
+        platform.setClip(std::nullopt);
+    }
+
+  private:
+    ImagePtr image_;
+    Rect hole_;
+};
+
+// The picture's name with "_bleed", when the package has one: drawn from the same
+// template, wider and taller by the same margin on each side.
+void placeBleed(Context& ctx, Group& parent, const std::string& path, const Rect& rect,
+                const Image& picture) {
+    const std::string bleedPath = path.substr(0, path.size() - 4) + "_bleed.png";
+    ImagePtr bleed = ctx.images.optional(bleedPath);
+    if (!bleed || picture.pixelWidth() <= 0 || picture.pixelHeight() <= 0) {
+        return;
+    }
+    const float w =
+        rect.w * static_cast<float>(bleed->pixelWidth()) / static_cast<float>(picture.pixelWidth());
+    const float h = rect.h * static_cast<float>(bleed->pixelHeight()) /
+                    static_cast<float>(picture.pixelHeight());
+    place(parent, std::make_shared<Bleed>(bleed, rect), bleedPath,
+          {rect.x - (w - rect.w) / 2, rect.y - (h - rect.h) / 2, w, h});
+}
+
 } // namespace
 
 std::shared_ptr<Picture> newPicture(Context& ctx, Group& parent, const std::string& folder,
@@ -30,8 +79,10 @@ std::shared_ptr<Picture> newPicture(Context& ctx, Group& parent, const std::stri
                                     const std::string& imageName) {
     const LayoutEntry& e = layoutEntry(layout, key);
     const std::string path = imagepath(folder, imageName.empty() ? e.image : imageName);
-    return place(parent, std::make_shared<Picture>(ctx.images.picture(path), path), key,
-                 toContent(ctx.conf, e));
+    ImagePtr image = ctx.images.picture(path);
+    const Rect rect = toContent(ctx.conf, e);
+    placeBleed(ctx, parent, path, rect, *image);
+    return place(parent, std::make_shared<Picture>(std::move(image), path), key, rect);
 }
 
 std::shared_ptr<Picture> newPictureAt(Context& ctx, Group& parent, const std::string& path,

@@ -22,6 +22,7 @@ TEST(CommandLine, EveryFlagReachesTheOptions) {
     EXPECT_EQ(o.localeCountry, "US");
     EXPECT_EQ(o.windowW, 800);
     EXPECT_EQ(o.windowH, 600);
+    EXPECT_FALSE(o.fitDisplay);
     EXPECT_EQ(o.renderer, RendererChoice::Software);
     EXPECT_TRUE(line->trace);
     EXPECT_TRUE(line->frameTimes);
@@ -38,6 +39,7 @@ TEST(CommandLine, NoArgumentsKeepTheDefaults) {
     ASSERT_TRUE(line);
     EXPECT_EQ(line->platform.windowW, 1140);
     EXPECT_EQ(line->platform.windowH, 640);
+    EXPECT_TRUE(line->platform.fitDisplay);
     EXPECT_EQ(line->platform.screenW, 0);
     EXPECT_FALSE(line->platform.localeCountry);
     EXPECT_EQ(line->platform.renderer, RendererChoice::Auto);

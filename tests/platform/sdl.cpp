@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace tgp {
@@ -323,6 +324,38 @@ TEST_F(SdlTest, DeviceAndScaleFollowTheEmulatedScreen) {
     EXPECT_FLOAT_EQ(window.pixelsPerContentUnit(), 640.0f / 310);
     EXPECT_TRUE(std::filesystem::is_directory(window.cachesDir()));
     EXPECT_TRUE(std::filesystem::is_directory(window.tempDir()));
+}
+
+struct WindowFitCase {
+    int usableW, usableH, expectW, expectH;
+};
+
+TEST(WindowFit, TheFirstWindowSuitsItsDisplay) {
+    for (const auto& c : {WindowFitCase{3840, 2100, 2304, 1296}, // a 4K desktop: 60 %
+                          WindowFitCase{1280, 720, 1140, 640},   // the default fits as it is
+                          WindowFitCase{1366, 728, 1140, 640},   //
+                          WindowFitCase{1024, 738, 921, 517}}) { // a small screen: 90 %
+        SCOPED_TRACE(std::to_string(c.usableW) + "x" + std::to_string(c.usableH));
+        int w = 1140, h = 640;
+        fitWindowToDisplay(c.usableW, c.usableH, w, h);
+        EXPECT_EQ(w, c.expectW);
+        EXPECT_EQ(h, c.expectH);
+    }
+}
+
+TEST_F(SdlTest, TheLargestWindowIsTheDisplayUnlessAScreenIsPosed) {
+    SdlPlatform window(options(1140, 640));
+    int w = 0, h = 0;
+    window.largestWindowPixels(w, h);
+    EXPECT_GT(w, 0);
+    EXPECT_GT(h, 0);
+    SdlOptions o = options(1140, 640);
+    o.screenW = 2436;
+    o.screenH = 1125;
+    SdlPlatform posed(o);
+    posed.largestWindowPixels(w, h);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
 }
 
 TEST_F(SdlTest, AnEmulatedTabletScalesByItsScreenNotTheWindow) {

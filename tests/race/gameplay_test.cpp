@@ -98,7 +98,7 @@ float soundButtonShown(TestGame& game) {
     const float cx = r.x + r.w / 2, cy = r.y + r.h / 2;
     float shown = 0;
     for (const auto& call : game.platform().lastFrame) {
-        if (!call.rect.contains(cx, cy)) {
+        if (!call.rect.contains(cx, cy) || (call.clip && !call.clip->contains(cx, cy))) {
             continue;
         }
         const bool button = call.source.find("sound_on_button_default") != std::string::npos;

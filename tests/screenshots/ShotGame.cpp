@@ -1,5 +1,9 @@
 #include "ShotGame.hpp"
 
+#include "platform/letterbox.hpp"
+#include "shell/Context.hpp"
+#include "shell/conf.hpp"
+
 #include <cstdlib>
 
 namespace tgp::test {
@@ -16,8 +20,9 @@ SdlOptions sdlOptions(const ShotDevice& device, const std::string& dataDir,
     o.dataDir = dataDir;
     o.packageDir = TGP_ASSET_DIR;
     o.deviceModel = device.model;
-    o.screenW = device.screenW;
-    o.screenH = device.screenH;
+    // A row without a screen of its own is the window, not the machine's display.
+    o.screenW = device.screenW > 0 ? device.screenW : device.windowW;
+    o.screenH = device.screenH > 0 ? device.screenH : device.windowH;
     o.platformName = "Linux";
     o.localeCountry = localeCountry;
     o.windowW = device.windowW;
@@ -49,6 +54,14 @@ bool ShotGame::saveFrame(const std::string& path) {
     scenes().stage().setDirty();
     advance(1000 / platform_->refreshRateHz());
     return platform_->saveFrame(path);
+}
+
+Rect ShotGame::contentPixels(int w, int h) const {
+    const Conf& conf = app_->context().conf;
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const float scale = fitScale(fw, fh, conf.contentWidth, conf.contentHeight);
+    const float cw = conf.contentWidth * scale, ch = conf.contentHeight * scale;
+    return {(fw - cw) / 2, (fh - ch) / 2, cw, ch};
 }
 
 } // namespace tgp::test

@@ -40,6 +40,8 @@ class ShotGame : public GameDriver {
     // What the game wrote to its error stream, such as a picture it could not find: a
     // screen built without it is no screen to keep as a reference.
     std::string complaints() const { return complaints_.str(); }
+    // Where the content area lies in a saved frame of w x h pixels.
+    Rect contentPixels(int w, int h) const;
 
   protected:
     void post(const Event& event) override { platform_->post(event); }

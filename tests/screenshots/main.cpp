@@ -9,7 +9,12 @@
 #include "compare.hpp"
 #include "shots.hpp"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -31,7 +36,39 @@ const ShotDevice DEVICES[] = {
     // The desktop's own 1140 x 640 window, drawn at half its size: the pictures in their
     // @2x form.
     {"desktop", "Desktop", 1140, 640, 570, 320},
+    // A 20:9 phone, 2400 x 1080, at 30 %: wide bands at the sides, @4x pictures.
+    {"phone20x9", "Android", 2400, 1080, 720, 324},
+    // A 4:3 tablet, 2048 x 1536, at a third: bands above and below, @4x pictures.
+    {"tablet4x3", "iPad", 2048, 1536, 683, 512},
 };
+
+// Every screen fills its bands with its own scenery: a pure black pixel there is a band
+// left empty. Returns how many such pixels the frame has.
+long blackBandPixels(const fs::path& frame, const tgp::test::ShotGame& game) {
+    SDL_Surface* loaded = IMG_Load(frame.c_str());
+    if (loaded == nullptr) {
+        return -1;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(loaded);
+    if (rgba == nullptr) {
+        return -1;
+    }
+    const tgp::Rect content = game.contentPixels(rgba->w, rgba->h);
+    long black = 0;
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch);
+        for (int x = 0; x < rgba->w; ++x) {
+            const bool inside = x >= std::floor(content.x) &&
+                                x < std::ceil(content.x + content.w) &&
+                                y >= std::floor(content.y) && y < std::ceil(content.y + content.h);
+            black += !inside && (row[x] & 0xFFFFFF) == 0;
+        }
+    }
+    SDL_FreeSurface(rgba);
+    return black;
+}
 
 struct Args {
     const ShotDevice* device = nullptr;
@@ -77,6 +114,10 @@ bool take(const Shot& shot, const Args& args, const fs::path& actual) {
         }
         if (!game.saveFrame(actual.string())) {
             std::printf("FAIL %s: the frame could not be saved\n", shot.name);
+            return false;
+        }
+        if (const long black = blackBandPixels(actual, game); black != 0) {
+            std::printf("FAIL %s: %ld pixels of the bands are black\n", shot.name, black);
             return false;
         }
         return true;
@@ -129,10 +170,11 @@ bool check(const Shot& shot, const Args& args) {
 int main(int argc, char** argv) {
     Args args;
     if (!parse(argc, argv, args)) {
-        std::fprintf(stderr,
-                     "usage: %s --device ipad|iphone|desktop --reference DIR --out DIR "
-                     "[--update] [SHOT...]\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s --device ipad|iphone|desktop|phone20x9|tablet4x3 --reference DIR --out DIR "
+            "[--update] [SHOT...]\n",
+            argv[0]);
         return 2;
     }
     for (const std::string& name : args.only) {

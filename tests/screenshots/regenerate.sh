@@ -11,7 +11,7 @@ root="$(cd "$here/../.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 cmake -S "$root" -B "$build" -DTGP_WERROR=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target tgp_screenshots
-for device in ipad iphone desktop; do
+for device in ipad iphone desktop phone20x9 tablet4x3; do
     if [ $# -eq 0 ]; then
         rm -f "$here/reference/$device"/*.png
     fi

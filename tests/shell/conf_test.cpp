@@ -55,5 +55,20 @@ TEST(ImageVariant, PixelsPerUnitIsTheTighterSide) {
     EXPECT_EQ(retina.imageSuffix, "@4x");
 }
 
+// One choice at start-up, for the largest the window may grow to on its display.
+TEST(ImageVariant, ADesktopWindowTakesThePicturesItsDisplayCanShowFullScreen) {
+    const DeviceInfo window{"Desktop", 1140, 640, "Linux", ""};
+    EXPECT_EQ(Conf::forDevice(window, 3840, 2160).imageSuffix, "@4x"); // 2160 / 310 = 7
+    EXPECT_EQ(Conf::forDevice(window, 1920, 1080).imageSuffix, "@4x"); // 3.5
+    EXPECT_EQ(Conf::forDevice(window, 1280, 720).imageSuffix, "@2x");  // 2.3
+    EXPECT_EQ(Conf::forDevice({"Desktop", 640, 360, "Linux", ""}, 1366, 768).imageSuffix, "@2x");
+    EXPECT_EQ(Conf::forDevice({"Desktop", 640, 360, "Linux", ""}).imageSuffix, "");
+    // Never fewer pixels than the window itself asks for, nor a different content area.
+    const Conf c = Conf::forDevice(window, 800, 450);
+    EXPECT_EQ(c.imageSuffix, "@2x");
+    EXPECT_EQ(c.contentWidth, 480);
+    EXPECT_EQ(c.contentHeight, 310);
+}
+
 } // namespace
 } // namespace tgp

@@ -192,14 +192,14 @@ void HeadlessPlatform::drawImage(const Image& image, const Rect& dst, float alph
     const auto* own = dynamic_cast<const HeadlessImage*>(&image);
     const auto kind =
         own != nullptr && own->isText() ? DrawCall::Kind::Text : DrawCall::Kind::Image;
-    building_.push_back({kind, image.source(), dst, alpha, {}});
+    building_.push_back({kind, image.source(), dst, alpha, {}, clip_});
 }
 
 void HeadlessPlatform::fillRect(const Rect& dst, Color color) {
     if (!visibleInClip(dst)) {
         return;
     }
-    building_.push_back({DrawCall::Kind::Rect, "", dst, color.a / 255.0f, color});
+    building_.push_back({DrawCall::Kind::Rect, "", dst, color.a / 255.0f, color, clip_});
 }
 
 void HeadlessPlatform::setClip(const std::optional<Rect>& clip) {

@@ -88,7 +88,8 @@ class HeadlessPlatform : public Platform {
         std::string source; // image path or text
         Rect rect;          // content units
         float alpha;
-        Color color; // of a Rect
+        Color color;              // of a Rect
+        std::optional<Rect> clip; // what of rect can show, when clipped
     };
     // Draw calls of the latest complete frame; calls wholly outside the clip are left out.
     std::vector<DrawCall> lastFrame;

@@ -16,7 +16,8 @@ const char* const kUsage =
     "  --screen WxH     pose with this physical screen in pixels; default the window's\n"
     "  --platform NAME  pose as this platform (e.g. iOS, Android); default the real one\n"
     "  --locale CC      pose with this country code (e.g. GB, US)\n"
-    "  --window WxH     open the window at this size; default 1140x640\n"
+    "  --window WxH     open the window at this size; default 60 % of the display's\n"
+    "                   width at 16:9, at least 1140x640 where that fits\n"
     "  --renderer R     draw with the graphics processor (gpu) or without (software);\n"
     "                   default auto: software on a Linux machine without one\n"
     "  --trace          write what the game does to the console\n"
@@ -73,6 +74,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                                             std::string& error) {
     CommandLine line;
     SdlOptions& o = line.platform;
+    o.fitDisplay = true;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
         if (flag == "--trace") {
@@ -117,6 +119,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             ok = parseSize(value, o.screenW, o.screenH);
         } else if (flag == "--window") {
             ok = parseSize(value, o.windowW, o.windowH);
+            o.fitDisplay = false;
         } else if (flag == "--renderer") {
             ok = parseRenderer(value, o.renderer);
         } else {

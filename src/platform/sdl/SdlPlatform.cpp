@@ -269,6 +269,16 @@ bool drawsInSoftware(RendererChoice choice, const std::string& platformName,
     return !fs::exists(fs::path(devDir) / "nvidiactl", ec);
 }
 
+void fitWindowToDisplay(int usableW, int usableH, int& w, int& h) {
+    if (usableW * 6 / 10 > w) {
+        w = usableW * 6 / 10;
+        h = w * 9 / 16;
+    }
+    const double fit = std::min({1.0, usableW * 0.9 / w, usableH * 0.9 / h});
+    w = static_cast<int>(w * fit);
+    h = static_cast<int>(h * fit);
+}
+
 std::string userDataDir() {
     // An empty variable is as good as none: HOME= must not put the records under the root.
     const auto variable = [](const char* name) -> std::string {
@@ -328,8 +338,13 @@ SdlPlatform::SdlPlatform(SdlOptions options)
     }
     try {
         // The game is landscape whatever it is asked for.
-        const int w = std::max(options_.windowW, options_.windowH);
-        const int h = std::min(options_.windowW, options_.windowH);
+        int w = std::max(options_.windowW, options_.windowH);
+        int h = std::min(options_.windowW, options_.windowH);
+        SDL_Rect usable{};
+        if (options_.fitDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
+            usable.h > 0) {
+            fitWindowToDisplay(usable.w, usable.h, w, h);
+        }
         software_ = drawsInSoftware(options_.renderer, SDL_GetPlatform());
         // Made for GL from the start: SDL would otherwise make the window again, shown,
         // when the renderer attaches.
@@ -513,6 +528,18 @@ int SdlPlatform::randomInt(int low, int high) {
 void SdlPlatform::setContentSize(float width, float height) {
     contentW_ = width;
     contentH_ = height;
+}
+
+void SdlPlatform::largestWindowPixels(int& width, int& height) const {
+    width = height = 0;
+    SDL_Rect bounds{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (options_.screenW > 0 || display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) {
+        return; // a posed screen is the whole screen
+    }
+    const float ratio = pixelsPerWindowPoint();
+    width = static_cast<int>(std::lround(static_cast<float>(bounds.w) * ratio));
+    height = static_cast<int>(std::lround(static_cast<float>(bounds.h) * ratio));
 }
 
 float SdlPlatform::pixelsPerContentUnit() const {

@@ -46,6 +46,9 @@ struct SdlOptions {
     std::optional<std::string> localeCountry; // unset: the user's preferred locale
     int windowW = 1140;
     int windowH = 640;
+    // Open the window at a size that suits its display instead (the desktop's default):
+    // 60 % of its usable width, 16:9, no smaller than windowW x windowH where that fits.
+    bool fitDisplay = false;
     // For scripted runs such as reference screenshots: time moves only when the loop waits
     // with nothing queued (as on the headless backend) and the random source is seeded, so
     // every frame can be repeated exactly.
@@ -59,9 +62,15 @@ struct SdlOptions {
 bool drawsInSoftware(RendererChoice choice, const std::string& platformName,
                      const std::string& devDir = "/dev");
 
+// The first window's size on a display whose usable area is usableW x usableH points:
+// w x h, grown to 60 % of that width at 16:9 when smaller, shrunk to 90 % of it either
+// way when larger.
+void fitWindowToDisplay(int usableW, int usableH, int& w, int& h);
+
 // Where the records live unless --data-dir says otherwise: the user's data folder
 // ($XDG_DATA_HOME, else ~/.local/share) under Orvane/TablesGrandPrix.
 std::string userDataDir();
+
 // Why the game has nowhere to show its window, or empty when it has: on a Linux desktop
 // with neither X nor Wayland named, SDL would otherwise draw off screen, unseen, until
 // killed. env reads the environment.
@@ -90,6 +99,8 @@ class SdlPlatform : public Platform {
     int randomInt(int low, int high) override;
     void setContentSize(float width, float height) override;
     float pixelsPerContentUnit() const override;
+    // The window's display in full, in pixels, when no screen is posed.
+    void largestWindowPixels(int& width, int& height) const override;
     ImagePtr loadImage(const std::string& path) override;
     using Platform::renderText;
     ImagePtr renderText(const std::string& text, const TextStyle& style, float& width,

@@ -20,6 +20,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <thread>
 
 namespace artgen {
@@ -201,20 +202,40 @@ void writeDesktopIcons(const std::vector<Picture>& pictures, const std::vector<s
     throw ArtError(ICON_FOLDER + "/" + ICON_NAME + ": the game's icon is in no manifest");
 }
 
+// A cropped picture is its template filled as for the picture it is cut from, with the
+// root viewBox moved to its window: inside the original's rectangle it is drawn exactly as
+// the original is.
+std::string fillCropped(Templates& templates, const Picture& p) {
+    Picture whole = p;
+    whole.width = p.ofWidth;
+    whole.height = p.ofHeight;
+    std::string svg = templates.fill(whole);
+    const std::string key = "viewBox=\"";
+    const std::size_t from = svg.find(key);
+    const std::size_t to = from == std::string::npos ? from : svg.find('"', from + key.size());
+    if (to == std::string::npos) {
+        throw ArtError(p.where() + ": a cropped picture needs the root viewBox");
+    }
+    std::ostringstream box;
+    box << p.atX * PLAIN_X << ' ' << p.atY * PLAIN_Y << ' ' << p.width * PLAIN_X << ' '
+        << p.height * PLAIN_Y;
+    svg.replace(from + key.size(), to - from - key.size(), box.str());
+    return svg;
+}
+
 void run(const fs::path& assets, const fs::path& templatesDir, const fs::path& out,
          const fs::path& sheetDir, const fs::path& iconDir) {
     if (!fs::is_directory(assets)) {
         throw ArtError(assets.string() + ": no such folder");
     }
     const std::vector<Picture> pictures = readManifests(assets, templatesDir);
-    const std::set<std::string> drawn = plannedOutputs(pictures);
-    const std::vector<fs::path> copied = handWrittenFiles(assets, drawn);
-
     Templates templates(templatesDir);
     std::vector<std::string> svgs;
     for (const auto& p : pictures) {
-        svgs.push_back(templates.fill(p));
+        svgs.push_back(p.cropped ? fillCropped(templates, p) : templates.fill(p));
     }
+    const std::set<std::string> drawn = plannedOutputs(pictures);
+    const std::vector<fs::path> copied = handWrittenFiles(assets, drawn);
 
     for (const auto& file : copied) {
         writeIfChanged(readBytes(assets / file), out / file);

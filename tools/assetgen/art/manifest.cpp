@@ -84,6 +84,23 @@ Picture readPicture(const json& entry, const std::string& folder, const std::str
         p.params[key] = paramText(value, where, key);
     }
     p.overName = overNameOf(entry, p.name, where);
+    if (entry.contains("crop")) {
+        const json& crop = entry["crop"];
+        const auto pair = [&crop](const char* key) {
+            const json& v = crop.is_object() ? crop.value(key, json()) : json();
+            return v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number();
+        };
+        if (!pair("of") || !pair("at") || crop["of"][0].get<double>() <= 0 ||
+            crop["of"][1].get<double>() <= 0) {
+            throw ArtError(where +
+                           ": 'crop' must be {\"of\": [w, h], \"at\": [x, y]}, w and h positive");
+        }
+        p.cropped = true;
+        p.ofWidth = crop["of"][0];
+        p.ofHeight = crop["of"][1];
+        p.atX = crop["at"][0];
+        p.atY = crop["at"][1];
+    }
     return p;
 }
 

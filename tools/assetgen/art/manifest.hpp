@@ -24,6 +24,13 @@ struct Picture {
     std::string templateName;
     double width = 0, height = 0; // design units
     std::map<std::string, std::string> params;
+    // "crop": {"of": [w, h], "at": [x, y]}: the template drawn as for a picture of w x h,
+    // seen through a window of this picture's size whose top-left lies at x, y of it (all
+    // in design units). A window larger than w x h, at negative x and y, shows what the
+    // template draws beyond its picture's edges: the scenery a screen continues into the
+    // letterbox bands.
+    bool cropped = false;
+    double ofWidth = 0, ofHeight = 0, atX = 0, atY = 0;
     std::string where() const { return folder + "/" + name; }
 };
 
