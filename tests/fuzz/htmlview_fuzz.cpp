@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     view->setScrollY(1e9f);
     frame();
 
-    // Allowed: a page the policy lets through that fits the view.
+    // The policy lets it through and the page fits (the fuzzed page itself may not).
     const bool allowed = readPage(package.string(), address).has_value();
     const std::string shown = view->page();
     if (view->load(address) != allowed || (!allowed && view->page() != shown)) {
