@@ -347,6 +347,12 @@ SdlPlatform::SdlPlatform(SdlOptions options)
             fitWindowToDisplay(usable.w, usable.h, w, h);
         }
         software_ = drawsInSoftware(options_.renderer, SDL_GetPlatform());
+        if (!software_) {
+            // Mesa's rasteriser on the processor wakes a thread per core at every flush,
+            // which costs far more than it saves on frames that change a few small parts.
+            // A graphics device's driver ignores it; a value set outside wins.
+            setenv("LP_NUM_THREADS", "0", 0);
+        }
         // Made for GL from the start: SDL would otherwise make the window again, shown,
         // when the renderer attaches.
         const Uint32 gl = software_ ? 0 : SDL_WINDOW_OPENGL;
