@@ -1,7 +1,11 @@
 #include "shell/App.hpp"
 
 #include "platform/Analytics.hpp"
-#include "platform/Platform.hpp"
+#include "platform/Clock.hpp"
+#include "platform/Folders.hpp"
+#include "platform/Input.hpp"
+#include "platform/Renderer.hpp"
+#include "platform/System.hpp"
 #include "platform/files.hpp"
 #include "records/database.hpp"
 #include "shell/Images.hpp"
@@ -29,33 +33,34 @@ constexpr int MAX_EVENTS_PER_STEP = 64;
 // The touch a key's tap is made of: the mouse is 0 and fingers count up from 1.
 constexpr std::int64_t KEY_TOUCH_ID = -2;
 
-Conf configure(Platform& platform) {
+Conf configure(Renderer& renderer, const System& system) {
     int largestW = 0, largestH = 0;
-    platform.largestWindowPixels(largestW, largestH);
-    Conf conf = Conf::forDevice(platform.device(), largestW, largestH);
-    platform.setContentSize(conf.contentWidth, conf.contentHeight);
+    renderer.largestWindowPixels(largestW, largestH);
+    Conf conf = Conf::forDevice(system.device(), largestW, largestH);
+    renderer.setContentSize(conf.contentWidth, conf.contentHeight);
     return conf;
 }
 
-std::string databasePath(const Platform& platform) {
-    ensureDirectory(platform.documentsDir());
-    return platform.documentsDir() + "/maths.sqlite";
+std::string databasePath(const Folders& folders) {
+    ensureDirectory(folders.documentsDir());
+    return folders.documentsDir() + "/maths.sqlite";
 }
 
 } // namespace
 
 struct App::Impl {
-    Impl(Platform& p, Analytics& a, AppOptions o)
-        : platform(p), analytics(a), options(std::move(o)), conf(configure(p)),
-          images(p, conf.imageSuffix), timers([&p] { return p.nowMs(); }),
+    Impl(const Platform& p, Analytics& a, AppOptions o)
+        : platform(p), analytics(a), options(std::move(o)), conf(configure(p.renderer, p.system)),
+          images(p.renderer, conf.imageSuffix),
+          timers([&clock = p.clock] { return clock.nowMs(); }),
           trace(
-              options.trace, [&p] { return p.nowMs(); }, options.traceSink),
-          sound(p), settings(Settings::load(p)),
-          db(databasePath(p)), ctx{p, a, db, conf, images, timers, sound, settings, trace},
+              options.trace, [&clock = p.clock] { return clock.nowMs(); }, options.traceSink),
+          sound(p.audio), settings(Settings::load(p.folders)),
+          db(databasePath(p.folders)), ctx{p, a, db, conf, images, timers, sound, settings, trace},
           scenes(ctx), keys(scenes, conf.contentWidth), notice(ctx, scenes.stage()) {
         ctx.scenes = &scenes;
         db.setStoreFailureHandler([this](const std::string& line) { notice.show(line); });
-        const int hz = p.refreshRateHz();
+        const int hz = p.renderer.refreshRateHz();
         frameMs = static_cast<std::uint64_t>(1000 / (hz > 0 ? hz : 60));
         trace.line("conf " + std::to_string(static_cast<int>(conf.contentWidth)) + "x" +
                    std::to_string(static_cast<int>(conf.contentHeight)) + " images '" +
@@ -65,7 +70,7 @@ struct App::Impl {
         }
     }
 
-    Platform& platform;
+    Platform platform;
     Analytics& analytics;
     AppOptions options;
     Conf conf;
@@ -96,7 +101,7 @@ struct App::Impl {
         };
         merge(scenes.nextDeadline());
         if (const TextField* field = scenes.stage().textInputTarget) {
-            merge(field->nextCaretChange(platform.nowMs()));
+            merge(field->nextCaretChange(platform.clock.nowMs()));
         }
         if (scenes.stage().dirty() || scenes.stage().unseenChange()) {
             merge(lastFrame ? *lastFrame + frameMs : 0);
@@ -104,7 +109,7 @@ struct App::Impl {
         if (!deadline) {
             return maxWaitMs;
         }
-        const std::uint64_t now = platform.nowMs();
+        const std::uint64_t now = platform.clock.nowMs();
         const std::uint64_t wait = *deadline > now ? *deadline - now : 0;
         const auto capped =
             static_cast<int>(std::min<std::uint64_t>(wait, std::numeric_limits<int>::max()));
@@ -213,7 +218,7 @@ struct App::Impl {
 
     void drawIfDue() {
         Stage& stage = scenes.stage();
-        const std::uint64_t now = platform.nowMs();
+        const std::uint64_t now = platform.clock.nowMs();
         if (const TextField* field = stage.textInputTarget; field && field->caretStale(now)) {
             stage.setDirty();
         }
@@ -228,11 +233,11 @@ struct App::Impl {
             return;
         }
         const auto started = std::chrono::steady_clock::now();
-        platform.beginFrame();
-        stage.draw(platform, 0, 0, 1);
-        const Presented shown = platform.endFrame();
+        platform.renderer.beginFrame();
+        stage.draw(platform.renderer, 0, 0, 1);
+        const Presented shown = platform.renderer.endFrame();
         stage.clearDirty();
-        stage.pixelMap = platform.pixelMap();
+        stage.pixelMap = platform.renderer.pixelMap();
         if (shown.pixels > 0 && options.frameTimes) {
             const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
                                 std::chrono::steady_clock::now() - started)
@@ -245,7 +250,7 @@ struct App::Impl {
         // would otherwise hold every picture they ever showed.
         if (!scenes.transitioning() && scenes.departures() != departuresReleased) {
             departuresReleased = scenes.departures();
-            platform.releaseUndrawnPictures();
+            platform.renderer.releaseUndrawnPictures();
         }
         if (!lastFrame) {
             trace.line("first frame");
@@ -254,7 +259,7 @@ struct App::Impl {
     }
 };
 
-App::App(Platform& platform, Analytics& analytics, AppOptions options)
+App::App(const Platform& platform, Analytics& analytics, AppOptions options)
     : impl_(std::make_unique<Impl>(platform, analytics, std::move(options))) {}
 
 App::~App() = default;
@@ -270,15 +275,16 @@ SceneManager& App::scenes() {
 void App::start() {
     Impl& m = *impl_;
     m.trace.line("start hideStatusBar");
-    m.platform.hideStatusBar();
+    m.platform.system.hideStatusBar();
     // What a kill during an atomic write left behind is of no use to anyone.
-    for (const std::string& dir : {m.platform.documentsDir(), m.platform.cachesDir(),
-                                   m.platform.documentsDir() + "/backups"}) {
+    for (const std::string& dir :
+         {m.platform.folders.documentsDir(), m.platform.folders.cachesDir(),
+          m.platform.folders.documentsDir() + "/backups"}) {
         removeStaleTempFiles(dir);
     }
     m.trace.line("start loadDB");
     m.db.loadDB();
-    m.scenes.stage().pixelMap = m.platform.pixelMap();
+    m.scenes.stage().pixelMap = m.platform.renderer.pixelMap();
     m.trace.line("start gotoScene home");
     m.scenes.gotoScene("home", Effect::None, 0);
     m.scenes.applyPending();
@@ -296,7 +302,7 @@ void App::offerBackup() {
         return;
     }
     const std::string day = std::filesystem::path(*backup).stem().string().substr(6);
-    const int id = m.platform.showAlert(
+    const int id = m.platform.system.showAlert(
         "Records", "The records file is damaged. Start again from the copy of " + day + "?",
         {"Use the copy", "Not now"});
     m.ctx.alertHandlers[id] = [&m](const Event& e) {
@@ -309,12 +315,12 @@ void App::offerBackup() {
 bool App::step(int maxWaitMs) {
     Impl& m = *impl_;
     Event e;
-    bool got = !m.quit && m.platform.waitEvent(e, m.timeout(maxWaitMs));
+    bool got = !m.quit && m.platform.input.waitEvent(e, m.timeout(maxWaitMs));
     for (int n = 0; got && !m.quit; ++n) {
         m.guarded("event", [&] { m.handle(e); });
         // Each event sees the screens its predecessors asked for.
         m.runDue();
-        got = n + 1 < MAX_EVENTS_PER_STEP && m.platform.waitEvent(e, 0);
+        got = n + 1 < MAX_EVENTS_PER_STEP && m.platform.input.waitEvent(e, 0);
     }
     m.runDue();
     m.drawIfDue();

@@ -12,7 +12,6 @@
 
 namespace tgp {
 
-class Platform;
 class Analytics;
 
 struct AppOptions {
@@ -28,7 +27,7 @@ struct AppOptions {
 
 class App {
   public:
-    App(Platform& platform, Analytics& analytics, AppOptions options);
+    App(const Platform& platform, Analytics& analytics, AppOptions options);
     ~App();
 
     Context& context();

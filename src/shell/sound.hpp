@@ -9,7 +9,7 @@
 
 namespace tgp {
 
-class Platform;
+class Audio;
 class Analytics;
 struct Context;
 
@@ -17,7 +17,7 @@ inline constexpr int MUSIC_CHANNEL = 1;
 
 class Sound {
   public:
-    explicit Sound(Platform& platform);
+    explicit Sound(Audio& audio);
     void playSound(const std::string& name);           // dropped while muted
     void playBackgroundSound(const std::string& name); // from its start, looping
     void playBackgroundSoundMute();                    // stops the tune
@@ -31,7 +31,7 @@ class Sound {
     std::weak_ptr<DisplayObject> leavingSoundButton;
 
   private:
-    Platform& platform_;
+    Audio& audio_;
     bool tunePlaying_ = false;
 };
 
