@@ -53,7 +53,7 @@ void fillScreen(Context& ctx, Group& root) {
         root.insert(pic);
     }
     for (int i = 0; i < 10; ++i) {
-        root.insert(std::make_shared<Text>(ctx.platform, "7 x " + std::to_string(i + 1),
+        root.insert(std::make_shared<Text>(ctx.renderer, "7 x " + std::to_string(i + 1),
                                            TextStyle{"Futura-Medium", 16}));
         root.children().back()->setPosition(static_cast<float>(i) * w / 10, h * 0.85f);
     }
@@ -71,7 +71,7 @@ struct BenchApp {
     App& app = game.app();
     Context& ctx = app.context();
     std::shared_ptr<Group> screen = std::make_shared<Group>();
-    explicit BenchApp(Platform& platform) : game(platform, analytics, {}) {
+    explicit BenchApp(const Platform& platform) : game(platform, analytics, {}) {
         fillScreen(ctx, *screen);
         app.scenes().stage().insert(screen);
         app.step(0); // the first frame

@@ -1,7 +1,8 @@
 #include "game/Game.hpp"
 
 #include "platform/Analytics.hpp"
-#include "platform/Platform.hpp"
+#include "platform/Folders.hpp"
+#include "platform/System.hpp"
 #include "platform/files.hpp"
 #include "shell/Context.hpp"
 #include "shell/Settings.hpp"
@@ -17,15 +18,15 @@ namespace {
 
 constexpr const char* firstScene = "home";
 
-std::string databasePath(const Platform& platform) {
-    ensureDirectory(platform.documentsDir());
-    return platform.documentsDir() + "/maths.sqlite";
+std::string databasePath(const Folders& folders) {
+    ensureDirectory(folders.documentsDir());
+    return folders.documentsDir() + "/maths.sqlite";
 }
 
 } // namespace
 
-Game::Game(Platform& platform, Analytics& analytics, AppOptions options)
-    : platform_(platform), analytics_(analytics), db_(databasePath(platform)),
+Game::Game(const Platform& platform, Analytics& analytics, AppOptions options)
+    : platform_(platform), analytics_(analytics), db_(databasePath(platform.folders)),
       app_(platform, analytics, db_, std::move(options)) {
     db_.setStoreFailureHandler([this](const std::string& line) { app_.notify(line); });
     app_.context().sound.buttonPlace = {.folder = "home",
@@ -36,10 +37,11 @@ Game::Game(Platform& platform, Analytics& analytics, AppOptions options)
 void Game::start() {
     Trace& trace = app_.context().trace;
     trace.line("start hideStatusBar");
-    platform_.hideStatusBar();
+    platform_.system.hideStatusBar();
     // What a kill during an atomic write left behind is of no use to anyone.
+    const Folders& folders = platform_.folders;
     for (const std::string& dir :
-         {platform_.documentsDir(), platform_.cachesDir(), platform_.documentsDir() + "/backups"}) {
+         {folders.documentsDir(), folders.cachesDir(), folders.documentsDir() + "/backups"}) {
         removeStaleTempFiles(dir);
     }
     trace.line("start loadDB");
@@ -59,7 +61,7 @@ void Game::offerBackup() {
         return;
     }
     const std::string day = std::filesystem::path(*backup).stem().string().substr(6);
-    const int id = platform_.showAlert(
+    const int id = platform_.system.showAlert(
         "Records", "The records file is damaged. Start again from the copy of " + day + "?",
         {"Use the copy", "Not now"});
     app_.context().alertHandlers[id] = [this](const Event& e) {

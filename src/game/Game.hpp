@@ -1,12 +1,12 @@
 #pragma once
 // This game on the engine: its records, its first screen and its start-up sequence.
 
+#include "platform/Platform.hpp"
 #include "records/database.hpp"
 #include "shell/App.hpp"
 
 namespace tgp {
 
-class Platform;
 class Analytics;
 class SceneManager;
 
@@ -16,7 +16,7 @@ void registerScreens(SceneManager& scenes);
 class Game {
   public:
     // options.screens says which screens there are: registerScreens, or a test's own.
-    Game(Platform& platform, Analytics& analytics, AppOptions options);
+    Game(const Platform& platform, Analytics& analytics, AppOptions options);
 
     App& app() { return app_; }
     // Start-up in its order: status bar, loadDB, home without transition, analytics.
@@ -26,7 +26,7 @@ class Game {
   private:
     void offerBackup();
 
-    Platform& platform_;
+    Platform platform_;
     Analytics& analytics_;
     Database db_;
     App app_; // its screens go before the records they use

@@ -12,7 +12,6 @@
 
 namespace tgp {
 
-class Platform;
 class Analytics;
 class Database;
 
@@ -29,7 +28,7 @@ struct AppOptions {
 
 class App {
   public:
-    App(Platform& platform, Analytics& analytics, Database& db, AppOptions options);
+    App(const Platform& platform, Analytics& analytics, Database& db, AppOptions options);
     ~App();
 
     Context& context();

@@ -9,7 +9,7 @@
 
 namespace tgp {
 
-class Platform;
+class Audio;
 class Analytics;
 struct Context;
 
@@ -25,7 +25,7 @@ struct SoundButtonPlace {
 
 class Sound {
   public:
-    explicit Sound(Platform& platform);
+    explicit Sound(Audio& audio);
     void playSound(const std::string& name);           // dropped while muted
     void playBackgroundSound(const std::string& name); // from its start, looping
     void playBackgroundSoundMute();                    // stops the tune
@@ -40,7 +40,7 @@ class Sound {
     std::weak_ptr<DisplayObject> leavingSoundButton;
 
   private:
-    Platform& platform_;
+    Audio& audio_;
     bool tunePlaying_ = false;
 };
 
