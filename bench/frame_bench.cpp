@@ -2,10 +2,10 @@
 // objects drawn, one of them moved, and a step of the loop when nothing has changed,
 // which must draw nothing.
 
+#include "game/Game.hpp"
 #include "platform/Analytics.hpp"
 #include "platform/headless/HeadlessPlatform.hpp"
 #include "platform/sdl/SdlPlatform.hpp"
-#include "shell/App.hpp"
 #include "shell/Context.hpp"
 #include "shell/Images.hpp"
 #include "shell/conf.hpp"
@@ -66,12 +66,14 @@ void fillScreen(Context& ctx, Group& root) {
     }
 }
 
+// The game's services and loop without its screens.
 struct BenchApp {
     RecordingAnalytics analytics;
-    App app;
+    Game game;
+    App& app = game.app();
     Context& ctx = app.context();
     std::shared_ptr<Group> screen = std::make_shared<Group>();
-    explicit BenchApp(const Platform& platform) : app(platform, analytics, {}) {
+    explicit BenchApp(const Platform& platform) : game(platform, analytics, {}) {
         fillScreen(ctx, *screen);
         app.scenes().stage().insert(screen);
         app.step(0); // the first frame

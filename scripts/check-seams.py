@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Fails, naming the chain, when a logic module reaches a drawing or device header.
+"""Fails, naming the chain, when a module reaches a header of a layer it must not know.
 
 The race, the answers and the players' records run whole in tests without a window; they
 may use the clock and the folders, never the renderer, input, audio, the device or a
-backend. Includes are followed through the project's own headers.
+backend. The shell is an engine: it knows nothing of the game's records or screens.
+Includes are followed through the project's own headers.
 """
 import fnmatch
 import re
@@ -26,6 +27,10 @@ RULES = [
             "shell/Display.hpp",
             "<SDL*",
         ],
+    ),
+    (
+        ["shell/*"],
+        ["records/*", "players/*", "race/*", "progression/*", "help/*", "parents/*", "game/*"],
     ),
 ]
 
@@ -70,7 +75,7 @@ def main():
                 if chain:
                     bad.append(" -> ".join(chain))
     if bad:
-        print("a logic module reaches a drawing or device header:", file=sys.stderr)
+        print("a module reaches a header of a layer it must not know:", file=sys.stderr)
         for line in bad:
             print("  " + line, file=sys.stderr)
         return 1

@@ -1,13 +1,10 @@
 #include "shell/App.hpp"
 
-#include "platform/Analytics.hpp"
 #include "platform/Clock.hpp"
 #include "platform/Folders.hpp"
 #include "platform/Input.hpp"
 #include "platform/Renderer.hpp"
 #include "platform/System.hpp"
-#include "platform/files.hpp"
-#include "records/database.hpp"
 #include "shell/Images.hpp"
 #include "shell/Keys.hpp"
 #include "shell/Notice.hpp"
@@ -19,7 +16,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <utility>
@@ -41,25 +37,20 @@ Conf configure(Renderer& renderer, const System& system) {
     return conf;
 }
 
-std::string databasePath(const Folders& folders) {
-    ensureDirectory(folders.documentsDir());
-    return folders.documentsDir() + "/maths.sqlite";
-}
-
 } // namespace
 
 struct App::Impl {
-    Impl(const Platform& p, Analytics& a, AppOptions o)
-        : platform(p), analytics(a), options(std::move(o)), conf(configure(p.renderer, p.system)),
+    Impl(const Platform& p, Analytics& a, Database& db, AppOptions o)
+        : platform(p), options(std::move(o)), conf(configure(p.renderer, p.system)),
           images(p.renderer, conf.imageSuffix),
           timers([&clock = p.clock] { return clock.nowMs(); }),
           trace(
               options.trace, [&clock = p.clock] { return clock.nowMs(); }, options.traceSink),
-          sound(p.audio), settings(Settings::load(p.folders)),
-          db(databasePath(p.folders)), ctx{p, a, db, conf, images, timers, sound, settings, trace},
+          sound(p.audio),
+          settings(Settings::load(p.folders)), ctx{p,      a,     db,       conf, images,
+                                                   timers, sound, settings, trace},
           scenes(ctx), keys(scenes, conf.contentWidth), notice(ctx, scenes.stage()) {
         ctx.scenes = &scenes;
-        db.setStoreFailureHandler([this](const std::string& line) { notice.show(line); });
         const int hz = p.renderer.refreshRateHz();
         frameMs = static_cast<std::uint64_t>(1000 / (hz > 0 ? hz : 60));
         trace.line("conf " + std::to_string(static_cast<int>(conf.contentWidth)) + "x" +
@@ -71,7 +62,6 @@ struct App::Impl {
     }
 
     Platform platform;
-    Analytics& analytics;
     AppOptions options;
     Conf conf;
     Images images;
@@ -79,7 +69,6 @@ struct App::Impl {
     Trace trace;
     Sound sound;
     Settings settings;
-    Database db;
     Context ctx;
     SceneManager scenes; // its screens go before the services they use
     KeyFocus keys;
@@ -259,8 +248,8 @@ struct App::Impl {
     }
 };
 
-App::App(const Platform& platform, Analytics& analytics, AppOptions options)
-    : impl_(std::make_unique<Impl>(platform, analytics, std::move(options))) {}
+App::App(const Platform& platform, Analytics& analytics, Database& db, AppOptions options)
+    : impl_(std::make_unique<Impl>(platform, analytics, db, std::move(options))) {}
 
 App::~App() = default;
 
@@ -272,44 +261,15 @@ SceneManager& App::scenes() {
     return impl_->scenes;
 }
 
-void App::start() {
+void App::showFirstScene(const std::string& name) {
     Impl& m = *impl_;
-    m.trace.line("start hideStatusBar");
-    m.platform.system.hideStatusBar();
-    // What a kill during an atomic write left behind is of no use to anyone.
-    for (const std::string& dir :
-         {m.platform.folders.documentsDir(), m.platform.folders.cachesDir(),
-          m.platform.folders.documentsDir() + "/backups"}) {
-        removeStaleTempFiles(dir);
-    }
-    m.trace.line("start loadDB");
-    m.db.loadDB();
     m.scenes.stage().pixelMap = m.platform.renderer.pixelMap();
-    m.trace.line("start gotoScene home");
-    m.scenes.gotoScene("home", Effect::None, 0);
+    m.scenes.gotoScene(name, Effect::None, 0);
     m.scenes.applyPending();
-    offerBackup();
-    m.trace.line("start analytics init");
-    m.analytics.init(m.settings.analyticsKey, "flurry");
 }
 
-// A damaged records file is kept as it is; a parent may start again from the newest good
-// copy, and nothing changes until they say so.
-void App::offerBackup() {
-    Impl& m = *impl_;
-    const std::optional<std::string> backup = m.db.backupToOffer();
-    if (!backup) {
-        return;
-    }
-    const std::string day = std::filesystem::path(*backup).stem().string().substr(6);
-    const int id = m.platform.system.showAlert(
-        "Records", "The records file is damaged. Start again from the copy of " + day + "?",
-        {"Use the copy", "Not now"});
-    m.ctx.alertHandlers[id] = [&m](const Event& e) {
-        if (e.buttonIndex == 1 && m.db.startFromBackup()) {
-            m.scenes.gotoScene("home", Effect::None, 0);
-        }
-    };
+void App::notify(const std::string& line) {
+    impl_->notice.show(line);
 }
 
 bool App::step(int maxWaitMs) {
@@ -328,7 +288,7 @@ bool App::step(int maxWaitMs) {
 }
 
 int App::run() {
-    // A home that cannot be built has said why; a window with nothing to press is no game.
+    // A first scene that cannot be built has said why; a window with nothing to press is no game.
     if (impl_->scenes.failed()) {
         return 1;
     }

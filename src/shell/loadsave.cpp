@@ -28,8 +28,8 @@ std::string writableDirectory(const Folders& folders, std::optional<BaseDir> dir
     throw std::invalid_argument(refusal);
 }
 
-// Left on disk as it is, for whoever wants to look, and said once per file and run: home
-// reads its file after every overlay while the change flag is up.
+// Left on disk as it is, for whoever wants to look, and said once per file and run: a
+// screen may read its file after every overlay.
 void sayDamaged(const std::string& path) {
     static std::set<std::string> said;
     if (said.insert(path).second) {

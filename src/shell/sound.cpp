@@ -56,12 +56,12 @@ std::shared_ptr<DisplayObject> buildSoundButton(Context& ctx, Group& parent) {
             shown->removeSelf();
         }
     }
-    LayoutTable home;
-    buildLayoutFromFile(ctx.folders, "home", home);
-    const std::string key = "sound_on_button_default";
+    const SoundButtonPlace& place = ctx.sound.buttonPlace;
+    LayoutTable layout;
+    buildLayoutFromFile(ctx.folders, place.folder, layout);
     const bool on = ctx.sound.getMuteStatus() == 1;
-    auto button =
-        newPicture(ctx, parent, "home", home, key, on ? key : "sound_muted_button_default");
+    auto button = newPicture(ctx, parent, place.folder, layout, place.key,
+                             on ? place.key : place.mutedPicture);
     DisplayObject* self = button.get();
     button->setTapHandler([&ctx, self] {
         ctx.analytics.logEvent(ctx.sound.getMuteStatus() == 1 ? "Sound off" : "Sound on");
