@@ -3,6 +3,7 @@
 #include "platform/Analytics.hpp"
 #include "platform/Platform.hpp"
 #include "platform/files.hpp"
+#include "platform/warn.hpp"
 #include "records/database.hpp"
 #include "shell/Images.hpp"
 #include "shell/Keys.hpp"
@@ -202,7 +203,7 @@ struct App::Impl {
         try {
             f();
         } catch (const AssetError& e) {
-            std::cerr << "tgp: " << what << ": " << e.what() << '\n';
+            warn(std::string(what) + ": " + e.what());
         }
     }
 
