@@ -436,20 +436,6 @@ const KeyTargets* SceneManager::keys(const std::string& name) const {
     return it == impl_->keys.end() ? nullptr : &it->second;
 }
 
-namespace {
-const char* effectName(Effect effect) {
-    switch (effect) {
-    case Effect::Fade:
-        return "fade";
-    case Effect::CrossFade:
-        return "crossFade";
-    case Effect::None:
-        break;
-    }
-    return "none";
-}
-} // namespace
-
 void SceneManager::gotoScene(const std::string& name, Effect effect, int ms, Params params) {
     impl_->ctx.trace.line("goto " + name + " " + effectName(effect) + " " + std::to_string(ms));
     impl_->queue.push_back({Request::Op::Goto, name, effect, ms, false, std::move(params)});
