@@ -63,7 +63,7 @@ class ChangeUser : public PlayerOverlay {
     void confirmChangeUser() {
         nav();
         const PlayerChoice chosen = players_.shown();
-        tgp::confirmChangeUser(ctx.db, ctx.platform, chosen, openedFor_, kept_);
+        tgp::confirmChangeUser(ctx.db, ctx.folders, chosen, openedFor_, kept_);
         flagOpener();
         navigate(*ctx.scenes, Nav::ChangeUserOk,
                  {{"selectedUser", chosen.name}, {"selectedUserImage", chosen.image}});

@@ -43,7 +43,7 @@ class DeleteUser : public PlayerOverlay {
 
     void onDelete() {
         nav();
-        const bool playersRemain = tgp::onDelete(ctx.db, ctx.platform, player_);
+        const bool playersRemain = tgp::onDelete(ctx.db, ctx.folders, player_);
         ctx.analytics.logEvent("Delete user");
         if (playersRemain) {
             navigate(*ctx.scenes, Nav::DeleteUserDelete, {{"parent_scene", this}});

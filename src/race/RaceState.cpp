@@ -1,7 +1,7 @@
 #include "race/RaceState.hpp"
 
 #include "navigation/table.hpp"
-#include "platform/Platform.hpp"
+#include "platform/Clock.hpp"
 #include "progression/rules.hpp"
 #include "questions/timeformat.hpp"
 #include "records/database.hpp"
@@ -39,7 +39,7 @@ OverlayRequest overlayOf(Nav nav) {
 
 } // namespace
 
-RaceState::RaceState(const Database& db, Timers& timers, Platform& random, RaceView& view,
+RaceState::RaceState(const Database& db, Timers& timers, Clock& random, RaceView& view,
                      ColourCursor& colours)
     : db_(db), answerLog_(db), timers_(timers), random_(random), view_(view), colours_(colours),
       questionSet_(&getQuestionSet(currentOrder_, currentLevel_, roundNum_)) {}
