@@ -2,10 +2,10 @@
 // objects drawn, one of them moved, and a step of the loop when nothing has changed,
 // which must draw nothing.
 
+#include "game/Game.hpp"
 #include "platform/Analytics.hpp"
 #include "platform/headless/HeadlessPlatform.hpp"
 #include "platform/sdl/SdlPlatform.hpp"
-#include "shell/App.hpp"
 #include "shell/Context.hpp"
 #include "shell/Images.hpp"
 #include "shell/conf.hpp"
@@ -53,7 +53,7 @@ void fillScreen(Context& ctx, Group& root) {
         root.insert(pic);
     }
     for (int i = 0; i < 10; ++i) {
-        root.insert(std::make_shared<Text>(ctx.platform, "7 x " + std::to_string(i + 1),
+        root.insert(std::make_shared<Text>(ctx.renderer, "7 x " + std::to_string(i + 1),
                                            TextStyle{"Futura-Medium", 16}));
         root.children().back()->setPosition(static_cast<float>(i) * w / 10, h * 0.85f);
     }
@@ -64,12 +64,14 @@ void fillScreen(Context& ctx, Group& root) {
     }
 }
 
+// The game's services and loop without its screens.
 struct BenchApp {
     RecordingAnalytics analytics;
-    App app;
+    Game game;
+    App& app = game.app();
     Context& ctx = app.context();
     std::shared_ptr<Group> screen = std::make_shared<Group>();
-    explicit BenchApp(Platform& platform) : app(platform, analytics, {}) {
+    explicit BenchApp(const Platform& platform) : game(platform, analytics, {}) {
         fillScreen(ctx, *screen);
         app.scenes().stage().insert(screen);
         app.step(0); // the first frame

@@ -39,7 +39,7 @@ void BM_OpenPageAtTheLimits(benchmark::State& state) {
     std::filesystem::create_directories(package.path() / "html");
     test::writeBytes(package.path() / "html/page.html", page(static_cast<int>(state.range(0))));
     HeadlessPlatform platform{{package.path().string(), documents.path().string()}};
-    HtmlView view(platform, "", {0, 0, 300, 200});
+    HtmlView view(platform, platform, "", {0, 0, 300, 200});
     for (auto _ : state) {
         benchmark::DoNotOptimize(view.load("html/page.html"));
     }

@@ -1,6 +1,7 @@
 # `cmake --install` and the .deb: the binary in games/, its assets in share/tables-gp/, where
 # the game looks for them relative to the binary. The fonts stay in their own packages: the
-# package holds links to them and depends on those packages.
+# package holds links to them and depends on those packages. Faces the build narrows are
+# its own files.
 include(GNUInstallDirs)
 set(tgp_id com.orvane.TablesGrandPrix)
 set(tgp_assets_dest ${CMAKE_INSTALL_DATADIR}/tables-gp/assets)
@@ -21,6 +22,8 @@ foreach(link IN LISTS tgp_font_links)
     file(CREATE_LINK ${relative} ${tgp_link_dir}/${name} SYMBOLIC)
 endforeach()
 install(DIRECTORY ${tgp_link_dir}/ DESTINATION ${tgp_assets_dest}/fonts)
+get_property(tgp_font_files GLOBAL PROPERTY TGP_FONT_FILES)
+install(FILES ${tgp_font_files} DESTINATION ${tgp_assets_dest}/fonts)
 
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${tgp_id}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -6,13 +6,14 @@
 # package checks add. --list prints the set, one a line.
 set -euo pipefail
 
-# Building and running the game, its pictures, sounds and fonts.
+# Building and running the game, its pictures, sounds and fonts (fontTools narrows one).
 play=(g++ make cmake pkg-config
       libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
       libsqlite3-dev nlohmann-json3-dev liblitehtml-dev libgumbo-dev
       librsvg2-dev libcairo2-dev libpng-dev libimagequant-dev
       fonts-league-spartan fonts-urw-base35 fonts-dseg
-      fonts-noto-color-emoji fonts-dejavu-core fonts-lohit-deva fonts-wqy-microhei)
+      fonts-noto-color-emoji fonts-dejavu-core fonts-lohit-deva fonts-wqy-microhei
+      python3-fonttools)
 # Making the .deb: its library dependencies come from dpkg-shlibdeps.
 package=(dpkg-dev file)
 # The browser build: emscripten, Debian's source packages of the C libraries (SQLite's

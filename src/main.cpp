@@ -2,11 +2,11 @@
 // SIGINT and SIGTERM arrive as a quit event (SDL's own handlers), so the loop ends and
 // everything is closed in order.
 
+#include "game/Game.hpp"
 #include "platform/Analytics.hpp"
 #include "platform/sdl/CommandLine.hpp"
 #include "platform/sdl/DataFolderLock.hpp"
 #include "records/backups.hpp"
-#include "shell/App.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -97,12 +97,12 @@ int main(int argc, char** argv) {
         tgp::SdlPlatform platform(options);
         platform.raiseOnRequest();
         tgp::FileAnalytics analytics(platform.cachesDir() + "/analytics.jsonl");
-        tgp::App app(platform, analytics,
-                     tgp::AppOptions{.trace = line->trace,
-                                     .screens = tgp::registerScreens,
-                                     .frameTimes = line->frameTimes});
-        app.start();
-        return app.run();
+        tgp::Game game(platform, analytics,
+                       tgp::AppOptions{.trace = line->trace,
+                                       .screens = tgp::registerScreens,
+                                       .frameTimes = line->frameTimes});
+        game.start();
+        return game.run();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tables-gp: %s\n", e.what());
         return 1;

@@ -1,9 +1,9 @@
 #include "help/screens.hpp"
+#include "game/Game.hpp"
 #include "parents/screens.hpp"
 #include "players/screens.hpp"
 #include "progression/screens.hpp"
 #include "race/screens.hpp"
-#include "shell/App.hpp"
 
 #include <string>
 #include <vector>

@@ -12,7 +12,7 @@ HelpPicture::HelpPicture(Context& ctx, std::string name, std::string picture, Le
 void HelpPicture::create(const Params& params) {
     params_ = params;
     LayoutTable layout;
-    buildLayoutFromFile(ctx.platform, this->name(), layout);
+    buildLayoutFromFile(ctx.folders, this->name(), layout);
     auto shown = newPicture(ctx, view(), this->name(), layout, picture_);
     // The first event that reaches the picture acts, once; none passes beneath it, not
     // even the rest of a touch that outlives the screen.

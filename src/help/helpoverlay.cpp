@@ -55,7 +55,7 @@ std::shared_ptr<DisplayObject> HelpOverlay::parentsPressedLook() {
 
 void HelpOverlay::create(const Params& params) {
     currentPlayer_ = paramString(params, "selectedUser");
-    buildLayoutFromFile(ctx.platform, FOLDER, layout_);
+    buildLayoutFromFile(ctx.folders, FOLDER, layout_);
     newPicture(ctx, view(), FOLDER, layout_, "background");
     showWebFile("html/info-help.html");
     newPicture(ctx, view(), FOLDER, layout_, "background_white");
@@ -80,7 +80,7 @@ void HelpOverlay::create(const Params& params) {
         };
         const Rect r = button->rect();
         TextStyle style{"Helvetica-Bold", 10.9f, BLACK, Align::Left, r.w * TEXT_PART, 0};
-        auto text = std::make_shared<Text>(ctx.platform, page.text, style);
+        auto text = std::make_shared<Text>(ctx.renderer, page.text, style);
         text->name = std::string(page.id) + "_txt";
         text->setPosition(r.x + r.w * TEXT_INSET, r.y + (r.h - text->height()) / 2);
         view().add(text);
@@ -104,7 +104,8 @@ void HelpOverlay::exit() {
 
 void HelpOverlay::showWebFile(const std::string& path) {
     const Rect area = toContent(ctx.conf, layoutEntry(layout_, "background_webView"));
-    web_ = nativeLayer().add(std::make_shared<HtmlView>(ctx.platform, ctx.images.suffix(), area));
+    web_ = nativeLayer().add(
+        std::make_shared<HtmlView>(ctx.renderer, ctx.folders, ctx.images.suffix(), area));
     web_->load(path);
 }
 

@@ -1,5 +1,6 @@
 #include "help/htmlview.hpp"
 
+#include "platform/Folders.hpp"
 #include "platform/files.hpp"
 
 #include <litehtml/litehtml.h>
@@ -97,17 +98,17 @@ Color toColor(const litehtml::web_color& c, float alpha) {
 
 } // namespace
 
-// litehtml's window onto the platform. Positions it hands over are relative to the
+// litehtml's window onto the renderer. Positions it hands over are relative to the
 // view's top-left corner; the draw state adds where the view is on screen.
 class HtmlView::Container final : public litehtml::document_container {
   public:
     struct DrawState {
-        Platform* platform;
+        Renderer* renderer;
         float originX, originY, alpha;
     };
 
-    Container(Platform& platform, std::string imageSuffix, HtmlView& view)
-        : platform_(platform), suffix_(std::move(imageSuffix)), view_(view) {}
+    Container(Renderer& renderer, const Folders& folders, std::string imageSuffix, HtmlView& view)
+        : renderer_(renderer), folders_(folders), suffix_(std::move(imageSuffix)), view_(view) {}
 
     std::optional<std::string> takeLink() {
         auto link = std::move(link_);
@@ -119,11 +120,11 @@ class HtmlView::Container final : public litehtml::document_container {
         pageX_ = state.originX;
         pageY_ = state.originY;
         clips_.assign(1, viewRect);
-        platform_.setClip(viewRect);
+        renderer_.setClip(viewRect);
     }
     void endDraw() {
         clips_.clear();
-        platform_.setClip(std::nullopt);
+        renderer_.setClip(std::nullopt);
     }
 
     // ---- fonts and text
@@ -135,7 +136,7 @@ class HtmlView::Container final : public litehtml::document_container {
         font.style.size = static_cast<float>(size);
         font.underline = (decoration & litehtml::font_decoration_underline) != 0;
         float w = 0, h = 0;
-        platform_.measureText("Xg", font.style, w, h);
+        renderer_.measureText("Xg", font.style, w, h);
         font.height = std::max(1, static_cast<int>(std::ceil(h)));
         font.ascent = static_cast<int>(std::lround(font.height * 0.8f));
         if (fm != nullptr) {
@@ -152,7 +153,7 @@ class HtmlView::Container final : public litehtml::document_container {
 
     int text_width(const litehtml::tchar_t* text, litehtml::uint_ptr hFont) override {
         float w = 0, h = 0;
-        platform_.measureText(text, font(hFont).style, w, h);
+        renderer_.measureText(text, font(hFont).style, w, h);
         return static_cast<int>(std::lround(w));
     }
 
@@ -167,18 +168,18 @@ class HtmlView::Container final : public litehtml::document_container {
                                 std::to_string(style.color.b) + "/" + text;
         auto& shown = texts_[key];
         if (!shown.image) {
-            shown.image = platform_.renderText(text, style, shown.w, shown.h);
+            shown.image = renderer_.renderText(text, style, shown.w, shown.h);
         }
         const float w = shown.w;
         const float x = state.originX + static_cast<float>(pos.x);
         const float y = state.originY + static_cast<float>(pos.y);
         if (shown.image) {
-            platform_.drawImage(*shown.image, {x, y, w, shown.h},
+            renderer_.drawImage(*shown.image, {x, y, w, shown.h},
                                 state.alpha * color.alpha / 255.0f);
         }
         if (f.underline) {
             const float thickness = std::max(1.0f, style.size / 14);
-            platform_.fillRect({x, y + static_cast<float>(f.ascent) + thickness, w, thickness},
+            renderer_.fillRect({x, y + static_cast<float>(f.ascent) + thickness, w, thickness},
                                toColor(color, state.alpha));
         }
     }
@@ -221,7 +222,7 @@ class HtmlView::Container final : public litehtml::document_container {
         const Rect box = at(state, marker.pos);
         if (!marker.image.empty()) {
             if (const Picture* picture = image(marker.image.c_str())) {
-                platform_.drawImage(*picture->image, box, state.alpha);
+                renderer_.drawImage(*picture->image, box, state.alpha);
             }
             return;
         }
@@ -229,11 +230,11 @@ class HtmlView::Container final : public litehtml::document_container {
         if (marker.marker_type == litehtml::list_style_type_circle) {
             strokeRect(box, 1, color);
         } else if (marker.marker_type == litehtml::list_style_type_square) {
-            platform_.fillRect(box, color);
+            renderer_.fillRect(box, color);
         } else if (marker.marker_type != litehtml::list_style_type_none) {
             // A disc from two crossed bars: an octagon at this size.
-            platform_.fillRect({box.x + box.w / 4, box.y, box.w / 2, box.h}, color);
-            platform_.fillRect({box.x, box.y + box.h / 4, box.w, box.h / 2}, color);
+            renderer_.fillRect({box.x + box.w / 4, box.y, box.w / 2, box.h}, color);
+            renderer_.fillRect({box.x, box.y + box.h / 4, box.w, box.h / 2}, color);
         }
     }
 
@@ -241,7 +242,7 @@ class HtmlView::Container final : public litehtml::document_container {
         const auto& state = *reinterpret_cast<const DrawState*>(hdc);
         const Rect clip = at(state, bg.clip_box);
         if (bg.color.alpha > 0) {
-            platform_.fillRect(clip, toColor(bg.color, state.alpha));
+            renderer_.fillRect(clip, toColor(bg.color, state.alpha));
         }
         const Picture* picture = bg.image.empty() ? nullptr : image(bg.image.c_str());
         if (picture == nullptr || bg.image_size.width <= 0 || bg.image_size.height <= 0) {
@@ -264,7 +265,7 @@ class HtmlView::Container final : public litehtml::document_container {
         pushClip(clip);
         for (float y = y0; y < clip.y + clip.h; y += h) {
             for (float x = x0; x < clip.x + clip.w; x += w) {
-                platform_.drawImage(*picture->image, {x, y, w, h}, state.alpha);
+                renderer_.drawImage(*picture->image, {x, y, w, h}, state.alpha);
                 if (!repeatX) {
                     break;
                 }
@@ -283,7 +284,7 @@ class HtmlView::Container final : public litehtml::document_container {
         auto side = [&](const litehtml::border& b, const Rect& r) {
             if (b.width > 0 && b.style != litehtml::border_style_none &&
                 b.style != litehtml::border_style_hidden) {
-                platform_.fillRect(r, toColor(b.color, state.alpha));
+                renderer_.fillRect(r, toColor(b.color, state.alpha));
             }
         };
         const auto l = static_cast<float>(borders.left.width);
@@ -310,7 +311,7 @@ class HtmlView::Container final : public litehtml::document_container {
     // Each stylesheet once, and only a few: imports that loop or pile up end here.
     void import_css(litehtml::tstring& text, const litehtml::tstring& url,
                     litehtml::tstring&) override {
-        const auto file = resolvePackageFile(platform_.packageDir(), url, "");
+        const auto file = resolvePackageFile(folders_.packageDir(), url, "");
         if (file && imported_.size() < maxStylesheets && imported_.insert(file->relative).second) {
             text = readWholeFile(file->absolute, maxStyleBytes).value_or("");
         }
@@ -378,7 +379,7 @@ class HtmlView::Container final : public litehtml::document_container {
             return found->second ? &*found->second : nullptr;
         }
         auto& slot = pictures_[src];
-        const auto file = resolvePackageFile(platform_.packageDir(), src, "");
+        const auto file = resolvePackageFile(folders_.packageDir(), src, "");
         if (!file) {
             return nullptr;
         }
@@ -386,13 +387,13 @@ class HtmlView::Container final : public litehtml::document_container {
         float density = 1;
         if (const auto dot = path.rfind(".png"); !suffix_.empty() && dot != std::string::npos) {
             const std::string variant = path.substr(0, dot) + suffix_ + path.substr(dot);
-            if (auto img = platform_.loadImage(variant)) {
+            if (auto img = renderer_.loadImage(variant)) {
                 density = suffix_ == "@4x" ? 4.0f : 2.0f;
                 slot = Picture{img, 0, 0};
             }
         }
         if (!slot) {
-            if (auto img = platform_.loadImage(path)) {
+            if (auto img = renderer_.loadImage(path)) {
                 slot = Picture{img, 0, 0};
             } else {
                 return nullptr;
@@ -410,10 +411,10 @@ class HtmlView::Container final : public litehtml::document_container {
     }
 
     void strokeRect(const Rect& r, float t, Color c) {
-        platform_.fillRect({r.x, r.y, r.w, t}, c);
-        platform_.fillRect({r.x, r.y + r.h - t, r.w, t}, c);
-        platform_.fillRect({r.x, r.y, t, r.h}, c);
-        platform_.fillRect({r.x + r.w - t, r.y, t, r.h}, c);
+        renderer_.fillRect({r.x, r.y, r.w, t}, c);
+        renderer_.fillRect({r.x, r.y + r.h - t, r.w, t}, c);
+        renderer_.fillRect({r.x, r.y, t, r.h}, c);
+        renderer_.fillRect({r.x + r.w - t, r.y, t, r.h}, c);
     }
 
     void pushClip(const Rect& wanted) {
@@ -426,7 +427,7 @@ class HtmlView::Container final : public litehtml::document_container {
             r = {x1, y1, std::max(0.0f, x2 - x1), std::max(0.0f, y2 - y1)};
         }
         clips_.push_back(r);
-        platform_.setClip(r);
+        renderer_.setClip(r);
     }
     void popClip() {
         // The view's own rectangle stays at the bottom while a page draws.
@@ -434,11 +435,12 @@ class HtmlView::Container final : public litehtml::document_container {
             clips_.pop_back();
         }
         if (!clips_.empty()) {
-            platform_.setClip(clips_.back());
+            renderer_.setClip(clips_.back());
         }
     }
 
-    Platform& platform_;
+    Renderer& renderer_;
+    const Folders& folders_;
     std::string suffix_;
     HtmlView& view_;
     std::vector<Font> fonts_;
@@ -455,8 +457,9 @@ class HtmlView::Container final : public litehtml::document_container {
     std::set<std::string> imported_;
 };
 
-HtmlView::HtmlView(Platform& platform, std::string imageSuffix, const Rect& rect)
-    : platform_(platform), suffix_(std::move(imageSuffix)),
+HtmlView::HtmlView(Renderer& renderer, const Folders& folders, std::string imageSuffix,
+                   const Rect& rect)
+    : renderer_(renderer), folders_(folders), suffix_(std::move(imageSuffix)),
       html_(std::make_unique<litehtml::context>()) {
     html_->load_master_stylesheet(MASTER_CSS);
     setRect(rect);
@@ -468,13 +471,13 @@ HtmlView::~HtmlView() {
 }
 
 bool HtmlView::load(const std::string& address) {
-    const auto page = readPage(platform_.packageDir(), address);
+    const auto page = readPage(folders_.packageDir(), address);
     if (!page) {
         return false;
     }
     // A fresh container per page, so fonts, texts and pictures of the last page go with it.
     doc_.reset();
-    container_ = std::make_unique<Container>(platform_, suffix_, *this);
+    container_ = std::make_unique<Container>(renderer_, folders_, suffix_, *this);
     doc_ = litehtml::document::createFromUTF8(page->text.c_str(), container_.get(), html_.get());
     doc_->render(static_cast<int>(width()));
     page_ = page->file.relative;
@@ -493,18 +496,18 @@ void HtmlView::setScrollY(float y) {
     markDirty();
 }
 
-void HtmlView::draw(Platform& platform, float originX, float originY, float alpha) const {
+void HtmlView::draw(Renderer& renderer, float originX, float originY, float alpha) const {
     if (!visible()) {
         return;
     }
     const Rect box = {originX + x(), originY + y(), width(), height()};
     // A web view is white beneath its page.
-    platform.fillRect(
+    renderer.fillRect(
         box, {255, 255, 255, static_cast<std::uint8_t>(std::lround(255 * alpha * this->alpha()))});
     if (!doc_) {
         return;
     }
-    Container::DrawState state{&platform, box.x, box.y - scrollY_, alpha * this->alpha()};
+    Container::DrawState state{&renderer, box.x, box.y - scrollY_, alpha * this->alpha()};
     container_->beginDraw(box, state);
     const litehtml::position clip(0, static_cast<int>(scrollY_), static_cast<int>(width()),
                                   static_cast<int>(height()));

@@ -1,6 +1,6 @@
 #pragma once
 // The web pop-up of the help overlay: a local HTML page laid out by litehtml and drawn
-// through the platform with the game's fonts, scrolled by drag. It lives on a screen's
+// through the renderer with the game's fonts, scrolled by drag. It lives on a screen's
 // native layer, above everything drawn. One CSS pixel is one content unit, as a phone's
 // web view counts in points.
 
@@ -19,6 +19,8 @@ class document;
 } // namespace litehtml
 
 namespace tgp {
+
+class Folders;
 
 // A file of the package that the view may read.
 struct PackageFile {
@@ -62,7 +64,7 @@ std::string gameFont(const std::string& families, int weight);
 class HtmlView : public DisplayObject {
   public:
     // Pictures prefer the given variant suffix ("", "@2x", "@4x").
-    HtmlView(Platform& platform, std::string imageSuffix, const Rect& rect);
+    HtmlView(Renderer& renderer, const Folders& folders, std::string imageSuffix, const Rect& rect);
     ~HtmlView() override;
 
     // Asked about every address before loading it. A refused address, or a page that does
@@ -74,7 +76,7 @@ class HtmlView : public DisplayObject {
     void setScrollY(float y); // clamped to the page
     float contentHeight() const;
 
-    void draw(Platform& platform, float originX, float originY, float alpha) const override;
+    void draw(Renderer& renderer, float originX, float originY, float alpha) const override;
     // Both the desktop's and the browser's page scroll so.
     bool dispatchWheel(float x, float y, float, float dy) override {
         if (!visible() || !screenRect().contains(x, y)) {
@@ -91,7 +93,8 @@ class HtmlView : public DisplayObject {
     class Container;
     void click(float localX, float localY);
 
-    Platform& platform_;
+    Renderer& renderer_;
+    const Folders& folders_;
     std::string suffix_;
     std::unique_ptr<litehtml::context> html_;
     std::unique_ptr<Container> container_;

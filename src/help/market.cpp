@@ -32,7 +32,7 @@ std::shared_ptr<DisplayObject> Market::pressedLook() {
 void Market::create(const Params&) {
     // Each screen that logs events starts the client when it is loaded; again is harmless.
     ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
-    buildLayoutFromFile(ctx.platform, FOLDER, layout_);
+    buildLayoutFromFile(ctx.folders, FOLDER, layout_);
     newPicture(ctx, view(), FOLDER, layout_, "promo_screen_pop_1");
     auto close = newButton(ctx, view(), FOLDER, layout_, "close_button_default");
     close->onRelease = [this](ImageButton&) {

@@ -1,6 +1,7 @@
 #include "help/orvanesunmark.hpp"
 
 #include "platform/Analytics.hpp"
+#include "platform/System.hpp"
 #include "shell/Context.hpp"
 #include "shell/Images.hpp"
 #include "shell/Settings.hpp"
@@ -47,7 +48,7 @@ float density(const Image& image) {
 } // namespace
 
 std::string getLanguage(const Context& ctx) {
-    return ctx.platform.device().localeCountry == "GB" ? "GB" : "US";
+    return ctx.system.device().localeCountry == "GB" ? "GB" : "US";
 }
 
 OrvaneSunmark::OrvaneSunmark(Context& ctx) : Screen(ctx, FOLDER) {}
@@ -55,7 +56,7 @@ OrvaneSunmark::OrvaneSunmark(Context& ctx) : Screen(ctx, FOLDER) {}
 void OrvaneSunmark::create(const Params&) {
     // Each screen that logs events starts the client when it is loaded; again is harmless.
     ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
-    buildLayoutFromFile(ctx.platform, FOLDER, layout_);
+    buildLayoutFromFile(ctx.folders, FOLDER, layout_);
     newPicture(ctx, view(), FOLDER, layout_, "promo_screen_pop", "promo_screen_pop_2");
     auto close = newButton(ctx, view(), FOLDER, layout_, "close_button_default");
     close->onRelease = [this](ImageButton&) {
@@ -135,7 +136,7 @@ void OrvaneSunmark::openBook(int k) {
     const auto& pages =
         getLanguage(ctx) == "GB" ? ctx.settings.ukBookAddresses : ctx.settings.usBookAddresses;
     if (k >= 1 && static_cast<std::size_t>(k) <= pages.size()) {
-        ctx.platform.openAddress(pages[static_cast<std::size_t>(k) - 1]);
+        ctx.system.openAddress(pages[static_cast<std::size_t>(k) - 1]);
     }
 }
 

@@ -1,7 +1,9 @@
 #include "help/rateThisApp.hpp"
 
+#include "platform/Clock.hpp"
+#include "platform/Folders.hpp"
 #include "platform/KeyValueBox.hpp"
-#include "platform/Platform.hpp"
+#include "platform/System.hpp"
 #include "shell/Context.hpp"
 #include "shell/Settings.hpp"
 #include "shell/Timers.hpp"
@@ -45,7 +47,7 @@ std::string iosStoreAddress(Context& ctx, const StoreIds& ids) {
 }
 
 void showRatingAlert(Context& ctx, const StoreIds& ids, const std::shared_ptr<KeyValueBox>& box) {
-    const std::string platform = ctx.platform.device().platformName;
+    const std::string platform = ctx.system.device().platformName;
     std::string message;
     std::string rateButton;
     std::string storePage;
@@ -61,7 +63,7 @@ void showRatingAlert(Context& ctx, const StoreIds& ids, const std::shared_ptr<Ke
         return;
     }
     const int id =
-        ctx.platform.showAlert(ALERT_TITLE, message, {rateButton, "Remind Me Later", "No, Thanks"});
+        ctx.system.showAlert(ALERT_TITLE, message, {rateButton, "Remind Me Later", "No, Thanks"});
     Context* context = &ctx;
     ctx.alertHandlers[id] = [context, box, storePage](const Event& answer) {
         if (answer.action != "clicked") {
@@ -69,11 +71,11 @@ void showRatingAlert(Context& ctx, const StoreIds& ids, const std::shared_ptr<Ke
         }
         switch (answer.buttonIndex) {
         case 1:
-            context->platform.openAddress(storePage);
+            context->system.openAddress(storePage);
             store(*box, RATE_STATUS_RATED);
             break;
         case 2:
-            box->setInt(TIMESTAMP, context->platform.unixSeconds());
+            box->setInt(TIMESTAMP, context->clock.unixSeconds());
             store(*box, RATE_STATUS_REMIND_LATER);
             break;
         case 3:
@@ -86,9 +88,9 @@ void showRatingAlert(Context& ctx, const StoreIds& ids, const std::shared_ptr<Ke
 }
 
 void rateThis(Context& ctx, const StoreIds& ids) {
-    auto box = std::make_shared<KeyValueBox>(ctx.platform.documentsDir(), RATE_BOX_NAME);
+    auto box = std::make_shared<KeyValueBox>(ctx.folders.documentsDir(), RATE_BOX_NAME);
     const auto status = box->getInt(STATUS);
-    const std::int64_t now = ctx.platform.unixSeconds();
+    const std::int64_t now = ctx.clock.unixSeconds();
     if (!status) {
         box->setInt(TIMESTAMP, now);
         store(*box, 1);

@@ -1,7 +1,8 @@
 #include "parents/parentscorner.hpp"
 
 #include "parents/exportCsv.hpp"
-#include "platform/Platform.hpp"
+#include "platform/Clock.hpp"
+#include "platform/Folders.hpp"
 #include "progression/rules.hpp"
 #include "questions/levels.hpp"
 #include "shell/Context.hpp"
@@ -51,13 +52,13 @@ Rect ParentsCorner::area(const std::string& key) const {
 std::shared_ptr<Text> ParentsCorner::text(Group& into, const std::string& words, float size,
                                           float x, float y, Align align, float box, bool bold) {
     TextStyle style{bold ? "Helvetica-Bold" : "Helvetica", size, inkColour, align, box, 0};
-    auto t = into.add(std::make_shared<Text>(ctx.platform, words, style));
+    auto t = into.add(std::make_shared<Text>(ctx.renderer, words, style));
     t->setPosition(align == Align::Center && box > 0 ? x - box / 2 : x, y);
     return t;
 }
 
 void ParentsCorner::create(const Params& params) {
-    buildLayoutFromFile(ctx.platform, FOLDER, layout_);
+    buildLayoutFromFile(ctx.folders, FOLDER, layout_);
     newPicture(ctx, view(), FOLDER, layout_, "background");
     newPicture(ctx, view(), FOLDER, layout_, "background_white");
     newButton(ctx, view(), FOLDER, layout_, "close_button_default")->onRelease =
@@ -238,8 +239,7 @@ void ParentsCorner::drawTrophies(Group& into, const std::string& player) {
 
 void ParentsCorner::drawMinutes(Group& into, const std::vector<AnswerRow>& rows) {
     const Rect r = area("minutes_area"), days = area("minutes_days_txt");
-    const std::vector<DayMinutes> perDay =
-        minutesPerDay(rows, ctx.platform.unixSeconds(), chartDays);
+    const std::vector<DayMinutes> perDay = minutesPerDay(rows, ctx.clock.unixSeconds(), chartDays);
     std::int64_t top = chartFloorMs;
     for (const DayMinutes& d : perDay) {
         top = std::max(top, d.ms);
@@ -274,9 +274,9 @@ void ParentsCorner::exportChild() {
     }
     ctx.sound.playSound(NAV_SOUND);
     const std::string player = players_[shown_].user_name;
-    const std::string folder = ctx.platform.documentsDir() + "/exports";
-    const ExportResult result = exportRecords(folder, player, AnswerLog(ctx.db).answersOf(player),
-                                              ctx.platform.unixSeconds());
+    const std::string folder = ctx.folders.documentsDir() + "/exports";
+    const ExportResult result =
+        exportRecords(folder, player, AnswerLog(ctx.db).answersOf(player), ctx.clock.unixSeconds());
     saved_->setText(result.saved ? "Saved " + result.answersPath + "\nand " + result.factsPath
                                  : "Could not save in " + folder);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The uniform fit of the content area to a screen, shared by both backends.
 
-#include "platform/Platform.hpp"
+#include "platform/types.hpp"
 
 #include <algorithm>
 

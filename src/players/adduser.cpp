@@ -34,7 +34,7 @@ class AddUser : public PlayerOverlay {
     void enter(const Params& params) override {
         previousChangeUser_ = paramString(params, "previousChangeUser");
         const Rect box = toContent(ctx.conf, layoutEntry(layout, "user_name_txt"));
-        field_ = std::make_shared<TextField>(ctx.platform,
+        field_ = std::make_shared<TextField>(ctx.renderer, ctx.input, ctx.clock,
                                              TextStyle{"Futura-Medium", 26, BLACK, Align::Center});
         field_->name = "user_name_txt";
         field_->setRect(box);
@@ -61,7 +61,7 @@ class AddUser : public PlayerOverlay {
         // OK before the field exists (during the fade in) has no name to add.
         const std::string typed = field_ ? field_->text() : std::string();
         const auto added =
-            SavedData(ctx.db, ctx.platform, typed, carNames()[carIndex_], previousChangeUser_);
+            SavedData(ctx.db, ctx.folders, typed, carNames()[carIndex_], previousChangeUser_);
         if (!added) {
             return;
         }

@@ -62,7 +62,7 @@ class ChangeUser : public PlayerOverlay {
     void confirmChangeUser() {
         nav();
         const PlayerChoice chosen = players_.shown();
-        tgp::confirmChangeUser(ctx.db, ctx.platform, chosen, openedFor_, kept_);
+        tgp::confirmChangeUser(ctx.db, ctx.folders, chosen, openedFor_, kept_);
         flagOpener();
         ctx.scenes->gotoScene("home", Effect::CrossFade, 300,
                               {{"selectedUser", chosen.name}, {"selectedUserImage", chosen.image}});

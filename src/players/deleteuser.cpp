@@ -42,7 +42,7 @@ class DeleteUser : public PlayerOverlay {
 
     void onDelete() {
         nav();
-        const bool playersRemain = tgp::onDelete(ctx.db, ctx.platform, player_);
+        const bool playersRemain = tgp::onDelete(ctx.db, ctx.folders, player_);
         ctx.analytics.logEvent("Delete user");
         if (playersRemain) {
             ctx.scenes->showOverlay("changeuser", Effect::Fade, 200, true,

@@ -27,7 +27,7 @@ class Home : public Screen {
     void create(const Params&) override {
         // Every screen that logs starts the client too; starting it again is harmless.
         ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
-        buildLayoutFromFile(ctx.platform, FOLDER, layout_);
+        buildLayoutFromFile(ctx.folders, FOLDER, layout_);
         newPicture(ctx, view(), FOLDER, layout_, "background_homescreen");
         createView();
         built_ = true;
@@ -50,12 +50,12 @@ class Home : public Screen {
         if (!ctx.sound.tunePlaying()) {
             ctx.sound.playBackgroundSound(TUNE);
         }
-        const RememberedPlayer remembered = loadRememberedPlayer(ctx.platform);
+        const RememberedPlayer remembered = loadRememberedPlayer(ctx.folders);
         player_ = resolveCurrentUser(
             ctx.db, player_,
             {paramString(params, "selectedUser"), paramString(params, "selectedUserImage")},
             remembered);
-        rememberCurrentPlayer(ctx.db, ctx.platform, player_.name, remembered);
+        rememberCurrentPlayer(ctx.db, ctx.folders, player_.name, remembered);
         nameText_->setText(player_.name);
         car_.show(ctx, view(), layout_, player_.carPath);
         buildStrip();

@@ -1,6 +1,6 @@
 #include "players/profiles.hpp"
 
-#include "platform/Platform.hpp"
+#include "platform/Folders.hpp"
 #include "players/register.hpp"
 #include "shell/loadsave.hpp"
 
@@ -26,27 +26,27 @@ const UserDetail* findPlayer(const std::vector<UserDetail>& players, const std::
 
 } // namespace
 
-RememberedPlayer loadRememberedPlayer(const Platform& platform) {
-    const auto table = loadTable(platform, rememberedPlayerFile);
+RememberedPlayer loadRememberedPlayer(const Folders& folders) {
+    const auto table = loadTable(folders, rememberedPlayerFile);
     if (!table) {
         const std::filesystem::path file =
-            std::filesystem::path(platform.documentsDir()) / rememberedPlayerFile;
+            std::filesystem::path(folders.documentsDir()) / rememberedPlayerFile;
         return {std::nullopt, std::nullopt, std::filesystem::exists(file)};
     }
     return {stringMember(*table, "user"), stringMember(*table, "image"), true};
 }
 
-void saveRememberedPlayer(const Platform& platform, const std::optional<PlayerChoice>& player) {
+void saveRememberedPlayer(const Folders& folders, const std::optional<PlayerChoice>& player) {
     nlohmann::json table = nlohmann::json::object();
     if (player) {
         table["user"] = player->name;
         table["image"] = player->image;
     }
     // A failed save leaves the remembered player as it was; nobody is told.
-    saveTable(platform, table, rememberedPlayerFile);
+    saveTable(folders, table, rememberedPlayerFile);
 }
 
-std::optional<PlayerChoice> SavedData(const Database& db, const Platform& platform,
+std::optional<PlayerChoice> SavedData(const Database& db, const Folders& folders,
                                       const std::string& typedName, const std::string& car,
                                       const std::optional<std::string>& previousChangeUser) {
     if (typedName.empty()) {
@@ -60,7 +60,7 @@ std::optional<PlayerChoice> SavedData(const Database& db, const Platform& platfo
         db.resetGameTimer(*previousChangeUser);
     }
     PlayerChoice added{typedName, car};
-    saveRememberedPlayer(platform, added);
+    saveRememberedPlayer(folders, added);
     return added;
 }
 
@@ -83,7 +83,7 @@ PlayerChoice PlayerList::shown() const {
     return {p.user_name, p.image_name};
 }
 
-void confirmChangeUser(const Database& db, const Platform& platform, const PlayerChoice& shown,
+void confirmChangeUser(const Database& db, const Folders& folders, const PlayerChoice& shown,
                        const std::optional<std::string>& openedFor,
                        const std::optional<std::string>& kept) {
     // Racing time belongs to a sitting: it starts again whenever the player changes.
@@ -98,14 +98,14 @@ void confirmChangeUser(const Database& db, const Platform& platform, const Playe
     } else {
         db.resetGameTimer(shown.name);
     }
-    saveRememberedPlayer(platform, shown);
+    saveRememberedPlayer(folders, shown);
 }
 
-bool onDelete(const Database& db, const Platform& platform, const std::string& name) {
+bool onDelete(const Database& db, const Folders& folders, const std::string& name) {
     db.deleteUserEntry(name);
     const bool playersRemain = !db.getUsers().empty();
     if (!playersRemain) {
-        saveRememberedPlayer(platform, std::nullopt);
+        saveRememberedPlayer(folders, std::nullopt);
     }
     return playersRemain;
 }
@@ -140,14 +140,14 @@ CurrentPlayer resolveCurrentUser(const Database& db, const CurrentPlayer& before
     return {players.back().user_name, carPicturePath(players.back().image_name)};
 }
 
-void rememberCurrentPlayer(const Database& db, const Platform& platform, const std::string& current,
+void rememberCurrentPlayer(const Database& db, const Folders& folders, const std::string& current,
                            const RememberedPlayer& remembered) {
     if (isPlaceholder(current) || remembered.user == current ||
         (!remembered.user && remembered.onDisk)) {
         return;
     }
     if (const auto player = db.getUserDetails(current)) {
-        saveRememberedPlayer(platform, PlayerChoice{player->user_name, player->image_name});
+        saveRememberedPlayer(folders, PlayerChoice{player->user_name, player->image_name});
     }
 }
 

@@ -13,7 +13,7 @@
 
 namespace tgp {
 
-class Platform;
+class Folders;
 
 inline constexpr const char* rememberedPlayerFile = "changeUserLayout.json";
 // The value of the home screen's changePopUpId once a player was chosen or deleted there.
@@ -32,14 +32,14 @@ struct RememberedPlayer {
     std::optional<std::string> image;
     bool onDisk = false; // the file is there, whether it could be read or not
 };
-RememberedPlayer loadRememberedPlayer(const Platform& platform);
+RememberedPlayer loadRememberedPlayer(const Folders& folders);
 // Writes both members, or neither when no player is given.
-void saveRememberedPlayer(const Platform& platform, const std::optional<PlayerChoice>& player);
+void saveRememberedPlayer(const Folders& folders, const std::optional<PlayerChoice>& player);
 
 // The add-player overlay's OK. An empty name does nothing and gives nothing; otherwise the
 // player is stored (a taken name is kept as it is), the previous player's racing time
 // starts again and the added player is remembered. Gives the player to go home with.
-std::optional<PlayerChoice> SavedData(const Database& db, const Platform& platform,
+std::optional<PlayerChoice> SavedData(const Database& db, const Folders& folders,
                                       const std::string& typedName, const std::string& car,
                                       const std::optional<std::string>& previousChangeUser);
 
@@ -63,13 +63,13 @@ class PlayerList {
 
 // The change-player overlay's OK for the shown player, with the player it was opened for
 // (P, from the home screen) or the player just kept in the delete overlay (K).
-void confirmChangeUser(const Database& db, const Platform& platform, const PlayerChoice& shown,
+void confirmChangeUser(const Database& db, const Folders& folders, const PlayerChoice& shown,
                        const std::optional<std::string>& openedFor,
                        const std::optional<std::string>& kept);
 
 // The delete overlay's Delete. True when players remain; when none does, the remembered
 // player is cleared.
-bool onDelete(const Database& db, const Platform& platform, const std::string& name);
+bool onDelete(const Database& db, const Folders& folders, const std::string& name);
 
 // What the home screen knows of its current player.
 struct CurrentPlayer {
@@ -94,7 +94,7 @@ CurrentPlayer resolveCurrentUser(const Database& db, const CurrentPlayer& before
 // Keeps changeUserLayout.json naming the current player, so that the next run starts with
 // the player this one ended with. A file that names nobody (damaged, or cleared when the
 // last player went) is left as it is, and so is the file while no player can be shown.
-void rememberCurrentPlayer(const Database& db, const Platform& platform, const std::string& current,
+void rememberCurrentPlayer(const Database& db, const Folders& folders, const std::string& current,
                            const RememberedPlayer& remembered);
 
 } // namespace tgp

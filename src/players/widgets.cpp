@@ -38,7 +38,7 @@ const std::string& CarPicture::path() const {
 }
 
 void PlayerOverlay::loadLayout() {
-    buildLayoutFromFile(ctx.platform, name(), layout);
+    buildLayoutFromFile(ctx.folders, name(), layout);
 }
 
 std::shared_ptr<ImageButton> PlayerOverlay::button(const std::string& key,

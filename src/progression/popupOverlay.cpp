@@ -20,7 +20,7 @@ void PopupOverlay::create(const Params& params) {
     // Each screen that logs events initialises the client when it is loaded; again is harmless.
     ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
     parentScene = paramScreen(params, "parent_scene");
-    buildLayoutFromFile(ctx.platform, folder, layout);
+    buildLayoutFromFile(ctx.folders, folder, layout);
     build(params);
 }
 

@@ -47,7 +47,7 @@ class RaceSelection : public Screen {
     void create(const Params&) override {
         // Every screen that logs starts the client too; starting it again is harmless.
         ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
-        buildLayoutFromFile(ctx.platform, FOLDER, layout_);
+        buildLayoutFromFile(ctx.folders, FOLDER, layout_);
         newPicture(ctx, view(), FOLDER, layout_, "background_game_selection");
         newButton(ctx, view(), FOLDER, layout_, "back_button_default", "back_button_default",
                   "back_button_button_over")

@@ -1,6 +1,6 @@
 #include "questions/answers.hpp"
 
-#include "platform/Platform.hpp"
+#include "platform/Clock.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -25,13 +25,13 @@ constexpr std::array<std::array<Range, 3>, 7> missingRanges{{
     {{{10, 11}, {8, 9}, {4, 7}}},
 }};
 
-int draw(Platform& random, Range range) {
+int draw(Clock& random, Range range) {
     return random.randomInt(range.low, range.high);
 }
 
 } // namespace
 
-std::array<int, 3> getRandomNumbers(Platform& random, int a) {
+std::array<int, 3> getRandomNumbers(Clock& random, int a) {
     const int first = draw(random, {a + 1, a + 2});
     const int second = draw(random, {a + 3, a + 5});
     if (a <= 5) {
@@ -44,7 +44,7 @@ std::array<int, 3> getRandomNumbers(Platform& random, int a) {
     return {first, second, third};
 }
 
-std::array<int, 3> getRandomNumbersForMissing(Platform& random, int m) {
+std::array<int, 3> getRandomNumbersForMissing(Clock& random, int m) {
     std::array<Range, 3> ranges{{{m + 1, m + 2}, {m + 3, m + 4}, {m + 5, m + 7}}};
     if (m >= 6) {
         ranges = missingRanges[static_cast<std::size_t>(std::min(m, 12) - 6)];
@@ -60,7 +60,7 @@ std::vector<int> getOrder(int n) {
     return order;
 }
 
-std::vector<int> getRandomOrder(Platform& random, int n) {
+std::vector<int> getRandomOrder(Clock& random, int n) {
     std::vector<int> order = getOrder(n);
     for (int pass = 0; pass < 12; ++pass) {
         for (int i = 1; i <= n; ++i) {
@@ -72,7 +72,7 @@ std::vector<int> getRandomOrder(Platform& random, int n) {
     return order;
 }
 
-std::vector<std::string> getRandomColors(Platform& random, int count) {
+std::vector<std::string> getRandomColors(Clock& random, int count) {
     std::vector<int> order = getRandomOrder(random, colourCount);
     order.resize(static_cast<std::size_t>(std::clamp(count, 0, colourCount)));
     std::vector<std::string> colours;
@@ -82,7 +82,7 @@ std::vector<std::string> getRandomColors(Platform& random, int count) {
     return colours;
 }
 
-AnswerChoice assignAnswers(Platform& random, RaceType type, const QuestionRecord& question) {
+AnswerChoice assignAnswers(Clock& random, RaceType type, const QuestionRecord& question) {
     AnswerChoice choice;
     choice.correctPosition = random.randomInt(1, answerButtons);
     const int correct = getCorrectAnswer(type, question);
@@ -105,11 +105,11 @@ AnswerChoice assignAnswers(Platform& random, RaceType type, const QuestionRecord
     return choice;
 }
 
-std::string ColourCursor::current(Platform& random) const {
+std::string ColourCursor::current(Clock& random) const {
     return getRandomColors(random, colourCount)[static_cast<std::size_t>(cursor_ - 1)];
 }
 
-std::string ColourCursor::advance(Platform& random) {
+std::string ColourCursor::advance(Clock& random) {
     cursor_ = cursor_ % colourCount + 1;
     return current(random);
 }

@@ -1,6 +1,6 @@
 #include "race/RaceState.hpp"
 
-#include "platform/Platform.hpp"
+#include "platform/Clock.hpp"
 #include "progression/rules.hpp"
 #include "questions/timeformat.hpp"
 #include "records/database.hpp"
@@ -36,7 +36,7 @@ std::string resultOverlay(RaceOutcome outcome) {
 
 } // namespace
 
-RaceState::RaceState(const Database& db, Timers& timers, Platform& random, RaceView& view,
+RaceState::RaceState(const Database& db, Timers& timers, Clock& random, RaceView& view,
                      ColourCursor& colours)
     : db_(db), answerLog_(db), timers_(timers), random_(random), view_(view), colours_(colours),
       questionSet_(&getQuestionSet(currentOrder_, currentLevel_, roundNum_)) {}

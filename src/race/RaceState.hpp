@@ -16,7 +16,7 @@
 namespace tgp {
 
 class Database;
-class Platform;
+class Clock;
 
 enum class RacePhase { Intro, StartPanel, AllowanceNotice, Running, HelpShown, Won, Lost, Closed };
 enum class ClockState { NotStarted, Running, Paused, Stopped };
@@ -29,7 +29,7 @@ class RaceState {
     static constexpr std::uint32_t nextQuestionDelayMs = 50;
     static constexpr std::uint32_t skipDelayMs = 500;
 
-    RaceState(const Database& db, Timers& timers, Platform& random, RaceView& view,
+    RaceState(const Database& db, Timers& timers, Clock& random, RaceView& view,
               ColourCursor& colours);
 
     // The scene parameters selectedUser, selectedLevel and currentOrder.
@@ -92,7 +92,7 @@ class RaceState {
     const Database& db_;
     AnswerLog answerLog_;
     Timers& timers_;
-    Platform& random_;
+    Clock& random_;
     RaceView& view_;
     ColourCursor& colours_;
 

@@ -1,7 +1,6 @@
 #include "race/gameplay.hpp"
 
 #include "platform/Analytics.hpp"
-#include "platform/Platform.hpp"
 #include "questions/levels.hpp"
 #include "questions/timeformat.hpp"
 #include "shell/Context.hpp"
@@ -58,7 +57,7 @@ std::string raceTypeNameKey(RaceType type) {
 } // namespace
 
 Gameplay::Gameplay(Context& ctx)
-    : Screen(ctx, "gameplay"), race_(ctx.db, ctx.timers, ctx.platform, *this, colours_) {}
+    : Screen(ctx, "gameplay"), race_(ctx.db, ctx.timers, ctx.clock, *this, colours_) {}
 
 void Gameplay::readParams(const Params& params) {
     // An entry without params races on with the player, level and race type it had.
@@ -80,7 +79,7 @@ void Gameplay::create(const Params& params) {
     // The sound button logs its taps here; each screen that logs starts the client.
     ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
     readParams(params);
-    buildLayoutFromFile(ctx.platform, folder, layout_);
+    buildLayoutFromFile(ctx.folders, folder, layout_);
     Group& v = view();
     newPicture(ctx, v, folder, layout_, "background_10minute_home");
     entryLayer_ = v.add(std::make_shared<Group>());
@@ -88,7 +87,7 @@ void Gameplay::create(const Params& params) {
 
     // The colour pictures are rebuilt for every question beneath what they frame.
     colourLayer_ = v.add(std::make_shared<Group>());
-    buildColours(colours_.current(ctx.platform));
+    buildColours(colours_.current(ctx.clock));
     newText(ctx, v, layout_, "question_number_question_txt", "Question", style(futura, 14));
     questionNumber_ =
         newText(ctx, v, layout_, "question_number_number_txt", "89", style(futura, 14));
@@ -103,7 +102,7 @@ void Gameplay::create(const Params& params) {
         button->name = answerKey(b);
         button->id = b;
         button->setRect(toContent(ctx.conf, layoutEntry(layout_, answerKey(b))));
-        button->setLabel(ctx.platform, "", answerLabel);
+        button->setLabel(ctx.renderer, "", answerLabel);
         button->onRelease = [this](ImageButton& pressed) { race_.onAnswerRelease(pressed.id); };
         answers_[static_cast<std::size_t>(b - 1)] = questionLayer_->add(std::move(button));
     }
@@ -196,7 +195,7 @@ void Gameplay::showQuestion(const QuestionShown& question) {
     questionText_ =
         newText(ctx, *questionLayer_, layout_, "question_txt", question.text, style(helvetica, 21));
     for (std::size_t i = 0; i < answers_.size(); ++i) {
-        answers_[i]->setLabel(ctx.platform, question.labels[i], answerLabel);
+        answers_[i]->setLabel(ctx.renderer, question.labels[i], answerLabel);
         answers_[i]->setVisible(true);
     }
     buildColours(question.colour);
@@ -265,7 +264,7 @@ void Gameplay::removePanel() {
 void Gameplay::showIntroPanel(const IntroPanel& panel) {
     showPanelLayer();
     LayoutTable intro;
-    buildLayoutFromFile(ctx.platform, introFolder, intro);
+    buildLayoutFromFile(ctx.folders, introFolder, intro);
     Group& g = *panelLayer_;
     const std::string medal = medalOf(panel.type);
     // The frame, the medal and the level picture carry the suffix in their names.
@@ -295,7 +294,7 @@ void Gameplay::removeIntroPanel() {
 void Gameplay::showStartPanel() {
     showPanelLayer();
     LayoutTable start;
-    buildLayoutFromFile(ctx.platform, startFolder, start);
+    buildLayoutFromFile(ctx.folders, startFolder, start);
     Group& g = *panelLayer_;
     newPicture(ctx, g, startFolder, start, "silverline");
     auto car = newButton(ctx, g, startFolder, start, "round2_pop_up_car_button_default");

@@ -49,7 +49,7 @@ std::string clockCarName(int round) {
 
 ProgressBar::ProgressBar(Context& ctx, Group& parent)
     : ctx_(ctx), track_(std::make_shared<Group>()), length_(ctx.conf.contentWidth - trackMargin) {
-    buildLayoutFromFile(ctx.platform, folder, layout_);
+    buildLayoutFromFile(ctx.folders, folder, layout_);
     track_->name = "car_track";
     track_->setPosition(trackLeft, 0);
     parent.insert(track_);

@@ -1,9 +1,10 @@
 #include "shell/App.hpp"
 
-#include "platform/Analytics.hpp"
-#include "platform/Platform.hpp"
-#include "platform/files.hpp"
-#include "records/database.hpp"
+#include "platform/Clock.hpp"
+#include "platform/Folders.hpp"
+#include "platform/Input.hpp"
+#include "platform/Renderer.hpp"
+#include "platform/System.hpp"
 #include "shell/Images.hpp"
 #include "shell/Keys.hpp"
 #include "shell/Notice.hpp"
@@ -15,7 +16,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <utility>
@@ -29,33 +29,29 @@ constexpr int MAX_EVENTS_PER_STEP = 64;
 // The touch a key's tap is made of: the mouse is 0 and fingers count up from 1.
 constexpr std::int64_t KEY_TOUCH_ID = -2;
 
-Conf configure(Platform& platform) {
+Conf configure(Renderer& renderer, const System& system) {
     int largestW = 0, largestH = 0;
-    platform.largestWindowPixels(largestW, largestH);
-    Conf conf = Conf::forDevice(platform.device(), largestW, largestH);
-    platform.setContentSize(conf.contentWidth, conf.contentHeight);
+    renderer.largestWindowPixels(largestW, largestH);
+    Conf conf = Conf::forDevice(system.device(), largestW, largestH);
+    renderer.setContentSize(conf.contentWidth, conf.contentHeight);
     return conf;
-}
-
-std::string databasePath(const Platform& platform) {
-    ensureDirectory(platform.documentsDir());
-    return platform.documentsDir() + "/maths.sqlite";
 }
 
 } // namespace
 
 struct App::Impl {
-    Impl(Platform& p, Analytics& a, AppOptions o)
-        : platform(p), analytics(a), options(std::move(o)), conf(configure(p)),
-          images(p, conf.imageSuffix), timers([&p] { return p.nowMs(); }),
+    Impl(const Platform& p, Analytics& a, Database& db, AppOptions o)
+        : platform(p), options(std::move(o)), conf(configure(p.renderer, p.system)),
+          images(p.renderer, conf.imageSuffix),
+          timers([&clock = p.clock] { return clock.nowMs(); }),
           trace(
-              options.trace, [&p] { return p.nowMs(); }, options.traceSink),
-          sound(p), settings(Settings::load(p)),
-          db(databasePath(p)), ctx{p, a, db, conf, images, timers, sound, settings, trace},
+              options.trace, [&clock = p.clock] { return clock.nowMs(); }, options.traceSink),
+          sound(p.audio),
+          settings(Settings::load(p.folders)), ctx{p,      a,     db,       conf, images,
+                                                   timers, sound, settings, trace},
           scenes(ctx), keys(scenes, conf.contentWidth), notice(ctx, scenes.stage()) {
         ctx.scenes = &scenes;
-        db.setStoreFailureHandler([this](const std::string& line) { notice.show(line); });
-        const int hz = p.refreshRateHz();
+        const int hz = p.renderer.refreshRateHz();
         frameMs = static_cast<std::uint64_t>(1000 / (hz > 0 ? hz : 60));
         trace.line("conf " + std::to_string(static_cast<int>(conf.contentWidth)) + "x" +
                    std::to_string(static_cast<int>(conf.contentHeight)) + " images '" +
@@ -65,8 +61,7 @@ struct App::Impl {
         }
     }
 
-    Platform& platform;
-    Analytics& analytics;
+    Platform platform;
     AppOptions options;
     Conf conf;
     Images images;
@@ -74,7 +69,6 @@ struct App::Impl {
     Trace trace;
     Sound sound;
     Settings settings;
-    Database db;
     Context ctx;
     SceneManager scenes; // its screens go before the services they use
     KeyFocus keys;
@@ -96,7 +90,7 @@ struct App::Impl {
         };
         merge(scenes.nextDeadline());
         if (const TextField* field = scenes.stage().textInputTarget) {
-            merge(field->nextCaretChange(platform.nowMs()));
+            merge(field->nextCaretChange(platform.clock.nowMs()));
         }
         if (scenes.stage().dirty() || scenes.stage().unseenChange()) {
             merge(lastFrame ? *lastFrame + frameMs : 0);
@@ -104,7 +98,7 @@ struct App::Impl {
         if (!deadline) {
             return maxWaitMs;
         }
-        const std::uint64_t now = platform.nowMs();
+        const std::uint64_t now = platform.clock.nowMs();
         const std::uint64_t wait = *deadline > now ? *deadline - now : 0;
         const auto capped =
             static_cast<int>(std::min<std::uint64_t>(wait, std::numeric_limits<int>::max()));
@@ -213,7 +207,7 @@ struct App::Impl {
 
     void drawIfDue() {
         Stage& stage = scenes.stage();
-        const std::uint64_t now = platform.nowMs();
+        const std::uint64_t now = platform.clock.nowMs();
         if (const TextField* field = stage.textInputTarget; field && field->caretStale(now)) {
             stage.setDirty();
         }
@@ -228,11 +222,11 @@ struct App::Impl {
             return;
         }
         const auto started = std::chrono::steady_clock::now();
-        platform.beginFrame();
-        stage.draw(platform, 0, 0, 1);
-        const Presented shown = platform.endFrame();
+        platform.renderer.beginFrame();
+        stage.draw(platform.renderer, 0, 0, 1);
+        const Presented shown = platform.renderer.endFrame();
         stage.clearDirty();
-        stage.pixelMap = platform.pixelMap();
+        stage.pixelMap = platform.renderer.pixelMap();
         if (shown.pixels > 0 && options.frameTimes) {
             const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
                                 std::chrono::steady_clock::now() - started)
@@ -245,7 +239,7 @@ struct App::Impl {
         // would otherwise hold every picture they ever showed.
         if (!scenes.transitioning() && scenes.departures() != departuresReleased) {
             departuresReleased = scenes.departures();
-            platform.releaseUndrawnPictures();
+            platform.renderer.releaseUndrawnPictures();
         }
         if (!lastFrame) {
             trace.line("first frame");
@@ -254,8 +248,8 @@ struct App::Impl {
     }
 };
 
-App::App(Platform& platform, Analytics& analytics, AppOptions options)
-    : impl_(std::make_unique<Impl>(platform, analytics, std::move(options))) {}
+App::App(const Platform& platform, Analytics& analytics, Database& db, AppOptions options)
+    : impl_(std::make_unique<Impl>(platform, analytics, db, std::move(options))) {}
 
 App::~App() = default;
 
@@ -267,54 +261,26 @@ SceneManager& App::scenes() {
     return impl_->scenes;
 }
 
-void App::start() {
+void App::showFirstScene(const std::string& name) {
     Impl& m = *impl_;
-    m.trace.line("start hideStatusBar");
-    m.platform.hideStatusBar();
-    // What a kill during an atomic write left behind is of no use to anyone.
-    for (const std::string& dir : {m.platform.documentsDir(), m.platform.cachesDir(),
-                                   m.platform.documentsDir() + "/backups"}) {
-        removeStaleTempFiles(dir);
-    }
-    m.trace.line("start loadDB");
-    m.db.loadDB();
-    m.scenes.stage().pixelMap = m.platform.pixelMap();
-    m.trace.line("start gotoScene home");
-    m.scenes.gotoScene("home", Effect::None, 0);
+    m.scenes.stage().pixelMap = m.platform.renderer.pixelMap();
+    m.scenes.gotoScene(name, Effect::None, 0);
     m.scenes.applyPending();
-    offerBackup();
-    m.trace.line("start analytics init");
-    m.analytics.init(m.settings.analyticsKey, "flurry");
 }
 
-// A damaged records file is kept as it is; a parent may start again from the newest good
-// copy, and nothing changes until they say so.
-void App::offerBackup() {
-    Impl& m = *impl_;
-    const std::optional<std::string> backup = m.db.backupToOffer();
-    if (!backup) {
-        return;
-    }
-    const std::string day = std::filesystem::path(*backup).stem().string().substr(6);
-    const int id = m.platform.showAlert(
-        "Records", "The records file is damaged. Start again from the copy of " + day + "?",
-        {"Use the copy", "Not now"});
-    m.ctx.alertHandlers[id] = [&m](const Event& e) {
-        if (e.buttonIndex == 1 && m.db.startFromBackup()) {
-            m.scenes.gotoScene("home", Effect::None, 0);
-        }
-    };
+void App::notify(const std::string& line) {
+    impl_->notice.show(line);
 }
 
 bool App::step(int maxWaitMs) {
     Impl& m = *impl_;
     Event e;
-    bool got = !m.quit && m.platform.waitEvent(e, m.timeout(maxWaitMs));
+    bool got = !m.quit && m.platform.input.waitEvent(e, m.timeout(maxWaitMs));
     for (int n = 0; got && !m.quit; ++n) {
         m.guarded("event", [&] { m.handle(e); });
         // Each event sees the screens its predecessors asked for.
         m.runDue();
-        got = n + 1 < MAX_EVENTS_PER_STEP && m.platform.waitEvent(e, 0);
+        got = n + 1 < MAX_EVENTS_PER_STEP && m.platform.input.waitEvent(e, 0);
     }
     m.runDue();
     m.drawIfDue();
@@ -322,7 +288,7 @@ bool App::step(int maxWaitMs) {
 }
 
 int App::run() {
-    // A home that cannot be built has said why; a window with nothing to press is no game.
+    // A first scene that cannot be built has said why; a window with nothing to press is no game.
     if (impl_->scenes.failed()) {
         return 1;
     }

@@ -12,8 +12,8 @@
 
 namespace tgp {
 
-class Platform;
 class Analytics;
+class Database;
 
 struct AppOptions {
     bool trace = false;
@@ -28,14 +28,16 @@ struct AppOptions {
 
 class App {
   public:
-    App(Platform& platform, Analytics& analytics, AppOptions options);
+    App(const Platform& platform, Analytics& analytics, Database& db, AppOptions options);
     ~App();
 
     Context& context();
     SceneManager& scenes();
 
-    // Start-up in its order: status bar, loadDB, home without transition, analytics.
-    void start();
+    // The first scene, without transition, on the stage before anything else happens.
+    void showFirstScene(const std::string& name);
+    // One calm line over every screen for a few seconds.
+    void notify(const std::string& line);
     // Handles every event, timer and transition that is due, then draws if anything
     // changed. Waits at most maxWaitMs for the first event (0: does not wait).
     // Returns false once the game has been asked to quit.
@@ -48,12 +50,8 @@ class App {
     void requestQuit();
 
   private:
-    void offerBackup();
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
-
-// Registers every screen of the game with the manager (defined in game/).
-void registerScreens(SceneManager& scenes);
 
 } // namespace tgp

@@ -1,12 +1,13 @@
 #pragma once
 // What every screen is handed by its manager: the services of the running game.
 
+#include "platform/Platform.hpp"
+
 #include <functional>
 #include <map>
 
 namespace tgp {
 
-class Platform;
 class Analytics;
 class Database;
 class Images;
@@ -19,7 +20,13 @@ struct Settings;
 struct Event;
 
 struct Context {
-    Platform& platform;
+    // One capability of the machine each, so a screen names what it uses.
+    Clock& clock;
+    Folders& folders;
+    Renderer& renderer;
+    Input& input;
+    Audio& audio;
+    System& system;
     Analytics& analytics;
     Database& db;
     Conf& conf;
@@ -32,6 +39,13 @@ struct Context {
     // Who waits for the answer of each native alert, by alert id. The loop hands every
     // AlertAnswer event to its entry and then drops the entry.
     std::map<int, std::function<void(const Event&)>> alertHandlers{};
+
+    Context(const Platform& platform, Analytics& analytics, Database& db, Conf& conf,
+            Images& images, Timers& timers, Sound& sound, Settings& settings, Trace& trace)
+        : clock(platform.clock), folders(platform.folders), renderer(platform.renderer),
+          input(platform.input), audio(platform.audio), system(platform.system),
+          analytics(analytics), db(db), conf(conf), images(images), timers(timers), sound(sound),
+          settings(settings), trace(trace) {}
 };
 
 } // namespace tgp

@@ -1,5 +1,7 @@
 #include "shell/Display.hpp"
 
+#include "platform/Clock.hpp"
+#include "platform/Input.hpp"
 #include "platform/bidi.hpp"
 
 #include <algorithm>
@@ -170,7 +172,7 @@ bool DisplayObject::dispatchTouch(const TouchEvent& e) {
     return hitTest(e.x - ox, e.y - oy) && onTouch(e);
 }
 
-void DisplayObject::draw(Platform&, float, float, float) const {}
+void DisplayObject::draw(Renderer&, float, float, float) const {}
 
 bool DisplayObject::hitTest(float px, float py) const {
     return visible_ && rect().contains(px, py);
@@ -287,12 +289,12 @@ bool Group::dispatchWheel(float x, float y, float dx, float dy) {
     return blocksTouches;
 }
 
-void Group::draw(Platform& platform, float originX, float originY, float alpha) const {
+void Group::draw(Renderer& renderer, float originX, float originY, float alpha) const {
     if (!visible_ || alpha_ <= 0) {
         return;
     }
     for (const auto& c : children_) {
-        c->draw(platform, originX + x_, originY + y_, alpha * alpha_);
+        c->draw(renderer, originX + x_, originY + y_, alpha * alpha_);
     }
 }
 
@@ -317,25 +319,25 @@ Picture::Picture(ImagePtr image, std::string path)
     }
 }
 
-void Picture::draw(Platform& platform, float originX, float originY, float alpha) const {
+void Picture::draw(Renderer& renderer, float originX, float originY, float alpha) const {
     if (visible_ && image_) {
-        platform.drawImage(*image_, offset(rect(), originX, originY), alpha * alpha_);
+        renderer.drawImage(*image_, offset(rect(), originX, originY), alpha * alpha_);
     }
 }
 
-void RectShape::draw(Platform& platform, float originX, float originY, float alpha) const {
+void RectShape::draw(Renderer& renderer, float originX, float originY, float alpha) const {
     if (!visible_) {
         return;
     }
     Color c = color_;
     c.a = static_cast<std::uint8_t>(std::lround(c.a * alpha * alpha_));
-    platform.fillRect(offset(rect(), originX, originY), c);
+    renderer.fillRect(offset(rect(), originX, originY), c);
 }
 
 // ---- Text
 
-Text::Text(Platform& platform, std::string text, TextStyle style)
-    : platform_(platform), text_(std::move(text)), style_(std::move(style)) {
+Text::Text(Renderer& renderer, std::string text, TextStyle style)
+    : renderer_(renderer), text_(std::move(text)), style_(std::move(style)) {
     render();
 }
 
@@ -355,15 +357,15 @@ void Text::setColor(Color color) {
 
 void Text::render() {
     float w = 0, h = 0;
-    rendered_ = text_.empty() ? nullptr : platform_.renderText(text_, style_, w, h);
+    rendered_ = text_.empty() ? nullptr : renderer_.renderText(text_, style_, w, h);
     w_ = w;
     h_ = h;
     markDirty();
 }
 
-void Text::draw(Platform& platform, float originX, float originY, float alpha) const {
+void Text::draw(Renderer& renderer, float originX, float originY, float alpha) const {
     if (visible_ && rendered_) {
-        platform.drawImage(*rendered_, offset(rect(), originX, originY), alpha * alpha_);
+        renderer.drawImage(*rendered_, offset(rect(), originX, originY), alpha * alpha_);
     }
 }
 
@@ -374,22 +376,22 @@ ImageButton::ImageButton(ImagePtr normal, std::string normalPath,
     : normal_(std::move(normal)), loadOver_(std::move(loadOver)),
       normalPath_(std::move(normalPath)), overPath_(std::move(overPath)) {}
 
-void ImageButton::setLabel(Platform& platform, const std::string& text, const TextStyle& style) {
-    label_ = std::make_shared<Text>(platform, text, style);
+void ImageButton::setLabel(Renderer& renderer, const std::string& text, const TextStyle& style) {
+    label_ = std::make_shared<Text>(renderer, text, style);
     markDirty();
 }
 
-void ImageButton::draw(Platform& platform, float originX, float originY, float alpha) const {
+void ImageButton::draw(Renderer& renderer, float originX, float originY, float alpha) const {
     if (!visible_) {
         return;
     }
     const ImagePtr& shown = pressed_ && over_ ? over_ : normal_;
     const Rect dst = offset(rect(), originX, originY);
     if (shown) {
-        platform.drawImage(*shown, dst, alpha * alpha_);
+        renderer.drawImage(*shown, dst, alpha * alpha_);
     }
     if (label_) {
-        label_->draw(platform, dst.x + (w_ - label_->width()) / 2,
+        label_->draw(renderer, dst.x + (w_ - label_->width()) / 2,
                      dst.y + (h_ - label_->height()) / 2, alpha * alpha_);
     }
 }
@@ -539,16 +541,16 @@ bool ScrollArea::onTouch(const TouchEvent& e) {
     return true;
 }
 
-void ScrollArea::draw(Platform& platform, float originX, float originY, float alpha) const {
+void ScrollArea::draw(Renderer& renderer, float originX, float originY, float alpha) const {
     if (!visible_ || alpha_ <= 0) {
         return;
     }
     const Rect window = offset(rect(), originX, originY);
-    platform.setClip(window);
+    renderer.setClip(window);
     for (const auto& c : children_) {
-        c->draw(platform, window.x + leftPadding - scrollX_, window.y, alpha * alpha_);
+        c->draw(renderer, window.x + leftPadding - scrollX_, window.y, alpha * alpha_);
     }
-    platform.setClip(std::nullopt);
+    renderer.setClip(std::nullopt);
 }
 
 bool ScrollArea::hitTest(float px, float py) const {
@@ -557,12 +559,12 @@ bool ScrollArea::hitTest(float px, float py) const {
 
 // ---- TextField
 
-TextField::TextField(Platform& platform, TextStyle style)
-    : platform_(platform), style_(std::move(style)) {
+TextField::TextField(Renderer& renderer, Input& input, const Clock& clock, TextStyle style)
+    : input_(input), clock_(clock), style_(std::move(style)) {
     TextStyle line = style_;
     line.boxWidth = 0;
     line.boxHeight = 0;
-    shown_ = std::make_shared<Text>(platform_, "", line);
+    shown_ = std::make_shared<Text>(renderer, "", line);
 }
 
 TextField::~TextField() {
@@ -584,10 +586,10 @@ void TextField::focus() {
         s->textInputTarget->blur();
     }
     focused_ = true;
-    caretFrom_ = platform_.nowMs();
+    caretFrom_ = clock_.nowMs();
     inputStage_ = s;
     s->textInputTarget = this;
-    platform_.startTextInput(screenRect());
+    input_.startTextInput(screenRect());
 }
 
 void TextField::blur() {
@@ -595,7 +597,7 @@ void TextField::blur() {
         return;
     }
     focused_ = false;
-    platform_.stopTextInput();
+    input_.stopTextInput();
     if (inputStage_ && inputStage_->textInputTarget == this) {
         inputStage_->textInputTarget = nullptr;
         inputStage_->setDirty(); // the caret goes
@@ -609,7 +611,7 @@ void TextField::edited() {
     }
     shown_->setText(text_);
     // A caret that vanished while a child types looks as if typing had stopped.
-    caretFrom_ = platform_.nowMs();
+    caretFrom_ = clock_.nowMs();
     markDirty();
 }
 
@@ -657,7 +659,7 @@ bool TextField::onTouch(const TouchEvent& e) {
     return true;
 }
 
-void TextField::draw(Platform& platform, float originX, float originY, float alpha) const {
+void TextField::draw(Renderer& renderer, float originX, float originY, float alpha) const {
     if (!visible_) {
         return;
     }
@@ -669,8 +671,8 @@ void TextField::draw(Platform& platform, float originX, float originY, float alp
         dx = box.w - shown_->width();
     }
     const float textY = box.y + (box.h - shown_->height()) / 2;
-    shown_->draw(platform, box.x + dx, textY, alpha * alpha_);
-    caretDrawn_ = caretShown(platform.nowMs());
+    shown_->draw(renderer, box.x + dx, textY, alpha * alpha_);
+    caretDrawn_ = caretShown(clock_.nowMs());
     if (caretDrawn_) {
         // As tall as the letters, a little after the last one: at the left of a name
         // that reads from the right.
@@ -679,7 +681,7 @@ void TextField::draw(Platform& platform, float originX, float originY, float alp
             readsRightToLeft(text_) ? box.x + dx - 2 * w : box.x + dx + shown_->width() + w;
         Color ink = style_.color;
         ink.a = static_cast<std::uint8_t>(static_cast<float>(ink.a) * alpha * alpha_);
-        platform.fillRect({x, textY + (shown_->height() - h) / 2, w, h}, ink);
+        renderer.fillRect({x, textY + (shown_->height() - h) / 2, w, h}, ink);
     }
 }
 

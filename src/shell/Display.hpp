@@ -4,7 +4,7 @@
 // group, and are drawn by walking the tree. Any change marks the stage dirty, and
 // the loop draws only then.
 
-#include "platform/Platform.hpp"
+#include "platform/Renderer.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -17,6 +17,8 @@
 
 namespace tgp {
 
+class Clock;
+class Input;
 class Group;
 class Stage;
 class Images;
@@ -70,7 +72,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     // A wheel or touchpad scroll of dx, dy at x, y (content units), routed as a touch is;
     // true when something under the pointer scrolled or stops it going further.
     virtual bool dispatchWheel(float x, float y, float dx, float dy);
-    virtual void draw(Platform& platform, float originX, float originY, float alpha) const;
+    virtual void draw(Renderer& renderer, float originX, float originY, float alpha) const;
     virtual bool hitTest(float px, float py) const; // px, py in the parent's units
 
   protected:
@@ -103,7 +105,7 @@ class Group : public DisplayObject {
 
     bool dispatchTouch(const TouchEvent& e) override;
     bool dispatchWheel(float x, float y, float dx, float dy) override;
-    void draw(Platform& platform, float originX, float originY, float alpha) const override;
+    void draw(Renderer& renderer, float originX, float originY, float alpha) const override;
     bool hitTest(float px, float py) const override; // any child hit, or own rect if sized
 
     // A group that swallows every touch that reaches it (modal overlays).
@@ -120,7 +122,7 @@ class Picture : public DisplayObject {
     Picture(ImagePtr image, std::string path);
     const std::string& path() const { return path_; }
     const ImagePtr& image() const { return image_; }
-    void draw(Platform& platform, float originX, float originY, float alpha) const override;
+    void draw(Renderer& renderer, float originX, float originY, float alpha) const override;
 
   private:
     ImagePtr image_;
@@ -130,7 +132,7 @@ class Picture : public DisplayObject {
 class RectShape : public DisplayObject {
   public:
     explicit RectShape(Color color) : color_(color) {}
-    void draw(Platform& platform, float originX, float originY, float alpha) const override;
+    void draw(Renderer& renderer, float originX, float originY, float alpha) const override;
 
   private:
     Color color_;
@@ -140,16 +142,16 @@ class RectShape : public DisplayObject {
 // is aligned inside it; "\n" breaks lines.
 class Text : public DisplayObject {
   public:
-    Text(Platform& platform, std::string text, TextStyle style);
+    Text(Renderer& renderer, std::string text, TextStyle style);
     const std::string& text() const { return text_; }
     void setText(const std::string& text);
     const TextStyle& style() const { return style_; }
     void setColor(Color color);
-    void draw(Platform& platform, float originX, float originY, float alpha) const override;
+    void draw(Renderer& renderer, float originX, float originY, float alpha) const override;
 
   private:
     void render();
-    Platform& platform_;
+    Renderer& renderer_;
     std::string text_;
     TextStyle style_;
     ImagePtr rendered_;
@@ -169,7 +171,7 @@ class ImageButton : public DisplayObject {
     bool enabled() const { return enabled_; }
     bool pressed() const { return pressed_; }
     // An optional label drawn centred over the button; set it again to change it.
-    void setLabel(Platform& platform, const std::string& text, const TextStyle& style);
+    void setLabel(Renderer& renderer, const std::string& text, const TextStyle& style);
     Text* label() const { return label_.get(); }
     const std::string& normalPath() const { return normalPath_; }
     const std::string& overPath() const { return overPath_; }
@@ -182,7 +184,7 @@ class ImageButton : public DisplayObject {
     // the touch to the scroll area and the button does not act. 0 keeps the touch.
     float scrollHandoff = 0;
 
-    void draw(Platform& platform, float originX, float originY, float alpha) const override;
+    void draw(Renderer& renderer, float originX, float originY, float alpha) const override;
 
   protected:
     bool onTouch(const TouchEvent& e) override;
@@ -215,7 +217,7 @@ class ScrollArea : public Group {
     bool dispatchTouch(const TouchEvent& e) override;
     // A vertical wheel scrolls the strip sideways too.
     bool dispatchWheel(float x, float y, float dx, float dy) override;
-    void draw(Platform& platform, float originX, float originY, float alpha) const override;
+    void draw(Renderer& renderer, float originX, float originY, float alpha) const override;
     bool hitTest(float px, float py) const override;
     float contentWidth() const;
 
@@ -230,10 +232,10 @@ class ScrollArea : public Group {
 };
 
 // A single-line text field on the native layer: drawn above every other object,
-// fed by the platform's text input. Return only dismisses the keyboard.
+// fed by the renderer's text input. Return only dismisses the keyboard.
 class TextField : public DisplayObject {
   public:
-    TextField(Platform& platform, TextStyle style);
+    TextField(Renderer& renderer, Input& input, const Clock& clock, TextStyle style);
     ~TextField() override;
     const std::string& text() const { return text_; }
     void setText(const std::string& text);
@@ -254,14 +256,15 @@ class TextField : public DisplayObject {
     // Whether the caret on screen is not the one due at nowMs.
     bool caretStale(std::uint64_t nowMs) const { return caretShown(nowMs) != caretDrawn_; }
 
-    void draw(Platform& platform, float originX, float originY, float alpha) const override;
+    void draw(Renderer& renderer, float originX, float originY, float alpha) const override;
 
   protected:
     bool onTouch(const TouchEvent& e) override;
 
   private:
     void edited();
-    Platform& platform_;
+    Input& input_;
+    const Clock& clock_;
     TextStyle style_;
     std::string text_;
     std::shared_ptr<Text> shown_;

@@ -4,8 +4,8 @@
 
 namespace tgp {
 
-Images::Images(Platform& platform, std::string suffix)
-    : platform_(platform), suffix_(std::move(suffix)) {}
+Images::Images(Renderer& renderer, std::string suffix)
+    : renderer_(renderer), suffix_(std::move(suffix)) {}
 
 ImagePtr Images::picture(const std::string& path) {
     ImagePtr image = optional(path);
@@ -21,10 +21,10 @@ ImagePtr Images::optional(const std::string& path) {
     }
     ImagePtr image;
     if (!suffix_.empty()) {
-        image = platform_.loadImage(withSuffix(path));
+        image = renderer_.loadImage(withSuffix(path));
     }
     if (!image) {
-        image = platform_.loadImage(path);
+        image = renderer_.loadImage(path);
     }
     cache_.emplace(path, image);
     return image;
@@ -36,7 +36,7 @@ ImagePtr Images::exact(const std::string& path) {
     if (const auto it = cache_.find(key); it != cache_.end()) {
         return it->second;
     }
-    ImagePtr image = platform_.loadImage(path);
+    ImagePtr image = renderer_.loadImage(path);
     if (!image) {
         throw AssetError("missing picture " + path);
     }

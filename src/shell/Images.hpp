@@ -1,9 +1,9 @@
 #pragma once
 // Loads pictures from the package, applying the image-variant rule, and keeps one
 // picture per file for every screen to share. Their pixels come and go with what is
-// on show (Platform::releaseUndrawnPictures).
+// on show (Renderer::releaseUndrawnPictures).
 
-#include "platform/Platform.hpp"
+#include "platform/Renderer.hpp"
 
 #include <map>
 #include <string>
@@ -12,7 +12,7 @@ namespace tgp {
 
 class Images {
   public:
-    Images(Platform& platform, std::string suffix);
+    Images(Renderer& renderer, std::string suffix);
     const std::string& suffix() const { return suffix_; }
     // A plain picture: the variant in force when it exists, else the plain file.
     // Raises AssetError when neither exists.
@@ -25,7 +25,7 @@ class Images {
     std::string withSuffix(const std::string& path) const;
 
   private:
-    Platform& platform_;
+    Renderer& renderer_;
     std::string suffix_;
     std::map<std::string, ImagePtr> cache_;
 };

@@ -42,11 +42,11 @@ Rect grown(const Rect& r, float by) {
     return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by};
 }
 
-void frame(Platform& platform, const Rect& r, float thickness, Color color) {
-    platform.fillRect({r.x, r.y, r.w, thickness}, color);
-    platform.fillRect({r.x, r.y + r.h - thickness, r.w, thickness}, color);
-    platform.fillRect({r.x, r.y + thickness, thickness, r.h - 2 * thickness}, color);
-    platform.fillRect({r.x + r.w - thickness, r.y + thickness, thickness, r.h - 2 * thickness},
+void frame(Renderer& renderer, const Rect& r, float thickness, Color color) {
+    renderer.fillRect({r.x, r.y, r.w, thickness}, color);
+    renderer.fillRect({r.x, r.y + r.h - thickness, r.w, thickness}, color);
+    renderer.fillRect({r.x, r.y + thickness, thickness, r.h - 2 * thickness}, color);
+    renderer.fillRect({r.x + r.w - thickness, r.y + thickness, thickness, r.h - 2 * thickness},
                       color);
 }
 
@@ -108,7 +108,7 @@ class FocusRing : public DisplayObject {
         return o != nullptr && shown(*o) ? o : nullptr;
     }
 
-    void draw(Platform& platform, float, float, float alpha) const override {
+    void draw(Renderer& renderer, float, float, float alpha) const override {
         const DisplayObject* o = object();
         if (o == nullptr || !visible_ || alpha <= 0) {
             return;
@@ -117,13 +117,13 @@ class FocusRing : public DisplayObject {
         const ScrollArea* strip = stripOf(*o);
         if (strip != nullptr) {
             const Rect window = shownWindow(*strip, contentWidth_);
-            platform.setClip(Rect{window.x, window.y - 1000, window.w, window.h + 2000});
+            renderer.setClip(Rect{window.x, window.y - 1000, window.w, window.h + 2000});
         }
         const Rect r = o->screenRect();
-        frame(platform, grown(r, RING_GAP + RING_LIGHT + RING_DARK), RING_DARK, faded(DARK, alpha));
-        frame(platform, grown(r, RING_GAP + RING_LIGHT), RING_LIGHT, faded(LIGHT, alpha));
+        frame(renderer, grown(r, RING_GAP + RING_LIGHT + RING_DARK), RING_DARK, faded(DARK, alpha));
+        frame(renderer, grown(r, RING_GAP + RING_LIGHT), RING_LIGHT, faded(LIGHT, alpha));
         if (strip != nullptr) {
-            platform.setClip(std::nullopt);
+            renderer.setClip(std::nullopt);
         }
     }
     bool hitTest(float, float) const override { return false; }

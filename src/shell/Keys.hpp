@@ -4,7 +4,7 @@
 // object, so modal overlays, changes of scene, disabled buttons and sounds treat it as they
 // treat a finger. The arrows only move a focus ring along the screen's row of buttons.
 
-#include "platform/Platform.hpp"
+#include "platform/types.hpp"
 #include "shell/Scene.hpp"
 
 #include <map>

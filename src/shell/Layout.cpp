@@ -1,6 +1,6 @@
 #include "shell/Layout.hpp"
 
-#include "platform/Platform.hpp"
+#include "platform/Folders.hpp"
 #include "shell/Display.hpp"
 
 #include <cerrno>
@@ -20,8 +20,8 @@ std::string imagepath(const std::string& folder, const std::string& name) {
     return folder + "/" + name + ".png";
 }
 
-std::optional<nlohmann::json> readJsonFile(const Platform& platform, const std::string& path) {
-    const std::filesystem::path full = std::filesystem::path(platform.packageDir()) / path;
+std::optional<nlohmann::json> readJsonFile(const Folders& folders, const std::string& path) {
+    const std::filesystem::path full = std::filesystem::path(folders.packageDir()) / path;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(full, ec)) {
         return std::nullopt;
@@ -51,9 +51,9 @@ float number(const nlohmann::json& entry, const char* member, const std::string&
 
 } // namespace
 
-void buildLayoutFromFile(const Platform& platform, const std::string& folder, LayoutTable& table) {
+void buildLayoutFromFile(const Folders& folders, const std::string& folder, LayoutTable& table) {
     const std::string file = joinpath(folder);
-    const auto json = readJsonFile(platform, file);
+    const auto json = readJsonFile(folders, file);
     if (!json) {
         throw AssetError("missing layout " + file);
     }

@@ -12,7 +12,7 @@
 
 namespace tgp {
 
-class Platform;
+class Folders;
 
 inline constexpr const char* LAYOUT_FILENAME = "layout.json";
 
@@ -26,10 +26,10 @@ std::string joinpath(const std::string& folder);
 std::string imagepath(const std::string& folder, const std::string& name);
 // Path relative to the package; nothing when it does not resolve. A file that resolves
 // but cannot be opened or decoded raises AssetError.
-std::optional<nlohmann::json> readJsonFile(const Platform& platform, const std::string& path);
+std::optional<nlohmann::json> readJsonFile(const Folders& folders, const std::string& path);
 // Fills (never empties) the table from the folder's layout file; later keys win.
 // Raises AssetError when the file is missing or malformed.
-void buildLayoutFromFile(const Platform& platform, const std::string& folder, LayoutTable& table);
+void buildLayoutFromFile(const Folders& folders, const std::string& folder, LayoutTable& table);
 // The entry, or AssetError naming the folder and key.
 const LayoutEntry& layoutEntry(const LayoutTable& table, const std::string& key);
 // The entry's rectangle in content units (x, width by CONTENT_SCALE_X; y, height by _Y).

@@ -1,6 +1,6 @@
 #include "shell/Settings.hpp"
 
-#include "platform/Platform.hpp"
+#include "platform/Folders.hpp"
 #include "platform/files.hpp"
 #include "shell/Display.hpp"
 
@@ -78,8 +78,8 @@ std::vector<std::string> addresses(const nlohmann::json& settings, const std::st
 
 } // namespace
 
-Settings Settings::load(const Platform& platform) {
-    const std::string path = platform.packageDir() + "/settings.json";
+Settings Settings::load(const Folders& folders) {
+    const std::string path = folders.packageDir() + "/settings.json";
     const auto content = readWholeFile(path);
     if (!content) {
         throw AssetError("missing " + path);

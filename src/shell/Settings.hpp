@@ -6,7 +6,7 @@
 
 namespace tgp {
 
-class Platform;
+class Folders;
 
 struct Settings {
     std::string analyticsKey;                 // 20 upper-case letters and digits
@@ -17,7 +17,7 @@ struct Settings {
     std::vector<std::string> usBookAddresses; // 5
 
     // Raises AssetError when the file is missing or incomplete.
-    static Settings load(const Platform& platform);
+    static Settings load(const Folders& folders);
 };
 
 } // namespace tgp

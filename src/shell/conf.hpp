@@ -2,7 +2,7 @@
 // The content area, chosen once at start-up from the device, and the design space
 // (570 x 320 units) that every layout file is written in.
 
-#include "platform/Platform.hpp"
+#include "platform/types.hpp"
 
 #include <string>
 

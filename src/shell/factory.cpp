@@ -28,7 +28,7 @@ std::string overNameOf(const std::string& defaultName) {
 class Bleed : public DisplayObject {
   public:
     Bleed(ImagePtr image, Rect hole) : image_(std::move(image)), hole_(hole) {}
-    void draw(Platform& platform, float originX, float originY, float alpha) const override {
+    void draw(Renderer& renderer, float originX, float originY, float alpha) const override {
         if (!visible_) {
             return;
         }
@@ -43,11 +43,11 @@ class Bleed : public DisplayObject {
                                {right, in.y, all.x + all.w - right, in.h}};
         for (const Rect& strip : strips) {
             if (strip.w > 0 && strip.h > 0) {
-                platform.setClip(strip);
-                platform.drawImage(*image_, all, alpha * alpha_);
+                renderer.setClip(strip);
+                renderer.drawImage(*image_, all, alpha * alpha_);
             }
         }
-        platform.setClip(std::nullopt);
+        renderer.setClip(std::nullopt);
     }
 
   private:
@@ -122,7 +122,7 @@ std::shared_ptr<Text> newText(Context& ctx, Group& parent, const LayoutTable& la
     if (style.align != Align::Left && style.boxWidth == 0) {
         style.boxWidth = r.w;
     }
-    auto shown = std::make_shared<Text>(ctx.platform, text, std::move(style));
+    auto shown = std::make_shared<Text>(ctx.renderer, text, std::move(style));
     shown->name = key;
     shown->setPosition(r.x, r.y);
     return parent.add(std::move(shown));

@@ -1,7 +1,7 @@
 #include "shell/sound.hpp"
 
 #include "platform/Analytics.hpp"
-#include "platform/Platform.hpp"
+#include "platform/Audio.hpp"
 #include "shell/Context.hpp"
 #include "shell/Layout.hpp"
 #include "shell/factory.hpp"
@@ -12,35 +12,35 @@ std::string soundPath(const std::string& name) {
     return "audio/" + name + ".wav";
 }
 
-Sound::Sound(Platform& platform) : platform_(platform) {
-    platform_.setChannelVolume(MUSIC_CHANNEL, 1); // never saved: every run starts with sound
+Sound::Sound(Audio& audio) : audio_(audio) {
+    audio_.setChannelVolume(MUSIC_CHANNEL, 1); // never saved: every run starts with sound
 }
 
 void Sound::playSound(const std::string& name) {
-    if (platform_.channelVolume(MUSIC_CHANNEL) == 1.0f) {
-        platform_.playEffect(soundPath(name));
+    if (audio_.channelVolume(MUSIC_CHANNEL) == 1.0f) {
+        audio_.playEffect(soundPath(name));
     }
 }
 
 void Sound::playBackgroundSound(const std::string& name) {
     // Started even while muted: channel 1's volume keeps it silent until unmuted.
-    platform_.playStream(soundPath(name), MUSIC_CHANNEL);
+    audio_.playStream(soundPath(name), MUSIC_CHANNEL);
     tunePlaying_ = true;
 }
 
 void Sound::playBackgroundSoundMute() {
     if (tunePlaying_) {
-        platform_.stopChannel(MUSIC_CHANNEL);
+        audio_.stopChannel(MUSIC_CHANNEL);
         tunePlaying_ = false;
     }
 }
 
 int Sound::getMuteStatus() const {
-    return platform_.channelVolume(MUSIC_CHANNEL) == 1.0f ? 1 : 0;
+    return audio_.channelVolume(MUSIC_CHANNEL) == 1.0f ? 1 : 0;
 }
 
 void Sound::setMuteStatus() {
-    platform_.setChannelVolume(MUSIC_CHANNEL, getMuteStatus() ? 0 : 1);
+    audio_.setChannelVolume(MUSIC_CHANNEL, getMuteStatus() ? 0 : 1);
 }
 
 namespace {
@@ -56,12 +56,12 @@ std::shared_ptr<DisplayObject> buildSoundButton(Context& ctx, Group& parent) {
             shown->removeSelf();
         }
     }
-    LayoutTable home;
-    buildLayoutFromFile(ctx.platform, "home", home);
-    const std::string key = "sound_on_button_default";
+    const SoundButtonPlace& place = ctx.sound.buttonPlace;
+    LayoutTable layout;
+    buildLayoutFromFile(ctx.folders, place.folder, layout);
     const bool on = ctx.sound.getMuteStatus() == 1;
-    auto button =
-        newPicture(ctx, parent, "home", home, key, on ? key : "sound_muted_button_default");
+    auto button = newPicture(ctx, parent, place.folder, layout, place.key,
+                             on ? place.key : place.mutedPicture);
     DisplayObject* self = button.get();
     button->setTapHandler([&ctx, self] {
         ctx.analytics.logEvent(ctx.sound.getMuteStatus() == 1 ? "Sound off" : "Sound on");

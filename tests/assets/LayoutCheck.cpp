@@ -1,10 +1,14 @@
 #include "LayoutCheck.hpp"
 
+#include "platform/sdl/SdlPlatform.hpp"
+#include "support/TempDir.hpp"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 
 namespace tgp::assets {
@@ -180,6 +184,27 @@ void checkScreen(const Screen& screen) {
             EXPECT_TRUE(rects.at(button).contains(rects.at(label)))
                 << label << " sticks out of " << button;
         }
+    }
+}
+
+void checkTextsFit(const std::vector<TextCase>& texts) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    test::TempDir documents;
+    SdlOptions options;
+    options.dataDir = documents.path().string();
+    options.packageDir = assetDir().string();
+    SdlPlatform platform(options);
+    constexpr float WIDTH = 480, HEIGHT = 300;
+    platform.setContentSize(WIDTH, HEIGHT);
+    for (const auto& c : texts) {
+        SCOPED_TRACE(std::string(c.folder) + "/" + c.key + ": \"" + c.text + "\"");
+        const Rect box = layoutOf(c.folder).at(c.key);
+        float w = 0, h = 0;
+        platform.measureText(c.text, {c.font, c.size}, w, h);
+        ASSERT_GT(w, 0) << "font " << c.font << " missing";
+        EXPECT_LE(w * DESIGN_W / WIDTH, box.w);
+        EXPECT_LE(h * DESIGN_H / HEIGHT, box.h);
     }
 }
 

@@ -60,4 +60,17 @@ void checkShape(const std::string& where, const Rect& r, std::pair<int, int> pla
 // Runs every check of the screen's folder.
 void checkScreen(const Screen& screen);
 
+struct TextCase {
+    const char* folder;
+    const char* key;
+    const char* text; // the longest the box is given
+    const char* font;
+    float size;
+};
+
+// Texts are set at their sizes in content units whatever the device, so they are measured
+// in the game's own fonts on the narrowest and shortest content area, 480 x 300, where a
+// design unit is smallest; each must fit its layout box.
+void checkTextsFit(const std::vector<TextCase>& texts);
+
 } // namespace tgp::assets

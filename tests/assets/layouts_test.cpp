@@ -201,6 +201,21 @@ TEST_P(HomeSideAssets, HoldEveryKeyAndPictureTheirScreenNeeds) {
 INSTANTIATE_TEST_SUITE_P(Folders, HomeSideAssets, ::testing::ValuesIn(homeSideScreens()),
                          [](const auto& info) { return info.param.folder; });
 
+// The home side's texts in the condensed face, the widest face-to-box fit of this side.
+TEST(HomeSideAssets, CondensedTitlesFitTheirBoxesOnTheSmallestContentArea) {
+    const char* condensed = "Futura-CondensedExtraBold";
+    checkTextsFit({
+        {"adduser", "new_user_txt", "New User", condensed, 26},
+        {"changeuser", "change_user_txt", "Change User", condensed, 26},
+        {"deleteuser", "change_user_txt", "Are you sure you want to delete this user?", condensed,
+         20},
+        {"appstartpopup", "oops_txt", "Oops!", condensed, 28},
+        {"raceSelection", "play_bronze_txt", "PLAY", condensed, 17},
+        {"raceSelection", "play_silver_txt", "PLAY", condensed, 17},
+        {"raceSelection", "play_gold_txt", "PLAY", condensed, 17},
+    });
+}
+
 TEST(HomeSideAssets, SharedSoundButtonLeavesRaceSelectionControlsFree) {
     const Rect sound = layoutOf("home").at("sound_on_button_default");
     for (const auto& [key, rect] : layoutOf("raceSelection")) {

@@ -4,13 +4,9 @@
 
 #include "LayoutCheck.hpp"
 
-#include "platform/sdl/SdlPlatform.hpp"
-#include "support/TempDir.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 
 namespace tgp::assets {
@@ -252,15 +248,7 @@ TEST(RaceSideAssets, MarksHaveTheirFixedSizes) {
     checkShape("cross1", cross, pngSize(assetDir() / "gameplay/cross1.png"));
 }
 
-struct TextCase {
-    const char* folder;
-    const char* key;
-    const char* text; // the longest the box is given
-    const char* font;
-    float size;
-};
-
-const TextCase TEXTS[] = {
+const std::vector<TextCase> TEXTS = {
     {"gameplay", "back_button_txt", "BACK", "Futura-Medium", 6},
     {"gameplay", "10_00_countdown_txt", "00:00", "DigitaldreamFatNarrow", 17},
     {"gameplay", "question_number_question_txt", "Question", "Futura-Medium", 14},
@@ -276,7 +264,10 @@ const TextCase TEXTS[] = {
     {"raceintopopup", "missing_numbers_txt", "Missing Number", "Futura-CondensedExtraBold", 26},
     {"raceintopopup", "round_3_txt", "Round 3", "Futura-CondensedExtraBold", 26},
     {"raceintopopup", "x12_txt", "x12", "Futura-CondensedExtraBold", 26},
+    {"raceintopopup", "x1_2_10_txt", "x 1, 2, 10", "Futura-CondensedExtraBold", 26},
+    {"raceintopopup", "x3_6_12_txt", "x 3, 6, 12", "Futura-CondensedExtraBold", 26},
     {"raceintopopup", "x4_5_11_txt", "x 4, 5, 11", "Futura-CondensedExtraBold", 26},
+    {"raceintopopup", "x7_8_9_txt", "x 7, 8, 9", "Futura-CondensedExtraBold", 26},
     {"startpopup", "play_game_txt", "Play game", "Futura-Medium", 26},
     {"startpopup", "10mins_start-txt", "Your 10 minutes of racing starts ...",
      "Futura-CondensedExtraBold", 26},
@@ -305,28 +296,8 @@ const TextCase TEXTS[] = {
     {"trophypopup", "next_game_txt", "New Game", "Futura-Medium", 26},
 };
 
-// Texts are set at their sizes in content units whatever the device, so they are measured
-// in the game's own fonts on the narrowest and shortest content area, 480 x 300, where a
-// design unit is smallest.
 TEST(RaceSideAssets, EveryTextFitsItsBoxOnTheSmallestContentArea) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    test::TempDir documents;
-    SdlOptions options;
-    options.dataDir = documents.path().string();
-    options.packageDir = assetDir().string();
-    SdlPlatform platform(options);
-    constexpr float WIDTH = 480, HEIGHT = 300;
-    platform.setContentSize(WIDTH, HEIGHT);
-    for (const auto& c : TEXTS) {
-        SCOPED_TRACE(std::string(c.folder) + "/" + c.key + ": \"" + c.text + "\"");
-        const Rect box = layoutOf(c.folder).at(c.key);
-        float w = 0, h = 0;
-        platform.measureText(c.text, {c.font, c.size}, w, h);
-        ASSERT_GT(w, 0) << "font " << c.font << " missing";
-        EXPECT_LE(w * 570 / WIDTH, box.w);
-        EXPECT_LE(h * 320 / HEIGHT, box.h);
-    }
+    checkTextsFit(TEXTS);
 }
 
 } // namespace

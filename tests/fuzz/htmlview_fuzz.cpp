@@ -73,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     test::writeBytes(package / "html/page.html", html);
     Stage stage;
-    auto view = stage.add(std::make_shared<HtmlView>(platform, "@2x", Rect{40, 30, 300, 200}));
+    auto view =
+        stage.add(std::make_shared<HtmlView>(platform, platform, "@2x", Rect{40, 30, 300, 200}));
     if (view->load("html/page.html") != pageFits(html)) {
         fuzz::fail("a page in html/ that fits did not load, or one that does not fit did");
     }

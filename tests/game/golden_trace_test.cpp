@@ -2,9 +2,9 @@
 // committed golden file line for line: every screen phase, transition (with its effect and
 // time) and question. After a deliberate change, tests/game/regenerate-golden.sh rewrites it.
 
+#include "game/Game.hpp"
 #include "race/RaceState.hpp"
 #include "race/gameplay.hpp"
-#include "shell/App.hpp"
 #include "support/TestGame.hpp"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The keyboard and the wheel on every screen of the game, headless: each key is a tap on
 // the screen's control, so it obeys the same rules a finger does.
 
+#include "game/Game.hpp"
 #include "help/htmlview.hpp"
 #include "race/gameplay.hpp"
 #include "records/database.hpp"
-#include "shell/App.hpp"
 #include "shell/Context.hpp"
 #include "shell/conf.hpp"
 #include "support/TestGame.hpp"

@@ -38,7 +38,8 @@ class HtmlViewTest : public ::testing::Test {
         test::writeBytes(root / "images/car.png", test::pngHeader(80, 40));
         test::writeBytes(root / "images/car@2x.png", test::pngHeader(160, 80));
         fs::create_symlink("../secret.html", root / "html/linked.html");
-        view = stage.add(std::make_shared<HtmlView>(platform, "@2x", Rect{40, 30, 300, 200}));
+        view = stage.add(
+            std::make_shared<HtmlView>(platform, platform, "@2x", Rect{40, 30, 300, 200}));
     }
 
     void drawFrame() {
@@ -262,7 +263,7 @@ TEST(ShippedPages, EveryLocalReferenceIsAllowed) {
         }
         ++pages;
         const std::string page = "html/" + file.path().filename().string();
-        HtmlView view(platform, "", {0, 0, 300, 200});
+        HtmlView view(platform, platform, "", {0, 0, 300, 200});
         ASSERT_TRUE(view.load(page)) << page;
         EXPECT_GT(view.contentHeight(), 0) << page;
         const std::string text = test::fileBytes(file.path());

@@ -14,8 +14,11 @@ mapfile -t all < <(bash "$deps" test --list)
 # Test frameworks, the fuzz build's compiler, virtual X servers and their tools, screenshot
 # tools, the records' command-line client and the package checks.
 test_only='^(libgtest-dev|libgmock-dev|googletest|libbenchmark-dev|clang(-[0-9]+)?|libclang-rt-.*|llvm.*|xvfb|xauth|xdotool|x11-utils|imagemagick.*|python3.*|sqlite3|lintian|appstream|desktop-file-utils|valgrind|gdb)$'
+# fontTools is the one Python library the assets are built with.
 for p in "${play[@]}"; do
-    if [[ "$p" =~ $test_only ]]; then fail "test-only package $p in the play set"; fi
+    if [[ "$p" =~ $test_only && "$p" != python3-fonttools ]]; then
+        fail "test-only package $p in the play set"
+    fi
 done
 
 contains() { # needle, haystack...
@@ -28,8 +31,9 @@ for p in "${package[@]}"; do contains "$p" "${all[@]}" || fail "$p of package mi
 contains xvfb "${all[@]}" || fail "the test set has no xvfb"
 contains x11-utils "${all[@]}" || fail "the test set has no x11-utils (xwininfo)"
 
-# "game name|system file|package" entries of the font list.
-mapfile -t font_packages < <(grep -o '"[^"|]*|[^"|]*|[^"|]*"' "$fonts" | cut -d'|' -f3 | tr -d '"' | sort -u)
+# "game name|system file|package[|width|family]" entries of the font list.
+mapfile -t font_packages < <(grep -o '"[^"|]*|[^"|]*|[^"|]*\(|[^"|]*|[^"|]*\)\?"' "$fonts" |
+    cut -d'|' -f3 | tr -d '"' | sort -u)
 [ ${#font_packages[@]} -gt 0 ] || fail "no font package read from $fonts"
 for p in "${font_packages[@]}"; do
     contains "$p" "${play[@]}" || fail "font package $p missing from the play set"

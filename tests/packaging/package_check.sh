@@ -32,7 +32,19 @@ done
 
 depends=$(dpkg-deb -f "$deb" Depends)
 dpkg-deb -x "$deb" "$out/root"
+# Faces the build narrows (entries of the font list with a width) are the game's own files.
+mapfile -t narrowed < <(grep -o '"[^"|]*|[^"|]*|[^"|]*|[^"|]*|[^"|]*"' \
+    "$src/tools/assetgen/fonts.cmake" | cut -d'|' -f1 | tr -d '"')
+[ ${#narrowed[@]} -gt 0 ] || fail "no narrowed face read from the font list"
+for name in "${narrowed[@]}"; do
+    face=$(ls "$out"/root/usr/share/tables-gp/assets/fonts/"$name".* 2>/dev/null) ||
+        fail "the narrowed face $name is not in the package"
+    [ -f "$face" ] && [ ! -L "$face" ] || fail "$name is not a file of the package"
+    grep -q "usr/share/tables-gp/assets/fonts/$(basename "$face")" "$src/packaging/copyright" ||
+        fail "packaging/copyright names no licence for $(basename "$face")"
+done
 for link in "$out"/root/usr/share/tables-gp/assets/fonts/*; do
+    for name in "${narrowed[@]}"; do [[ "$(basename "$link")" == "$name".* ]] && continue 2; done
     [ -L "$link" ] || fail "$(basename "$link") is a copy, not a link to its font package"
     resolved=$(realpath -m "$(dirname "$link")/$(readlink "$link")")
     system="/${resolved#"$out"/root/}"

@@ -44,7 +44,7 @@ class ParentsCornerTest : public ::testing::Test {
             db.insertUser("Sam", "user_green_fast_car");
             test::raceHistory(db, "Mia", game.platform().unixSeconds());
         }
-        game.app().start();
+        game.start();
         game.settle();
     }
 

@@ -69,7 +69,7 @@ class PlayersGame : public ::testing::Test {
                                       std::filesystem::copy_options::overwrite_existing);
         }
         game_ = std::move(next);
-        game().app().start();
+        game().start();
         game().settle();
     }
 

@@ -1,6 +1,6 @@
 // The result overlays and the ten-minute notice over a scene that records what they report.
 
-#include "shell/App.hpp"
+#include "game/Game.hpp"
 #include "shell/Context.hpp"
 #include "shell/conf.hpp"
 #include "support/TestGame.hpp"

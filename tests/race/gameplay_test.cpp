@@ -1,8 +1,8 @@
 // The race scene on the headless platform: real layouts and pictures, real taps.
 
+#include "game/Game.hpp"
 #include "race/gameplay.hpp"
 #include "records/database.hpp"
-#include "shell/App.hpp"
 #include "shell/Context.hpp"
 #include "shell/conf.hpp"
 #include "shell/sound.hpp"

@@ -126,7 +126,7 @@ class Hostile : public ::testing::Test {
     // Start-up, with everything the game says from here on kept for said().
     void start() {
         ::testing::internal::CaptureStderr();
-        game().app().start();
+        game().start();
         game().settle();
     }
     std::vector<std::string> said() { return linesOf(::testing::internal::GetCapturedStderr()); }

@@ -38,13 +38,13 @@ ShotGame::ShotGame(const ShotDevice& device, const std::string& localeCountry)
     : cerr_(std::cerr.rdbuf(complaints_.rdbuf())),
       platform_(
           std::make_unique<SdlPlatform>(sdlOptions(device, data_.path().string(), localeCountry))),
-      app_(std::make_unique<App>(*platform_, analytics_, AppOptions{false, registerScreens})) {
-    app_->start();
+      game_(std::make_unique<Game>(*platform_, analytics_, AppOptions{false, registerScreens})) {
+    game_->start();
     advance(0);
 }
 
 ShotGame::~ShotGame() {
-    app_.reset();
+    game_.reset();
     platform_.reset();
     std::cerr.rdbuf(cerr_);
 }
@@ -57,7 +57,7 @@ bool ShotGame::saveFrame(const std::string& path) {
 }
 
 Rect ShotGame::contentPixels(int w, int h) const {
-    const Conf& conf = app_->context().conf;
+    const Conf& conf = game_->app().context().conf;
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
     const float scale = fitScale(fw, fh, conf.contentWidth, conf.contentHeight);
     const float cw = conf.contentWidth * scale, ch = conf.contentHeight * scale;

@@ -3,9 +3,9 @@
 // software renderer, the built assets and fonts, a virtual clock and a seeded random
 // source, so the frame after the same script is the same frame on every run.
 
+#include "game/Game.hpp"
 #include "platform/Analytics.hpp"
 #include "platform/sdl/SdlPlatform.hpp"
-#include "shell/App.hpp"
 #include "support/GameDriver.hpp"
 #include "support/TempDir.hpp"
 
@@ -33,7 +33,7 @@ class ShotGame : public GameDriver {
     ShotGame(const ShotGame&) = delete;
     ShotGame& operator=(const ShotGame&) = delete;
 
-    App& app() override { return *app_; }
+    App& app() override { return game_->app(); }
     SdlPlatform& platform() { return *platform_; }
     // Draws the stage afresh and writes it as a PNG.
     bool saveFrame(const std::string& path);
@@ -52,7 +52,7 @@ class ShotGame : public GameDriver {
     TempDir data_;
     std::unique_ptr<SdlPlatform> platform_;
     RecordingAnalytics analytics_;
-    std::unique_ptr<App> app_;
+    std::unique_ptr<Game> game_;
 };
 
 } // namespace tgp::test

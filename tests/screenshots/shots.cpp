@@ -177,7 +177,7 @@ void books(ShotGame& game) {
 // Mia, with two weeks of races at several tables, and her brother Sam; the parent holds
 // the door on the help overlay.
 void parentsCorner(ShotGame& game) {
-    raceHistory(game.ctx().db, "Mia", game.ctx().platform.unixSeconds());
+    raceHistory(game.ctx().db, "Mia", game.ctx().clock.unixSeconds());
     addPlayer(game, "Sam", 2);
     addPlayer(game, "Mia", 5);
     tapKey(game, "home", "orvane_logo_button_default");

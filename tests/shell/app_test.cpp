@@ -29,7 +29,8 @@ class TinyHome : public Screen {
             log_.push_back("tap");
             ctx.scenes->gotoScene("other", Effect::Fade, 400);
         });
-        field = nativeLayer().add(std::make_shared<TextField>(ctx.platform, TextStyle{}));
+        field = nativeLayer().add(
+            std::make_shared<TextField>(ctx.renderer, ctx.input, ctx.clock, TextStyle{}));
         field->setRect({200, 0, 100, 30});
     }
     void enter(const Params&) override { log_.push_back("home enter"); }
@@ -79,7 +80,7 @@ TEST_F(AppTest, IdleGameDrawsNothingAndSleepsUntilWoken) {
 TEST_F(AppTest, AMoveOfLessThanAPixelDrawsNoFrame) {
     game.settle();
     const int frames = game.framesPresented();
-    const PixelMap map = game.ctx().platform.pixelMap();
+    const PixelMap map = game.ctx().renderer.pixelMap();
     // Where the square's left edge lands on window pixel column `column`.
     const auto at = [&map](float column) { return (column - map.offsetX) / map.scale; };
     home().square->setX(at(100.25f));

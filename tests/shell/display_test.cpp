@@ -260,7 +260,7 @@ TEST_F(ScrollAreaTest, ContentOutsideTheWindowIsClippedAndUntouchable) {
 }
 
 TEST_F(DisplayTest, TextFieldTakesTextInputWhileFocused) {
-    auto field = stage->add(std::make_shared<TextField>(platform, TextStyle{}));
+    auto field = stage->add(std::make_shared<TextField>(platform, platform, platform, TextStyle{}));
     field->setRect({0, 0, 100, 30});
     field->onChange = [](const std::string& t) { return t.substr(0, 5); };
     tap(10, 10);
@@ -282,7 +282,7 @@ TEST_F(DisplayTest, TextFieldTakesTextInputWhileFocused) {
 }
 
 TEST_F(DisplayTest, DestroyedTextFieldStopsTextInput) {
-    auto field = stage->add(std::make_shared<TextField>(platform, TextStyle{}));
+    auto field = stage->add(std::make_shared<TextField>(platform, platform, platform, TextStyle{}));
     field->setRect({0, 0, 100, 30});
     field->focus();
     EXPECT_TRUE(platform.textInputActive);

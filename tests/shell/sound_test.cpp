@@ -59,6 +59,7 @@ TEST_F(SoundTest, EveryRunStartsWithSoundOn) {
 class SoundButtonTest : public SoundTest {
   protected:
     void SetUp() override {
+        sound.buttonPlace = {"home", "sound_on_button_default", "sound_muted_button_default"};
         writeFile("home/layout.json", R"({"layout": [
             {"image": "sound_on_button_default", "x": 500, "y": 10, "width": 40, "height": 30}]})");
         writePng("home/sound_on_button_default.png");

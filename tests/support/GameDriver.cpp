@@ -1,5 +1,6 @@
 #include "support/GameDriver.hpp"
 
+#include "platform/Clock.hpp"
 #include "shell/Context.hpp"
 #include "shell/Layout.hpp"
 #include "shell/Timers.hpp"
@@ -33,7 +34,7 @@ void collectTexts(const DisplayObject& o, std::vector<std::string>& out) {
 } // namespace
 
 std::uint64_t GameDriver::now() {
-    return ctx().platform.nowMs();
+    return ctx().clock.nowMs();
 }
 
 void GameDriver::advance(std::uint64_t ms) {
@@ -98,7 +99,7 @@ void GameDriver::drag(float x0, float y0, float x1, float y1, int steps) {
 
 Rect GameDriver::keyRect(const std::string& folder, const std::string& key) {
     LayoutTable table;
-    buildLayoutFromFile(ctx().platform, folder, table);
+    buildLayoutFromFile(ctx().folders, folder, table);
     return toContent(ctx().conf, layoutEntry(table, key));
 }
 

@@ -7,7 +7,7 @@
 // Touches are in content units. A touch during a change of scene is swallowed, as on a
 // device, so settle() after a tap that changes screens.
 
-#include "platform/Platform.hpp"
+#include "platform/types.hpp"
 #include "shell/App.hpp"
 #include "shell/Display.hpp"
 

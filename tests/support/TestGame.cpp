@@ -13,9 +13,9 @@ TestGame::TestGame(TestGameOptions options) {
     a.trace = options.trace;
     a.traceSink = [this](const std::string& line) { traceLines_.push_back(line); };
     a.screens = std::move(options.screens);
-    app_ = std::make_unique<App>(*platform_, analytics_, std::move(a));
+    game_ = std::make_unique<Game>(*platform_, analytics_, std::move(a));
     if (options.start) {
-        app_->start();
+        game_->start();
         advance(0);
     }
 }

@@ -7,9 +7,9 @@
 //   game.settle();
 //   EXPECT_EQ(game.scene(), "homehelp");
 
+#include "game/Game.hpp"
 #include "platform/Analytics.hpp"
 #include "platform/headless/HeadlessPlatform.hpp"
-#include "shell/App.hpp"
 #include "support/GameDriver.hpp"
 #include "support/TempDir.hpp"
 
@@ -38,7 +38,9 @@ class TestGame : public GameDriver {
 
     HeadlessPlatform& platform() { return *platform_; }
     RecordingAnalytics& analytics() { return analytics_; }
-    App& app() override { return *app_; }
+    App& app() override { return game_->app(); }
+    // The game's start-up, for a game made with start = false.
+    void start() { game_->start(); }
     const TempDir& dataDir() const { return data_; }
 
     // ---- what the game did
@@ -55,7 +57,7 @@ class TestGame : public GameDriver {
     std::vector<std::string> traceLines_;
     std::unique_ptr<HeadlessPlatform> platform_;
     RecordingAnalytics analytics_;
-    std::unique_ptr<App> app_;
+    std::unique_ptr<Game> game_;
 };
 
 } // namespace tgp::test

@@ -1,16 +1,21 @@
 # The game asks for its fonts by the names its screens were drawn with; each name is a file
 # in ${TGP_ASSET_OUT}/fonts/ holding a free face of the same build, with its licence beside it.
-# Copied at configure time from the system's font packages.
+# Copied at configure time from the system's font packages; a face given a width is made
+# from its system file by narrow_font.py instead, under a family name of its own, and ships
+# as a file of the game's.
 
 set(TGP_FONT_ROOT /usr/share/fonts CACHE PATH "Where the system's font packages are installed")
 set(TGP_FONT_DOC_ROOT /usr/share/doc CACHE PATH "Where the font packages keep their licences")
 
 # game name, system file, Debian package (for the message and the licence)
+# [, width, family of the narrowed face]
 set(tgp_fonts
     # League Spartan ships as static weights; Medium is the nearest to Futura Medium and
     # carries no variation tables for SDL_ttf to trip over.
     "Futura-Medium|LeagueSpartan-Medium.otf|fonts-league-spartan"
-    "Futura-CondensedExtraBold|NimbusSansNarrow-Bold.otf|fonts-urw-base35"
+    # Debian has no condensed face that sits beside League Spartan, so its Black is
+    # narrowed: one family by construction, the stems thinned to an extra bold.
+    "Futura-CondensedExtraBold|LeagueSpartan-Black.otf|fonts-league-spartan|0.8|Grand Prix Narrow"
     "Helvetica|NimbusSans-Regular.otf|fonts-urw-base35"
     "Helvetica-Bold|NimbusSans-Bold.otf|fonts-urw-base35"
     # DSEG7 Classic Bold: the fat seven-segment face, narrow enough for "00:00" in its box.
@@ -27,6 +32,11 @@ set(tgp_fonts
 set(tgp_font_out ${TGP_ASSET_OUT}/fonts)
 file(MAKE_DIRECTORY ${tgp_font_out})
 set(tgp_font_packages)
+set(tgp_font_files)
+# The Debian interpreter, which sees python3-fonttools whatever else is first on the PATH.
+find_program(TGP_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+set(tgp_narrow ${CMAKE_CURRENT_LIST_DIR}/narrow_font.py)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${tgp_narrow})
 foreach(entry IN LISTS tgp_fonts)
     string(REPLACE "|" ";" entry "${entry}")
     list(GET entry 0 game_name)
@@ -39,12 +49,37 @@ foreach(entry IN LISTS tgp_fonts)
     endif()
     list(GET found 0 source)
     get_filename_component(ext ${system_file} LAST_EXT)
-    file(COPY_FILE ${source} ${tgp_font_out}/${game_name}${ext} ONLY_IF_DIFFERENT)
+    set(out ${tgp_font_out}/${game_name}${ext})
     list(APPEND tgp_font_packages ${package})
-    list(APPEND tgp_font_links "${game_name}${ext}|${source}")
+    list(LENGTH entry fields)
+    if(fields EQUAL 3)
+        file(COPY_FILE ${source} ${out} ONLY_IF_DIFFERENT)
+        list(APPEND tgp_font_links "${game_name}${ext}|${source}")
+        continue()
+    endif()
+    list(GET entry 3 width)
+    list(GET entry 4 family)
+    set(stale NOT EXISTS ${out})
+    foreach(input ${source} ${tgp_narrow} ${CMAKE_CURRENT_LIST_FILE})
+        list(APPEND stale OR ${input} IS_NEWER_THAN ${out})
+    endforeach()
+    if(${stale})
+        execute_process(COMMAND ${TGP_SYSTEM_PYTHON} ${tgp_narrow} ${source} ${out}.part ${width}
+                                ${family}
+                        RESULT_VARIABLE failed ERROR_VARIABLE why)
+        if(failed)
+            file(REMOVE ${out}.part)
+            message(FATAL_ERROR "Could not narrow ${system_file} for ${game_name} (is the "
+                                "package python3-fonttools installed?): ${why}")
+        endif()
+        file(RENAME ${out}.part ${out})
+    endif()
+    list(APPEND tgp_font_files ${out})
 endforeach()
-# The installed game links to the fonts and depends on their packages instead of copying.
+# The installed game links to the fonts and depends on their packages instead of copying;
+# only the faces made here are files of its own.
 set_property(GLOBAL PROPERTY TGP_FONT_LINKS ${tgp_font_links})
+set_property(GLOBAL PROPERTY TGP_FONT_FILES ${tgp_font_files})
 
 list(REMOVE_DUPLICATES tgp_font_packages)
 set_property(GLOBAL PROPERTY TGP_FONT_PACKAGES ${tgp_font_packages})

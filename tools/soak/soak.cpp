@@ -7,11 +7,11 @@
 // so a test that kills the process knows what must have been stored; with --rss-every K,
 // "rss <races> <kB>" after every K races.
 
+#include "game/Game.hpp"
 #include "platform/Analytics.hpp"
 #include "platform/headless/HeadlessPlatform.hpp"
 #include "race/gameplay.hpp"
 #include "records/database.hpp"
-#include "shell/App.hpp"
 #include "shell/Context.hpp"
 #include "support/GameDriver.hpp"
 
@@ -43,11 +43,11 @@ class HeadlessGame : public test::GameDriver {
   public:
     explicit HeadlessGame(const SoakOptions& o)
         : platform_(deviceFor(o)), analytics_(platform_.cachesDir() + "/analytics.jsonl"),
-          app_(platform_, analytics_, AppOptions{false, registerScreens}) {
-        app_.start();
+          game_(platform_, analytics_, AppOptions{false, registerScreens}) {
+        game_.start();
         advance(0);
     }
-    App& app() override { return app_; }
+    App& app() override { return game_.app(); }
     HeadlessPlatform& platform() { return platform_; }
 
   protected:
@@ -64,7 +64,7 @@ class HeadlessGame : public test::GameDriver {
 
     HeadlessPlatform platform_;
     FileAnalytics analytics_;
-    App app_;
+    Game game_;
 };
 
 long residentKilobytes() {

@@ -3,8 +3,13 @@
 // everything the game asked of the device. Pictures are not decoded; their sizes
 // come from the PNG header, so a screen builds exactly as it would on a device.
 
+#include "platform/Audio.hpp"
+#include "platform/Clock.hpp"
+#include "platform/Folders.hpp"
+#include "platform/Input.hpp"
 #include "platform/PictureResidency.hpp"
-#include "platform/Platform.hpp"
+#include "platform/Renderer.hpp"
+#include "platform/System.hpp"
 
 #include <deque>
 #include <map>
@@ -21,11 +26,16 @@ struct HeadlessOptions {
     unsigned seed = 1;
 };
 
-class HeadlessPlatform : public Platform {
+class HeadlessPlatform : public Clock,
+                         public Folders,
+                         public Renderer,
+                         public Input,
+                         public Audio,
+                         public System {
   public:
     explicit HeadlessPlatform(HeadlessOptions options);
 
-    // ---- Platform
+    // ---- the six capabilities
     DeviceInfo device() const override { return options_.device; }
     void hideStatusBar() override { statusBarHidden = true; }
     std::string packageDir() const override { return options_.packageDir; }
@@ -40,7 +50,7 @@ class HeadlessPlatform : public Platform {
     void setContentSize(float width, float height) override;
     float pixelsPerContentUnit() const override;
     ImagePtr loadImage(const std::string& path) override;
-    using Platform::renderText;
+    using Renderer::renderText;
     ImagePtr renderText(const std::string& text, const TextStyle& style, float& width,
                         float& height) override;
     void measureText(const std::string& text, const TextStyle& style, float& width,

@@ -3,9 +3,14 @@
 // SDL_mixer sound and native message boxes. The command line can make the desktop pose
 // as any device (model, screen, platform, locale) so every content area can be tried.
 
+#include "platform/Audio.hpp"
+#include "platform/Clock.hpp"
+#include "platform/Folders.hpp"
 #include "platform/FrameDiff.hpp"
+#include "platform/Input.hpp"
 #include "platform/PictureResidency.hpp"
-#include "platform/Platform.hpp"
+#include "platform/Renderer.hpp"
+#include "platform/System.hpp"
 
 #include <atomic>
 #include <deque>
@@ -79,7 +84,12 @@ std::string missingDisplay(const char* (*env)(const char*));
 // Addresses leave the game only for web and store pages, and never through a shell.
 bool isOpenableAddress(const std::string& address);
 
-class SdlPlatform : public Platform {
+class SdlPlatform : public Clock,
+                    public Folders,
+                    public Renderer,
+                    public Input,
+                    public Audio,
+                    public System {
   public:
     // Throws std::runtime_error when there is no video or no window can be made.
     explicit SdlPlatform(SdlOptions options);
@@ -102,7 +112,7 @@ class SdlPlatform : public Platform {
     // The window's display in full, in pixels, when no screen is posed.
     void largestWindowPixels(int& width, int& height) const override;
     ImagePtr loadImage(const std::string& path) override;
-    using Platform::renderText;
+    using Renderer::renderText;
     ImagePtr renderText(const std::string& text, const TextStyle& style, float& width,
                         float& height) override;
     void measureText(const std::string& text, const TextStyle& style, float& width,

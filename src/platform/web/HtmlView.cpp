@@ -57,8 +57,9 @@ class HtmlView::Container {
     int id_;
 };
 
-HtmlView::HtmlView(Platform& platform, std::string imageSuffix, const Rect& rect)
-    : platform_(platform), suffix_(std::move(imageSuffix)),
+HtmlView::HtmlView(Renderer& renderer, const Folders& folders, std::string imageSuffix,
+                   const Rect& rect)
+    : renderer_(renderer), folders_(folders), suffix_(std::move(imageSuffix)),
       container_(std::make_unique<Container>(*this)) {
     setRect(rect);
     name = "webView";
@@ -67,7 +68,7 @@ HtmlView::HtmlView(Platform& platform, std::string imageSuffix, const Rect& rect
 HtmlView::~HtmlView() = default;
 
 bool HtmlView::load(const std::string& address) {
-    const auto page = readPage(platform_.packageDir(), address);
+    const auto page = readPage(folders_.packageDir(), address);
     if (!page) {
         return false;
     }
@@ -87,12 +88,12 @@ void HtmlView::setScrollY(float y) {
     jsScrollPage(container_->id(), scrollY_);
 }
 
-void HtmlView::draw(Platform& platform, float originX, float originY, float alpha) const {
+void HtmlView::draw(Renderer& renderer, float originX, float originY, float alpha) const {
     const float shown = visible() ? alpha * this->alpha() : 0;
     const Rect box = {originX + x(), originY + y(), width(), height()};
     // White beneath, as a web view is while its page arrives.
-    platform.fillRect(box, {255, 255, 255, static_cast<std::uint8_t>(std::lround(255 * shown))});
-    if (auto* web = dynamic_cast<WebPlatform*>(&platform)) {
+    renderer.fillRect(box, {255, 255, 255, static_cast<std::uint8_t>(std::lround(255 * shown))});
+    if (auto* web = dynamic_cast<WebPlatform*>(&renderer)) {
         const Rect on = web->contentToWindow(box);
         jsPlacePage(container_->id(), on.x, on.y, on.w, on.h, shown);
     }

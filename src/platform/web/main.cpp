@@ -2,9 +2,9 @@
 // IndexedDB and takes the one-tab lock; main picks the pictures' variant for this screen,
 // the page fetches them, and then the app takes one step per browser frame.
 
+#include "game/Game.hpp"
 #include "platform/Analytics.hpp"
 #include "platform/web/WebPlatform.hpp"
-#include "shell/App.hpp"
 #include "shell/conf.hpp"
 
 #include <SDL.h>
@@ -28,13 +28,13 @@ EM_JS(void, jsFetchPictures, (const char* suffix),
       { Module.tgpPage.fetchPictures(UTF8ToString(suffix)); });
 EM_JS(void, jsFailed, (const char* why), { Module.tgpPage.failed(UTF8ToString(why)); });
 
-struct Game {
-    explicit Game(const tgp::SdlOptions& options)
+struct Tab {
+    explicit Tab(const tgp::SdlOptions& options)
         : platform(options), analytics(platform.cachesDir() + "/analytics.jsonl"),
-          app(platform, analytics, tgp::AppOptions{jsTrace() != 0, tgp::registerScreens}) {}
+          game(platform, analytics, tgp::AppOptions{jsTrace() != 0, tgp::registerScreens}) {}
     tgp::WebPlatform platform;
     tgp::FileAnalytics analytics;
-    tgp::App app;
+    tgp::Game game;
 };
 
 // Steps run on every browser frame while something moves or is about to; otherwise the
@@ -44,7 +44,7 @@ constexpr int kRestAfterMs = 50;
 constexpr int kLookInMs = 100;
 
 tgp::SdlOptions options;
-std::unique_ptr<Game> game;
+std::unique_ptr<Tab> tab;
 bool resting = false;
 
 void wake(void*) {
@@ -69,12 +69,12 @@ void rest(int idleMs) {
 
 void frame() {
     try {
-        if (!game->app.step(0)) {
+        if (!tab->game.app().step(0)) {
             emscripten_cancel_main_loop();
-            game.reset();
+            tab.reset();
             return;
         }
-        rest(game->app.idleMs());
+        rest(tab->game.app().idleMs());
     } catch (const std::exception& e) {
         emscripten_cancel_main_loop();
         jsFailed(e.what());
@@ -88,10 +88,10 @@ extern "C" {
 // Once the pictures are in: the app starts, then runs on the browser's frames.
 EMSCRIPTEN_KEEPALIVE void tgp_web_start() {
     try {
-        game = std::make_unique<Game>(options);
-        game->app.start();
+        tab = std::make_unique<Tab>(options);
+        tab->game.start();
     } catch (const std::exception& e) {
-        game.reset();
+        tab.reset();
         jsFailed(e.what());
         return;
     }
@@ -101,38 +101,38 @@ EMSCRIPTEN_KEEPALIVE void tgp_web_start() {
 // A step at once, from inside a touch's own handler: what the touch starts (the phone's
 // keyboard, sound) is then still part of that gesture, as browsers require.
 EMSCRIPTEN_KEEPALIVE void tgp_web_pump() {
-    if (game) {
+    if (tab) {
         frame();
     }
 }
 
 EMSCRIPTEN_KEEPALIVE void tgp_web_typed(const char* utf8) {
-    if (game) {
-        game->platform.typed(utf8);
+    if (tab) {
+        tab->platform.typed(utf8);
     }
 }
 
 EMSCRIPTEN_KEEPALIVE void tgp_web_backspace() {
-    if (game) {
-        game->platform.backspace();
+    if (tab) {
+        tab->platform.backspace();
     }
 }
 
 EMSCRIPTEN_KEEPALIVE void tgp_web_return() {
-    if (game) {
-        game->platform.returnKey();
+    if (tab) {
+        tab->platform.returnKey();
     }
 }
 
 EMSCRIPTEN_KEEPALIVE void tgp_web_fallback_faces() {
-    if (game) {
-        game->platform.fallbackFacesArrived();
+    if (tab) {
+        tab->platform.fallbackFacesArrived();
     }
 }
 
 EMSCRIPTEN_KEEPALIVE void tgp_web_alert(int id, int button) {
-    if (game) {
-        game->platform.alertAnswered(id, button);
+    if (tab) {
+        tab->platform.alertAnswered(id, button);
     }
 }
 

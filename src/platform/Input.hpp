@@ -1,0 +1,17 @@
+#pragma once
+// Touches, keys and typing, and the window's comings and goings, as events.
+
+#include "platform/types.hpp"
+
+namespace tgp {
+
+class Input {
+  public:
+    virtual ~Input() = default;
+    // Waits at most timeoutMs (-1: until an event) for the next event.
+    virtual bool waitEvent(Event& event, int timeoutMs) = 0;
+    virtual void startTextInput(const Rect& area) = 0; // raises the on-screen keyboard
+    virtual void stopTextInput() = 0;
+};
+
+} // namespace tgp

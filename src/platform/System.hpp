@@ -1,0 +1,23 @@
+#pragma once
+// The device around the game: what it is, its status bar, its alerts and the pages it
+// opens outside the game.
+
+#include "platform/types.hpp"
+
+#include <string>
+#include <vector>
+
+namespace tgp {
+
+class System {
+  public:
+    virtual ~System() = default;
+    virtual DeviceInfo device() const = 0;
+    virtual void hideStatusBar() = 0;
+    // Non-blocking; its answer comes later as an AlertAnswer event with the returned id.
+    virtual int showAlert(const std::string& title, const std::string& message,
+                          const std::vector<std::string>& buttons) = 0;
+    virtual void openAddress(const std::string& address) = 0;
+};
+
+} // namespace tgp

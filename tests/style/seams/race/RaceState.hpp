@@ -1,0 +1,4 @@
+#pragma once
+// The clock is allowed.
+#include "platform/Clock.hpp"
+#include <vector>
