@@ -3,6 +3,7 @@
 #include "platform/bidi.hpp"
 #include "platform/files.hpp"
 #include "platform/letterbox.hpp"
+#include "platform/warn.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -15,7 +16,6 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -36,10 +36,6 @@ constexpr int kMixerChannels = 16;
 constexpr std::int64_t kVirtualEpochSeconds = 1'700'000'000;
 // How far one notch of a mouse wheel scrolls, in content units.
 constexpr float kWheelStepUnits = 40;
-
-void warn(const std::string& line) {
-    std::fprintf(stderr, "tables-gp: %s\n", line.c_str());
-}
 
 class SdlImage : public Image {
   public:
@@ -646,6 +642,17 @@ const std::vector<std::string>& SdlPlatform::fallbackFaces() {
         std::sort(fallbackFaces_->begin(), fallbackFaces_->end());
     }
     return *fallbackFaces_;
+}
+
+bool SdlPlatform::oneSizeFace(const std::string& name, TTF_Font* face, int pixelSize) {
+    if (auto it = oneSizeFaces_.find(name); it != oneSizeFaces_.end()) {
+        return it->second;
+    }
+    // SDL_ttf gives such a face at its one size whatever is asked.
+    TTF_Font* twice = font(name, pixelSize * 2);
+    const bool oneSize = twice != nullptr && TTF_FontHeight(twice) == TTF_FontHeight(face);
+    oneSizeFaces_[name] = oneSize;
+    return oneSize;
 }
 
 bool SdlPlatform::needsRuns(const std::string& text, TTF_Font* primary) const {
