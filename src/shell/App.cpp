@@ -5,6 +5,7 @@
 #include "platform/Input.hpp"
 #include "platform/Renderer.hpp"
 #include "platform/System.hpp"
+#include "shell/AssetError.hpp"
 #include "shell/Images.hpp"
 #include "shell/Keys.hpp"
 #include "shell/Notice.hpp"
