@@ -14,6 +14,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -127,5 +129,23 @@ void BM_IdleStepHeadless(benchmark::State& state) {
     state.counters["frames_drawn"] = platform.framesPresented - before;
 }
 BENCHMARK(BM_IdleStepHeadless)->Unit(benchmark::kMicrosecond);
+
+// A text needing fallback faces, each time at a size not drawn before, as when the
+// window is resized: what is found out about a face once should not be asked again.
+void BM_FallbackTextAtNewSizes(benchmark::State& state) {
+    float size = 10;
+    for (auto _ : state) {
+        size += 0.5f;
+        float w = 0, h = 0;
+        benchmark::DoNotOptimize(
+            window().renderText("Ana\u0928\u092e\U0001F600", {"Futura-Medium", size}, w, h));
+    }
+    // Each face open at a size holds its file open.
+    std::error_code error;
+    const auto files = std::distance(std::filesystem::directory_iterator("/proc/self/fd", error),
+                                     std::filesystem::directory_iterator());
+    state.counters["open_files"] = static_cast<double>(files);
+}
+BENCHMARK(BM_FallbackTextAtNewSizes)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -141,6 +141,24 @@ TEST_F(ScriptsTest, EmojiKeepTheirColoursAndTheLineItsHeight) {
     EXPECT_NEAR(h2, h1, h1 * 0.1);
 }
 
+// What is learnt of a face at one size holds at every other, for each face apart: a
+// picture face (emoji) is scaled into the line, a drawn one (Devanagari, taller than the
+// Latin face) keeps its own height.
+TEST_F(ScriptsTest, FallbackFacesKeepTheirHeightsAtEverySize) {
+    for (const float size : {28.0f, 14.0f, 56.0f}) {
+        const auto height = [&](const std::string& text) {
+            float w = 0, h = 0;
+            platform->measureText(text, {"Futura-Medium", size}, w, h);
+            return h;
+        };
+        const float plain = height("Ana"), devanagari = height("Anaन");
+        EXPECT_NEAR(height("Ana😀"), plain, plain * 0.1) << size;
+        EXPECT_GT(devanagari, plain * 1.1f) << size;
+        EXPECT_NEAR(height("Anaन😀"), devanagari, plain * 0.1) << size;
+        EXPECT_NEAR(height("Ana😀न"), devanagari, plain * 0.1) << size;
+    }
+}
+
 TEST(Utf8, MalformedBytesEachComeOutAsOneReplacement) {
     const auto points = decodeUtf8("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xC3z\x80");
     std::vector<char32_t> values;

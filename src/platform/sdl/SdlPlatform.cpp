@@ -648,6 +648,17 @@ const std::vector<std::string>& SdlPlatform::fallbackFaces() {
     return *fallbackFaces_;
 }
 
+bool SdlPlatform::oneSizeFace(const std::string& name, TTF_Font* face, int pixelSize) {
+    if (auto it = oneSizeFaces_.find(name); it != oneSizeFaces_.end()) {
+        return it->second;
+    }
+    // SDL_ttf gives such a face at its one size whatever is asked.
+    TTF_Font* twice = font(name, pixelSize * 2);
+    const bool oneSize = twice != nullptr && TTF_FontHeight(twice) == TTF_FontHeight(face);
+    oneSizeFaces_[name] = oneSize;
+    return oneSize;
+}
+
 bool SdlPlatform::needsRuns(const std::string& text, TTF_Font* primary) const {
     const auto points = decodeUtf8(text);
     return std::any_of(points.begin(), points.end(), [primary](const CodePoint& c) {

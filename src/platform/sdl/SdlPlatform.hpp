@@ -205,6 +205,8 @@ class SdlPlatform : public Clock,
     SDL_Surface* renderLines(const std::string& text, TTF_Font* primary, const TextStyle& style,
                              int pixelSize);
     bool needsRuns(const std::string& text, TTF_Font* primary) const;
+    // Whether a face draws its letters at one picture size (colour emoji), asked once.
+    bool oneSizeFace(const std::string& name, TTF_Font* face, int pixelSize);
     void openAudio();
     Mix_Chunk* loadChunk(const std::string& path) const;
     void releaseChunk(int channel);
@@ -235,6 +237,7 @@ class SdlPlatform : public Clock,
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::map<std::string, std::string> fontFiles_; // name -> file, empty when none loads
     std::optional<std::vector<std::string>> fallbackFaces_;
+    std::map<std::string, bool> oneSizeFaces_;
     bool software_ = false;
     bool audio_ = false;
     bool windowIcon_ = false;
