@@ -6,6 +6,7 @@
 #include "platform/Analytics.hpp"
 #include "platform/sdl/CommandLine.hpp"
 #include "platform/sdl/DataFolderLock.hpp"
+#include "platform/warn.hpp"
 #include "records/backups.hpp"
 
 #include <cstdio>
@@ -30,20 +31,19 @@ int restore(const tgp::CommandLine& line) {
         std::filesystem::create_directories(dir, ignored);
         const auto lock = tgp::DataFolderLock::acquire(dir);
         if (lock.held) {
-            std::fprintf(stderr, "tables-gp: the game is running on %s; close it first\n",
-                         dir.c_str());
+            tgp::warn("the game is running on " + dir + "; close it first");
             return 1;
         }
         std::string why;
         if (!tgp::restoreRecords(dir + "/maths.sqlite", line.restore, why)) {
-            std::fprintf(stderr, "tables-gp: records not restored: %s\n", why.c_str());
+            tgp::warn("records not restored: " + why);
             return 1;
         }
         std::printf("tables-gp: the records in %s are now those of %s\n", dir.c_str(),
                     line.restore.c_str());
         return 0;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "tables-gp: %s\n", e.what());
+        tgp::warn(e.what());
         return 1;
     }
 }
@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
     std::string error;
     const auto line = tgp::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!line) {
-        std::fprintf(stderr, "tables-gp: %s\n%s", error.c_str(), tgp::kUsage);
+        tgp::warn(error);
+        std::fputs(tgp::kUsage, stderr);
         return 2;
     }
     if (line->help) {
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
     if (const std::string why =
             tgp::missingDisplay([](const char* name) -> const char* { return std::getenv(name); });
         !why.empty()) {
-        std::fprintf(stderr, "tables-gp: %s\n", why.c_str());
+        tgp::warn(why);
         return 1;
     }
     try {
@@ -89,8 +90,7 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(options.dataDir, ignored);
         const auto lock = tgp::DataFolderLock::acquire(options.dataDir);
         if (lock.held) {
-            std::fprintf(stderr, "tables-gp: the game is already running on %s\n",
-                         options.dataDir.c_str());
+            tgp::warn("the game is already running on " + options.dataDir);
             tgp::askToRaise(lock.holder);
             return 1;
         }
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
         game.start();
         return game.run();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "tables-gp: %s\n", e.what());
+        tgp::warn(e.what());
         return 1;
     }
 }

@@ -1,5 +1,6 @@
 #include "help/helpPicture.hpp"
 
+#include "navigation/navigate.hpp"
 #include "shell/Context.hpp"
 #include "shell/Layout.hpp"
 #include "shell/factory.hpp"
@@ -33,7 +34,7 @@ bool leaveHomeHelp(Context& ctx, const Params& params) {
         return false;
     }
     ctx.scenes->removeScene("homehelp");
-    ctx.scenes->gotoScene("home", Effect::Fade, 100);
+    navigate(*ctx.scenes, Nav::HomeHelpBack);
     return true;
 }
 
@@ -43,7 +44,7 @@ bool leaveRaceSelectionHelp(Context& ctx, const Params& params) {
     }
     // No params: race selection keeps the player and table it had.
     ctx.scenes->removeScene("raceselectionhelp");
-    ctx.scenes->gotoScene("raceSelection", Effect::Fade, 100);
+    navigate(*ctx.scenes, Nav::RaceSelectionHelpBack);
     return true;
 }
 
@@ -53,7 +54,7 @@ bool leaveRaceHelp(Context& ctx, const Params& params) {
         return false;
     }
     race->popOverButtonId = "helpscreenpopup";
-    ctx.scenes->hideOverlay();
+    navigate(*ctx.scenes, Nav::RaceHelpClose);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "help/helpoverlay.hpp"
 
+#include "navigation/navigate.hpp"
 #include "shell/Context.hpp"
 #include "shell/Images.hpp"
 #include "shell/factory.hpp"
@@ -65,7 +66,7 @@ void HelpOverlay::create(const Params& params) {
         ctx.sound.playSound("Navbuttons_mono");
         // Before the fade begins, or the page would float over the home screen.
         closeWebPopup();
-        ctx.scenes->gotoScene("home", Effect::Fade, 400);
+        navigate(*ctx.scenes, Nav::HelpOverlayClose);
     };
 
     for (const Page& page : PAGES) {
@@ -95,7 +96,7 @@ void HelpOverlay::openParentsCorner() {
     if (currentPlayer_) {
         params["selectedUser"] = *currentPlayer_;
     }
-    ctx.scenes->showOverlay("parentscorner", Effect::Fade, 200, true, params);
+    navigate(*ctx.scenes, Nav::HelpOverlayParents, params);
 }
 
 void HelpOverlay::exit() {

@@ -1,6 +1,7 @@
 #include "help/market.hpp"
 
 #include "help/rateThisApp.hpp"
+#include "navigation/navigate.hpp"
 #include "platform/Analytics.hpp"
 #include "shell/Context.hpp"
 #include "shell/Settings.hpp"
@@ -37,7 +38,7 @@ void Market::create(const Params&) {
     auto close = newButton(ctx, view(), FOLDER, layout_, "close_button_default");
     close->onRelease = [this](ImageButton&) {
         ctx.sound.playSound("Navbuttons_mono");
-        ctx.scenes->hideOverlay();
+        navigate(*ctx.scenes, Nav::MarketClose);
         ctx.analytics.logEvent("Marketing - click to close");
     };
 }
@@ -48,7 +49,7 @@ void Market::enter(const Params&) {
 }
 
 void Market::holdCompleted() {
-    ctx.scenes->showOverlay("orvanesunmark", Effect::Fade, 200, true);
+    navigate(*ctx.scenes, Nav::MarketHeld);
     rateThis(ctx, {ctx.settings.androidPackageId, ctx.settings.iosStoreId});
     ctx.analytics.logEvent("Marketing - click to view");
 }

@@ -1,5 +1,6 @@
 #include "help/orvanesunmark.hpp"
 
+#include "navigation/navigate.hpp"
 #include "platform/Analytics.hpp"
 #include "platform/System.hpp"
 #include "shell/Context.hpp"
@@ -61,7 +62,7 @@ void OrvaneSunmark::create(const Params&) {
     auto close = newButton(ctx, view(), FOLDER, layout_, "close_button_default");
     close->onRelease = [this](ImageButton&) {
         removeArrows();
-        ctx.scenes->hideOverlay();
+        navigate(*ctx.scenes, Nav::OrvaneSunmarkClose);
     };
     buildStrip();
     for (const auto& book : books_) {

@@ -1,5 +1,6 @@
 #include "parents/parentscorner.hpp"
 
+#include "navigation/navigate.hpp"
 #include "parents/exportCsv.hpp"
 #include "platform/Clock.hpp"
 #include "platform/Folders.hpp"
@@ -69,7 +70,7 @@ void ParentsCorner::create(const Params& params) {
             if (currentPlayer_) {
                 back["selectedUser"] = *currentPlayer_;
             }
-            ctx.scenes->showOverlay("helpoverlay", Effect::Fade, 200, true, back);
+            navigate(*ctx.scenes, Nav::ParentsCornerClose, back);
         };
     newText(ctx, view(), layout_, "title_txt", "Parents' corner",
             {"Helvetica-Bold", 15, inkColour});
@@ -279,6 +280,9 @@ void ParentsCorner::exportChild() {
         exportRecords(folder, player, AnswerLog(ctx.db).answersOf(player), ctx.clock.unixSeconds());
     saved_->setText(result.saved ? "Saved " + result.answersPath + "\nand " + result.factsPath
                                  : "Could not save in " + folder);
+    if (result.saved) {
+        ctx.folders.offerSaved({result.answersPath, result.factsPath});
+    }
 }
 
 } // namespace tgp

@@ -1,10 +1,10 @@
 #include "platform/KeyValueBox.hpp"
 
 #include "platform/files.hpp"
+#include "platform/warn.hpp"
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <utility>
 
 namespace tgp {
@@ -18,7 +18,7 @@ KeyValueBox::KeyValueBox(std::string directory, std::string name)
     // A damaged box starts empty rather than stopping the game.
     const auto box = nlohmann::json::parse(*text, nullptr, false);
     if (!box.is_object()) {
-        std::fprintf(stderr, "tgp: the box %s is damaged; it starts empty\n", path_.c_str());
+        warn("the box " + path_ + " is damaged; it starts empty");
         return;
     }
     for (const auto& [key, value] : box.items()) {

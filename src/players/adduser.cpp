@@ -1,3 +1,4 @@
+#include "navigation/navigate.hpp"
 #include "platform/Analytics.hpp"
 #include "players/factories.hpp"
 #include "players/profiles.hpp"
@@ -24,8 +25,7 @@ class AddUser : public PlayerOverlay {
         labelledButton("green_button_default", "ok_txt", "OK", {"Futura-Medium", 15.5f, WHITE},
                        [this] { save(); });
         // Closing adds nobody and is silent; home finds its player again.
-        button("close_button_default",
-               [this] { ctx.scenes->gotoScene("home", Effect::Fade, 400); });
+        button("close_button_default", [this] { navigate(*ctx.scenes, Nav::AddUserClose); });
         showCar();
         button("left_arrow_button_default", [this] { stepCar(-1); });
         button("right_arrow_button_default", [this] { stepCar(+1); });
@@ -66,8 +66,8 @@ class AddUser : public PlayerOverlay {
             return;
         }
         nav();
-        ctx.scenes->gotoScene("home", Effect::Fade, 400,
-                              {{"selectedUser", added->name}, {"selectedUserImage", added->image}});
+        navigate(*ctx.scenes, Nav::AddUserOk,
+                 {{"selectedUser", added->name}, {"selectedUserImage", added->image}});
         ctx.analytics.logEvent("Add New user");
     }
 

@@ -1,3 +1,4 @@
+#include "navigation/navigate.hpp"
 #include "players/factories.hpp"
 #include "players/widgets.hpp"
 #include "shell/Context.hpp"
@@ -20,12 +21,11 @@ class AppStartPopup : public PlayerOverlay {
         labelledButton("round2_pop_up_car_button_default", "new_user_txt", "New User",
                        {"Futura-Medium", 20, BLACK}, [this] {
                            nav();
-                           ctx.scenes->showOverlay("adduser", Effect::Fade, 200, true,
-                                                   {{"parent_scene", this}});
+                           navigate(*ctx.scenes, Nav::AppStartNewPlayer, {{"parent_scene", this}});
                        });
         button("close_button_default", [this] {
             nav();
-            ctx.scenes->hideOverlay();
+            navigate(*ctx.scenes, Nav::AppStartClose);
         });
     }
 };

@@ -1,3 +1,4 @@
+#include "navigation/navigate.hpp"
 #include "players/factories.hpp"
 #include "players/profiles.hpp"
 #include "players/register.hpp"
@@ -64,18 +65,18 @@ class ChangeUser : public PlayerOverlay {
         const PlayerChoice chosen = players_.shown();
         tgp::confirmChangeUser(ctx.db, ctx.folders, chosen, openedFor_, kept_);
         flagOpener();
-        ctx.scenes->gotoScene("home", Effect::CrossFade, 300,
-                              {{"selectedUser", chosen.name}, {"selectedUserImage", chosen.image}});
+        navigate(*ctx.scenes, Nav::ChangeUserOk,
+                 {{"selectedUser", chosen.name}, {"selectedUserImage", chosen.image}});
     }
 
     void requestDeleteUser() {
         nav();
         flagOpener();
         const PlayerChoice shown = players_.shown();
-        ctx.scenes->showOverlay("deleteuser", Effect::CrossFade, 300, false,
-                                {{"selectedUser", shown.name},
-                                 {"selectedUserImage", carPicturePath(shown.image)},
-                                 {"parent_scene", this}});
+        navigate(*ctx.scenes, Nav::ChangeUserDelete,
+                 {{"selectedUser", shown.name},
+                  {"selectedUserImage", carPicturePath(shown.image)},
+                  {"parent_scene", this}});
     }
 
     void onNewuser() {
@@ -84,7 +85,7 @@ class ChangeUser : public PlayerOverlay {
         if (openedFor_) {
             params["previousChangeUser"] = *openedFor_;
         }
-        ctx.scenes->showOverlay("adduser", Effect::Fade, 200, true, std::move(params));
+        navigate(*ctx.scenes, Nav::ChangeUserNewPlayer, std::move(params));
     }
 
     PlayerList players_;

@@ -1,3 +1,4 @@
+#include "navigation/navigate.hpp"
 #include "platform/Analytics.hpp"
 #include "players/factories.hpp"
 #include "players/profiles.hpp"
@@ -36,8 +37,8 @@ class DeleteUser : public PlayerOverlay {
   private:
     void onKeepUser() {
         nav();
-        ctx.scenes->showOverlay("changeuser", Effect::Fade, 200, true,
-                                {{"userNotDelete", player_}, {"parent_scene", this}});
+        navigate(*ctx.scenes, Nav::DeleteUserKeep,
+                 {{"userNotDelete", player_}, {"parent_scene", this}});
     }
 
     void onDelete() {
@@ -45,10 +46,9 @@ class DeleteUser : public PlayerOverlay {
         const bool playersRemain = tgp::onDelete(ctx.db, ctx.folders, player_);
         ctx.analytics.logEvent("Delete user");
         if (playersRemain) {
-            ctx.scenes->showOverlay("changeuser", Effect::Fade, 200, true,
-                                    {{"parent_scene", this}});
+            navigate(*ctx.scenes, Nav::DeleteUserDelete, {{"parent_scene", this}});
         } else {
-            ctx.scenes->gotoScene("home", Effect::Fade, 200);
+            navigate(*ctx.scenes, Nav::DeleteUserDeleteLast);
         }
     }
 

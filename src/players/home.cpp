@@ -1,3 +1,4 @@
+#include "navigation/navigate.hpp"
 #include "platform/Analytics.hpp"
 #include "players/factories.hpp"
 #include "players/profiles.hpp"
@@ -100,13 +101,12 @@ class Home : public Screen {
             ->setTapHandler([this] {
                 ctx.analytics.logEvent("About Orvane");
                 // The parents' corner behind it starts on this child.
-                ctx.scenes->showOverlay("helpoverlay", Effect::Fade, 200, true,
-                                        {{"selectedUser", player_.name}});
+                navigate(*ctx.scenes, Nav::HomeLogo, {{"selectedUser", player_.name}});
             });
         newButton(ctx, view(), FOLDER, layout_, "sunmark_button_default")->onRelease =
             [this](ImageButton&) {
                 if (noOverlay()) {
-                    ctx.scenes->showOverlay("market", Effect::Fade, 200, true);
+                    navigate(*ctx.scenes, Nav::HomePromotion);
                     ctx.analytics.logEvent("Marketing - Sunmark");
                 }
             };
@@ -115,10 +115,10 @@ class Home : public Screen {
     void changePlayer() {
         nav();
         if (noPlayer()) {
-            ctx.scenes->showOverlay("adduser", Effect::Fade, 200, true, {{"parent_scene", this}});
+            navigate(*ctx.scenes, Nav::HomeAddPlayer, {{"parent_scene", this}});
         } else {
-            ctx.scenes->showOverlay("changeuser", Effect::Fade, 200, true,
-                                    {{"selectedUser", player_.name}, {"parent_scene", this}});
+            navigate(*ctx.scenes, Nav::HomeChangePlayer,
+                     {{"selectedUser", player_.name}, {"parent_scene", this}});
         }
     }
 
@@ -126,8 +126,7 @@ class Home : public Screen {
         ctx.analytics.logEvent("Help");
         nav();
         if (noOverlay()) {
-            ctx.scenes->gotoScene("homehelp", Effect::Fade, 400,
-                                  {{"custom", std::string("helpScene")}});
+            navigate(*ctx.scenes, Nav::HomeHelp, {{"custom", std::string("helpScene")}});
         }
     }
 
@@ -212,7 +211,7 @@ class Home : public Screen {
     void tableTouched() {
         if (noPlayer()) {
             nav();
-            ctx.scenes->showOverlay("appstartpopup", Effect::Fade, 200, true);
+            navigate(*ctx.scenes, Nav::HomeTableNoPlayer);
         }
     }
 
@@ -221,9 +220,9 @@ class Home : public Screen {
             return;
         }
         nav();
-        ctx.scenes->gotoScene("raceSelection", Effect::CrossFade, 300,
-                              {{"selectedUser", player_.name},
-                               {"setChanllengeLevel", static_cast<std::int64_t>(level)}});
+        navigate(*ctx.scenes, Nav::HomeTable,
+                 {{"selectedUser", player_.name},
+                  {"setChanllengeLevel", static_cast<std::int64_t>(level)}});
         ctx.analytics.logEvent("Race selection " + levelAnalyticsLabel(level));
     }
 

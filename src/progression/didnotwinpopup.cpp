@@ -23,14 +23,14 @@ void DidNotWinPopup::build(const Params& params) {
     button("play_again_button_default",
            [this] {
                logEvent("Unlucky- try_again");
-               finish("playAgain", Then::Close);
+               finish("playAgain", Nav::DidNotWinPlayAgain);
            },
            {"", "play_again_button_default", "play_again_button_default"});
     button("next_game_button_default", [this] {
         logEvent("Unlucky- hint");
         hints();
     });
-    button("close_button_default", [this] { finish("closedButton", Then::Close); });
+    button("close_button_default", [this] { finish("closedButton", Nav::DidNotWinClose); });
     text("unlucky_txt", "Unlucky!", "Futura-CondensedExtraBold", 28, RED);
     text("you_didnt_win_txt", "You didn't win this time", "Futura-Medium", 28);
     text("hints_tips_txt", "Hint", "Futura-Medium", 26, BLACK, Align::Center);

@@ -19,11 +19,11 @@ void Gameover::build(const Params& params) {
     picture("bronze_pop_up_frame");
     button("close_button_default", [this] {
         logEvent("Congrats-close");
-        finish("closedButton", Then::Close);
+        finish("closedButton", Nav::GameOverClose);
     });
     button("round1_pop_up_car_button_default", [this] {
         logEvent("Congrats-play");
-        finish("playNext", Then::Close);
+        finish("playNext", Nav::GameOverPlayNext);
     });
     text("congratulations_txt", "Congratulations!", "Futura-CondensedExtraBold", 24, RED);
     text("play_game_txt", "Play Game", "Futura-Medium", 24);

@@ -1,17 +1,12 @@
 #include "progression/popupOverlay.hpp"
 
+#include "navigation/navigate.hpp"
 #include "platform/Analytics.hpp"
 #include "shell/Context.hpp"
 #include "shell/Settings.hpp"
 #include "shell/sound.hpp"
 
 namespace tgp {
-
-namespace {
-
-constexpr int homeFadeMs = 300;
-
-} // namespace
 
 PopupOverlay::PopupOverlay(Context& ctx, std::string name, std::string folder)
     : Screen(ctx, std::move(name)), folder(std::move(folder)) {}
@@ -50,16 +45,12 @@ std::shared_ptr<ImageButton> PopupOverlay::button(const std::string& key, std::f
     return shown;
 }
 
-void PopupOverlay::finish(const std::string& value, Then then) {
+void PopupOverlay::finish(const std::string& value, Nav then) {
     // The race scene reads the value when the overlay has ended, so it is written first.
     if (parentScene != nullptr) {
         parentScene->popOverButtonId = value;
     }
-    if (then == Then::GoHome) {
-        ctx.scenes->gotoScene("home", Effect::Fade, homeFadeMs);
-    } else {
-        ctx.scenes->hideOverlay();
-    }
+    navigate(*ctx.scenes, then);
 }
 
 void PopupOverlay::logEvent(const std::string& event) {
@@ -76,16 +67,16 @@ void FinalOverlay::buildButtons(const Params& params, const std::string& eventPr
     button("close_button_default",
            [this, eventPrefix] {
                logEvent(eventPrefix + "close");
-               finish("closedButton", Then::Close);
+               finish("closedButton", Nav::ResultClose);
            },
            {pictures});
     button("play_pop_red_outline_small_button_default",
            [this, eventPrefix] {
                logEvent(eventPrefix + "play_again");
-               finish("playAgain", Then::Close);
+               finish("playAgain", Nav::ResultPlayAgain);
            },
            {pictures, "play_again_button_default"});
-    const Then next = afterMissing(params) ? Then::GoHome : Then::Close;
+    const Nav next = afterMissing(params) ? Nav::ResultPlayNextHome : Nav::ResultPlayNext;
     button("next_pop_red_outline_small_button_default",
            [this, eventPrefix, next] {
                logEvent(eventPrefix + "play_next");

@@ -3,6 +3,7 @@
 // placed from it, and buttons that play the navigation sound, report to the race scene
 // through its popOverButtonId and then close or go home.
 
+#include "navigation/table.hpp"
 #include "shell/Display.hpp"
 #include "shell/Layout.hpp"
 #include "shell/Scene.hpp"
@@ -41,9 +42,8 @@ class PopupOverlay : public Screen {
     std::shared_ptr<ImageButton> button(const std::string& key, std::function<void()> act,
                                         const ButtonPictures& pictures = {});
 
-    enum class Then { Close, GoHome };
-    // Writes `value` on the opener, then closes the overlay or goes to home (fade 300).
-    void finish(const std::string& value, Then then);
+    // Writes `value` on the opener, then follows the row `then` (closes or goes home).
+    void finish(const std::string& value, Nav then);
     void logEvent(const std::string& event);
 
     Screen* parentScene = nullptr;

@@ -1,5 +1,6 @@
 #include "progression/raceSelection.hpp"
 
+#include "navigation/navigate.hpp"
 #include "platform/Analytics.hpp"
 #include "progression/rules.hpp"
 #include "questions/levels.hpp"
@@ -150,22 +151,22 @@ class RaceSelection : public Screen {
             return;
         }
         ctx.sound.playSound(NAV_SOUND);
-        ctx.scenes->gotoScene("gameplay", Effect::CrossFade, 300,
-                              {{"selectedLevel", static_cast<std::int64_t>(level_)},
-                               {"selectedUser", player_},
-                               {"currentOrder", raceTypeId(keys.type)}});
+        navigate(*ctx.scenes, Nav::RaceSelectionRace,
+                 {{"selectedLevel", static_cast<std::int64_t>(level_)},
+                  {"selectedUser", player_},
+                  {"currentOrder", raceTypeId(keys.type)}});
         ctx.analytics.logEvent(keys.event);
     }
 
     void back() {
         ctx.sound.playSound(NAV_SOUND);
         ctx.analytics.logEvent("back_to_home");
-        ctx.scenes->gotoScene("home", Effect::CrossFade, 300, {{"selectedUser", player_}});
+        navigate(*ctx.scenes, Nav::RaceSelectionBack, {{"selectedUser", player_}});
     }
 
     void help() {
         ctx.sound.playSound(NAV_SOUND);
-        ctx.scenes->gotoScene("raceselectionhelp", Effect::Fade, 400, {{"custom", player_}});
+        navigate(*ctx.scenes, Nav::RaceSelectionHelp, {{"custom", player_}});
     }
 
     LayoutTable layout_;

@@ -1,5 +1,6 @@
 #include "race/RaceState.hpp"
 
+#include "navigation/table.hpp"
 #include "platform/Clock.hpp"
 #include "progression/rules.hpp"
 #include "questions/timeformat.hpp"
@@ -11,10 +12,6 @@ namespace tgp {
 
 namespace {
 
-constexpr int overlayFadeMs = 200;
-constexpr int lossOverlayFadeMs = 1;
-constexpr int helpFadeMs = 400;
-constexpr int backFadeMs = 150;
 // A loss by a skipped question puts the clock car where a 20-second limit would.
 constexpr std::int64_t skipLossTrackLimit = 20;
 
@@ -22,16 +19,22 @@ const std::string navSound = "Navbuttons_mono";
 const std::string correctSound = "Yes_button_mono";
 const std::string wrongSound = "Wrongsticker_02";
 
-std::string resultOverlay(RaceOutcome outcome) {
+Nav resultNav(RaceOutcome outcome) {
     switch (outcome) {
     case RaceOutcome::NewRecord:
-        return "newrecordpopup";
+        return Nav::GameplayNewRecord;
     case RaceOutcome::Trophy:
-        return "trophypopup";
+        return Nav::GameplayTrophy;
     case RaceOutcome::ThroughToNextRound:
         break;
     }
-    return "gameover";
+    return Nav::GameplayGameOver;
+}
+
+// The overlay of the row, with its time; the screen adds the rest of the row.
+OverlayRequest overlayOf(Nav nav) {
+    const NavRow& row = navRow(nav);
+    return {.name = std::string(row.to), .fadeMs = row.ms};
 }
 
 } // namespace
@@ -119,8 +122,9 @@ void RaceState::onGoRelease() {
     if (racingTime.front() > racingAllowanceSeconds && !flags.empty() && flags.front() == 1) {
         db_.setTenMinutesTimeOver(currentUser_, 0);
         phase_ = RacePhase::AllowanceNotice;
-        view_.showOverlay(
-            {.name = "tenminendpopup", .fadeMs = overlayFadeMs, .tenminUser = currentUser_});
+        OverlayRequest notice = overlayOf(Nav::GameplayTenMinutes);
+        notice.tenminUser = currentUser_;
+        view_.showOverlay(notice);
         return;
     }
     startClock();
@@ -237,7 +241,7 @@ void RaceState::onHelpOpen() {
         phase_ = RacePhase::HelpShown;
         syncAnswerClock();
     }
-    view_.showRaceHelp(currentUser_, currentLevel_, currentOrder_, helpFadeMs);
+    view_.showRaceHelp(currentUser_, currentLevel_, currentOrder_, navRow(Nav::GameplayHelp).ms);
 }
 
 void RaceState::onHelpClosed() {
@@ -280,7 +284,7 @@ void RaceState::onBack() {
     }
     view_.playSound(navSound);
     addSeconds();
-    view_.goToRaceSelection(backFadeMs);
+    view_.goToRaceSelection(navRow(Nav::GameplayBack).ms);
     clock_.cancel();
     cancelPending();
 }
@@ -344,11 +348,11 @@ void RaceState::gameCompleted() {
     db_.unlockUserLevel(currentUser_, currentLevel_);
 
     const RaceOutcome outcome = raceOutcome(db_, currentUser_, currentLevel_, currentOrder_);
-    view_.showOverlay({.name = resultOverlay(outcome),
-                       .fadeMs = overlayFadeMs,
-                       .round = roundNum_,
-                       .orderType = roundId_,
-                       .bestRoundTime = roundTime});
+    OverlayRequest result = overlayOf(resultNav(outcome));
+    result.round = roundNum_;
+    result.orderType = roundId_;
+    result.bestRoundTime = roundTime;
+    view_.showOverlay(result);
 }
 
 void RaceState::raceLost(LossReason reason) {
@@ -363,8 +367,9 @@ void RaceState::raceLost(LossReason reason) {
     if (reason == LossReason::SkippedQuestion) {
         view_.updateSystemProgress(elapsedSeconds_, skipLossTrackLimit);
     }
-    view_.showOverlay(
-        {.name = "didnotwinpopup", .fadeMs = lossOverlayFadeMs, .lossLevel = currentLevel_});
+    OverlayRequest loss = overlayOf(Nav::GameplayLost);
+    loss.lossLevel = currentLevel_;
+    view_.showOverlay(loss);
 }
 
 void RaceState::onOverlayEnded(const std::string& popOverButtonId) {

@@ -1,5 +1,6 @@
 #include "race/gameplay.hpp"
 
+#include "navigation/table.hpp"
 #include "platform/Analytics.hpp"
 #include "questions/levels.hpp"
 #include "questions/timeformat.hpp"
@@ -328,12 +329,14 @@ void Gameplay::showOverlay(const OverlayRequest& overlay) {
     if (overlay.tenminUser) {
         params["tenminUser"] = *overlay.tenminUser;
     }
-    ctx.scenes->showOverlay(overlay.name, Effect::Fade, overlay.fadeMs, true, std::move(params));
+    const NavRow& row = navRowBetween(name(), overlay.name);
+    ctx.scenes->showOverlay(overlay.name, row.effect, overlay.fadeMs, row.modal, std::move(params));
 }
 
 void Gameplay::showRaceHelp(const std::string& user, int level, RaceType type, int fadeMs) {
     forgetReport();
-    ctx.scenes->showOverlay("racehelp", Effect::Fade, fadeMs, false,
+    const NavRow& help = navRow(Nav::GameplayHelp);
+    ctx.scenes->showOverlay(std::string(help.to), help.effect, fadeMs, help.modal,
                             {{"parent_scene", static_cast<Screen*>(this)},
                              {"helpcurrentUser", user},
                              {"helpcurrentLevel", std::int64_t{level}},
@@ -341,7 +344,8 @@ void Gameplay::showRaceHelp(const std::string& user, int level, RaceType type, i
 }
 
 void Gameplay::goToRaceSelection(int fadeMs) {
-    ctx.scenes->gotoScene("raceSelection", Effect::Fade, fadeMs);
+    const NavRow& back = navRow(Nav::GameplayBack);
+    ctx.scenes->gotoScene(std::string(back.to), back.effect, fadeMs);
 }
 
 void Gameplay::playSound(const std::string& name) {

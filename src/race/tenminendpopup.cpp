@@ -11,11 +11,12 @@ TenMinEndPopup::TenMinEndPopup(Context& ctx)
 void TenMinEndPopup::build(const Params& params) {
     const std::string user = paramString(params, "tenminUser").value_or("");
     picture("silverline");
-    button("play_again_button_default", [this] { finish("closedBtnTenMinEndPopUp", Then::Close); });
+    button("play_again_button_default",
+           [this] { finish("closedBtnTenMinEndPopUp", Nav::TenMinEndContinue); });
     button("next_game_button_default", [this, user] {
         // The race never started, so no seconds of it are owed: the allowance just ends.
         ctx.db.resetGameTimer(user);
-        finish("tenminpopuphomebutton", Then::GoHome);
+        finish("tenminpopuphomebutton", Nav::TenMinEndHome);
     });
     const std::string bold = "Futura-CondensedExtraBold";
     text("10_min_end_txt", "You've completed 10 minutes of racing.", bold, 24);

@@ -1,6 +1,6 @@
 #include "records/Connection.hpp"
 
-#include <cstdio>
+#include "platform/warn.hpp"
 #include <cstring>
 
 namespace tgp::records {
@@ -112,7 +112,7 @@ void Connection::fail(int rc) {
         return;
     }
     store_.reported = true;
-    std::fprintf(stderr, "records: cannot use %s: %s\n", store_.path.c_str(), message);
+    warn("cannot use " + store_.path + ": " + message);
 }
 
 bool execute(RecordsStore& store, const char* sql, Params params) {

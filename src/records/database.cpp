@@ -1,5 +1,6 @@
 #include "records/database.hpp"
 
+#include "platform/warn.hpp"
 #include "records/Connection.hpp"
 #include "records/answerLog.hpp"
 #include "records/backups.hpp"
@@ -8,7 +9,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -151,10 +151,8 @@ void Database::useMemory(const std::string& why) const {
     if (std::exchange(store_->reported, true)) {
         return;
     }
-    std::fprintf(stderr,
-                 "records: %s %s; it is left as it is, and this run's races are kept only until "
-                 "the game closes\n",
-                 store_->path.c_str(), why.c_str());
+    warn(store_->path + " " + why +
+         "; it is left as it is, and this run's races are kept only until the game closes");
 }
 
 void Database::loadDB() const {
@@ -196,14 +194,12 @@ void Database::loadDB() const {
     if (const std::string problem = writeProblem(path); !problem.empty()) {
         store_->reported = true;
         problem_ = "The records cannot be saved on this computer now.";
-        std::fprintf(stderr, "records: cannot write %s: %s; new players and races are not kept\n",
-                     path.c_str(), problem.c_str());
+        warn("cannot write " + path + ": " + problem + "; new players and races are not kept");
         return;
     }
     if (!getUsers().empty()) {
         if (std::string error; !backUpRecords(path, today_(), error)) {
-            std::fprintf(stderr, "records: no backup made of %s today: %s\n", path.c_str(),
-                         error.c_str());
+            warn("no backup made of " + path + " today: " + error);
         }
     }
 }
@@ -232,14 +228,13 @@ bool Database::startFromBackup() const {
         store_->memory.reset();
         damaged_ = false;
         problem_.clear();
-        std::fprintf(stderr, "records: started again from %s; the damaged file is kept as %s\n",
-                     backup->c_str(), kept.c_str());
+        warn("started again from " + *backup + "; the damaged file is kept as " + kept);
         return true;
     }
     if (!error) {
         std::filesystem::rename(kept, path, error);
     }
-    std::fprintf(stderr, "records: could not start from %s: %s\n", backup->c_str(), why.c_str());
+    warn("could not start from " + *backup + ": " + why);
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Input.hpp"
 #include "platform/Renderer.hpp"
 #include "platform/System.hpp"
+#include "platform/warn.hpp"
 #include "shell/Images.hpp"
 #include "shell/Keys.hpp"
 #include "shell/Notice.hpp"
@@ -196,7 +197,7 @@ struct App::Impl {
         try {
             f();
         } catch (const AssetError& e) {
-            std::cerr << "tgp: " << what << ": " << e.what() << '\n';
+            warn(std::string(what) + ": " + e.what());
         }
     }
 

@@ -1,5 +1,6 @@
 #include "shell/Scene.hpp"
 
+#include "platform/warn.hpp"
 #include "shell/Context.hpp"
 #include "shell/Timers.hpp"
 #include "shell/Trace.hpp"
@@ -7,7 +8,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <iostream>
 #include <set>
 #include <utility>
 
@@ -130,8 +130,7 @@ struct SceneManager::Impl {
             fn();
             return true;
         } catch (const AssetError& e) {
-            std::cerr << "tgp: " << kind << " " << s.name() << " " << what << ": " << e.what()
-                      << '\n';
+            warn(kind + " " + s.name() + " " + what + ": " + e.what());
             return false;
         }
     }
@@ -222,7 +221,7 @@ struct SceneManager::Impl {
         }
         const auto factory = sceneFactories.find(name);
         if (factory == sceneFactories.end()) {
-            std::cerr << "tgp: no scene " << name << '\n';
+            warn("no scene " + name);
             return nullptr;
         }
         Screen* s = scenes.emplace(name, factory->second(ctx)).first->second.get();
@@ -339,7 +338,7 @@ struct SceneManager::Impl {
         closeOverlay();
         const auto factory = overlayFactories.find(r.name);
         if (factory == overlayFactories.end()) {
-            std::cerr << "tgp: no overlay " << r.name << '\n';
+            warn("no overlay " + r.name);
             return;
         }
         overlay = factory->second(ctx);
@@ -436,20 +435,6 @@ const KeyTargets* SceneManager::keys(const std::string& name) const {
     const auto it = impl_->keys.find(name);
     return it == impl_->keys.end() ? nullptr : &it->second;
 }
-
-namespace {
-const char* effectName(Effect effect) {
-    switch (effect) {
-    case Effect::Fade:
-        return "fade";
-    case Effect::CrossFade:
-        return "crossFade";
-    case Effect::None:
-        break;
-    }
-    return "none";
-}
-} // namespace
 
 void SceneManager::gotoScene(const std::string& name, Effect effect, int ms, Params params) {
     impl_->ctx.trace.line("goto " + name + " " + effectName(effect) + " " + std::to_string(ms));

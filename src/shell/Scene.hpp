@@ -3,6 +3,7 @@
 // carries the two report fields that overlays write on their opener.
 
 #include "shell/Display.hpp"
+#include "shell/Effect.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -25,8 +26,6 @@ using Params = std::map<std::string, ParamValue>;
 std::optional<std::string> paramString(const Params& params, const std::string& key);
 std::optional<std::int64_t> paramInt(const Params& params, const std::string& key);
 Screen* paramScreen(const Params& params, const std::string& key);
-
-enum class Effect { None, Fade, CrossFade };
 
 class Screen {
   public:

@@ -2,8 +2,8 @@
 
 #include "platform/Folders.hpp"
 #include "platform/files.hpp"
+#include "platform/warn.hpp"
 
-#include <cstdio>
 #include <set>
 #include <stdexcept>
 
@@ -33,7 +33,7 @@ std::string writableDirectory(const Folders& folders, std::optional<BaseDir> dir
 void sayDamaged(const std::string& path) {
     static std::set<std::string> said;
     if (said.insert(path).second) {
-        std::fprintf(stderr, "tgp: %s is damaged and is not used\n", path.c_str());
+        warn(path + " is damaged and is not used");
     }
 }
 

@@ -1,9 +1,9 @@
 #include "parents/mastery.hpp"
+#include "support/TimeZone.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace tgp {
@@ -113,10 +113,7 @@ TEST(MasteryTest, HardestFactsComeLearningFirstThenByShareRightThenBySlowness) {
 }
 
 TEST(MasteryTest, MinutesPerDayAddUpEachLocalDaysAnswerTimes) {
-    const char* saved = std::getenv("TZ");
-    const std::string before = saved ? saved : "";
-    setenv("TZ", "UTC", 1);
-    tzset();
+    test::TimeZone zone("UTC");
     const std::vector<AnswerRow> rows = {
         tryOf('Q', 60'000, 2, 2, "2026-12-24T08:00:00+00:00"),
         tryOf('S', 30'000, 2, 3, "2026-12-24T18:00:00+00:00"),
@@ -131,19 +128,12 @@ TEST(MasteryTest, MinutesPerDayAddUpEachLocalDaysAnswerTimes) {
     EXPECT_EQ(days.back().ms, 90'000);
     EXPECT_EQ(days[5].ms, 0);
     // Across the end of a month and a change of clocks, one entry per calendar day.
-    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-    tzset();
+    zone.set("CET-1CEST,M3.5.0,M10.5.0/3");
     const auto march = minutesPerDay({}, 1774785600, 3); // 2026-03-29 12:00 UTC
     ASSERT_EQ(march.size(), 3u);
     EXPECT_EQ(march[0].date, "2026-03-27");
     EXPECT_EQ(march[1].date, "2026-03-28");
     EXPECT_EQ(march[2].date, "2026-03-29");
-    if (saved) {
-        setenv("TZ", before.c_str(), 1);
-    } else {
-        unsetenv("TZ");
-    }
-    tzset();
 }
 
 } // namespace

@@ -1,12 +1,11 @@
 #include "records/answerLog.hpp"
 #include "records/database.hpp"
 #include "support/TempDir.hpp"
+#include "support/TimeZone.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-
-#include <cstdlib>
 
 namespace tgp {
 namespace {
@@ -126,20 +125,10 @@ TEST(AnswerLogUpgradeTest, AnOlderFileGetsTheTableAtItsFirstOpenAndKeepsItsRows)
 }
 
 TEST(IsoLocalTimeTest, GivesTheLocalTimeWithItsOffset) {
-    const char* saved = std::getenv("TZ");
-    const std::string before = saved ? saved : "";
-    setenv("TZ", "UTC", 1);
-    tzset();
+    test::TimeZone zone("UTC");
     EXPECT_EQ(isoLocalTime(1798110733), "2026-12-24T11:12:13+00:00");
-    setenv("TZ", "CET-1", 1);
-    tzset();
+    zone.set("CET-1");
     EXPECT_EQ(isoLocalTime(1798110733), "2026-12-24T12:12:13+01:00");
-    if (saved) {
-        setenv("TZ", before.c_str(), 1);
-    } else {
-        unsetenv("TZ");
-    }
-    tzset();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/bidi.hpp"
 #include "platform/files.hpp"
 #include "platform/letterbox.hpp"
+#include "platform/warn.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -15,7 +16,6 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -36,10 +36,6 @@ constexpr int kMixerChannels = 16;
 constexpr std::int64_t kVirtualEpochSeconds = 1'700'000'000;
 // How far one notch of a mouse wheel scrolls, in content units.
 constexpr float kWheelStepUnits = 40;
-
-void warn(const std::string& line) {
-    std::fprintf(stderr, "tables-gp: %s\n", line.c_str());
-}
 
 class SdlImage : public Image {
   public:

@@ -1,0 +1,177 @@
+#pragma once
+// Every move between the game's screens in one table: which control, on which screen,
+// goes to which scene or overlay, with which effect and time. Screens follow a row by its
+// name and never spell a target or a time themselves, so a time is changed here, once.
+// What a screen hands its target (params) and writes on its opener stay with the screen.
+
+#include "shell/Effect.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string_view>
+
+namespace tgp {
+
+enum class Nav : std::uint8_t {
+    HomeTable,
+    HomeTableNoPlayer,
+    HomePromotion,
+    HomeLogo,
+    HomeHelp,
+    HomeAddPlayer,
+    HomeChangePlayer,
+    AppStartNewPlayer,
+    AppStartClose,
+    AddUserOk,
+    AddUserClose,
+    ChangeUserOk,
+    ChangeUserDelete,
+    ChangeUserNewPlayer,
+    DeleteUserKeep,
+    DeleteUserDelete,
+    DeleteUserDeleteLast,
+    HelpOverlayClose,
+    HelpOverlayParents,
+    ParentsCornerClose,
+    HomeHelpBack,
+    MarketClose,
+    MarketHeld,
+    OrvaneSunmarkClose,
+    RaceSelectionBack,
+    RaceSelectionHelp,
+    RaceSelectionRace,
+    RaceSelectionHelpBack,
+    GameplayBack,
+    GameplayHelp,
+    GameplayLost,
+    GameplayTenMinutes,
+    GameplayNewRecord,
+    GameplayTrophy,
+    GameplayGameOver,
+    RaceHelpClose,
+    DidNotWinClose,
+    DidNotWinPlayAgain,
+    GameOverClose,
+    GameOverPlayNext,
+    ResultClose,
+    ResultPlayAgain,
+    ResultPlayNext,
+    ResultPlayNextHome,
+    TenMinEndContinue,
+    TenMinEndHome,
+};
+
+enum class Goes : std::uint8_t { ToScene, ToOverlay, Closes };
+
+struct NavRow {
+    Nav nav;
+    std::string_view from;    // the screen, or screens, the control is on
+    std::string_view control; // its layout key, or what happens
+    std::string_view to;      // the scene or overlay; empty where the row closes an overlay
+    Goes goes;
+    Effect effect = Effect::None;
+    int ms = 0;
+    bool modal = false;
+};
+
+namespace navRows {
+using enum Nav;
+using enum Goes;
+using enum Effect;
+inline constexpr const char* close = "close_button_default";
+inline constexpr const char* results = "newrecordpopup, trophypopup";
+inline constexpr NavRow all[] = {
+    {HomeTable, "home", "a table button, with a player", "raceSelection", ToScene, CrossFade, 300},
+    {HomeTableNoPlayer, "home", "a table button touched, no player", "appstartpopup", ToOverlay,
+     Fade, 200, true},
+    {HomePromotion, "home", "sunmark_button_default", "market", ToOverlay, Fade, 200, true},
+    {HomeLogo, "home", "orvane_logo_button_default", "helpoverlay", ToOverlay, Fade, 200, true},
+    {HomeHelp, "home", "help_button_default", "homehelp", ToScene, Fade, 400},
+    {HomeAddPlayer, "home", "change_user_button_default, no player", "adduser", ToOverlay, Fade,
+     200, true},
+    {HomeChangePlayer, "home", "change_user_button_default", "changeuser", ToOverlay, Fade, 200,
+     true},
+    {AppStartNewPlayer, "appstartpopup", "round2_pop_up_car_button_default", "adduser", ToOverlay,
+     Fade, 200, true},
+    {AppStartClose, "appstartpopup", close, "", Closes},
+    {AddUserOk, "adduser", "green_button_default", "home", ToScene, Fade, 400},
+    {AddUserClose, "adduser", close, "home", ToScene, Fade, 400},
+    {ChangeUserOk, "changeuser", "green_button_default", "home", ToScene, CrossFade, 300},
+    {ChangeUserDelete, "changeuser", "red_button_default", "deleteuser", ToOverlay, CrossFade, 300},
+    {ChangeUserNewPlayer, "changeuser", "purple_button_default", "adduser", ToOverlay, Fade, 200,
+     true},
+    {DeleteUserKeep, "deleteuser", "green_button_default", "changeuser", ToOverlay, Fade, 200,
+     true},
+    {DeleteUserDelete, "deleteuser", "red_button_default, players remain", "changeuser", ToOverlay,
+     Fade, 200, true},
+    {DeleteUserDeleteLast, "deleteuser", "red_button_default, the last player", "home", ToScene,
+     Fade, 200},
+    {HelpOverlayClose, "helpoverlay", close, "home", ToScene, Fade, 400},
+    {HelpOverlayParents, "helpoverlay", "parents_button_default held", "parentscorner", ToOverlay,
+     Fade, 200, true},
+    {ParentsCornerClose, "parentscorner", close, "helpoverlay", ToOverlay, Fade, 200, true},
+    {HomeHelpBack, "homehelp", "background_homehelp", "home", ToScene, Fade, 100},
+    {MarketClose, "market", close, "", Closes},
+    {MarketHeld, "market", "promo_screen_popYES held", "orvanesunmark", ToOverlay, Fade, 200, true},
+    {OrvaneSunmarkClose, "orvanesunmark", close, "", Closes},
+    {RaceSelectionBack, "raceSelection", "back_button_default", "home", ToScene, CrossFade, 300},
+    {RaceSelectionHelp, "raceSelection", "help_button_default", "raceselectionhelp", ToScene, Fade,
+     400},
+    {RaceSelectionRace, "raceSelection", "an open race type's button", "gameplay", ToScene,
+     CrossFade, 300},
+    {RaceSelectionHelpBack, "raceselectionhelp", "background_race_selection_help", "raceSelection",
+     ToScene, Fade, 100},
+    {GameplayBack, "gameplay", "back_button_default", "raceSelection", ToScene, Fade, 150},
+    {GameplayHelp, "gameplay", "help_button_default", "racehelp", ToOverlay, Fade, 400},
+    {GameplayLost, "gameplay", "the race lost", "didnotwinpopup", ToOverlay, Fade, 1, true},
+    {GameplayTenMinutes, "gameplay", "ten minutes raced", "tenminendpopup", ToOverlay, Fade, 200,
+     true},
+    {GameplayNewRecord, "gameplay", "a final won again", "newrecordpopup", ToOverlay, Fade, 200,
+     true},
+    {GameplayTrophy, "gameplay", "a final won first", "trophypopup", ToOverlay, Fade, 200, true},
+    {GameplayGameOver, "gameplay", "round 1 or 2 won", "gameover", ToOverlay, Fade, 200, true},
+    {RaceHelpClose, "racehelp", "background_racehelp", "", Closes},
+    {DidNotWinClose, "didnotwinpopup", close, "", Closes},
+    {DidNotWinPlayAgain, "didnotwinpopup", "play_again_button_default", "", Closes},
+    {GameOverClose, "gameover", close, "", Closes},
+    {GameOverPlayNext, "gameover", "round1_pop_up_car_button_default", "", Closes},
+    {ResultClose, results, close, "", Closes},
+    {ResultPlayAgain, results, "play_pop_red_outline_small_button_default", "", Closes},
+    {ResultPlayNext, results, "next_pop_red_outline_small_button_default", "", Closes},
+    {ResultPlayNextHome, results, "next_pop_red_outline_small_button_default, after Missing",
+     "home", ToScene, Fade, 300},
+    {TenMinEndContinue, "tenminendpopup", "play_again_button_default", "", Closes},
+    {TenMinEndHome, "tenminendpopup", "next_game_button_default", "home", ToScene, Fade, 300},
+};
+} // namespace navRows
+
+inline constexpr std::array navigationTable = std::to_array(navRows::all);
+
+// Each row stands at its own name's place, so a row is found without a search.
+static_assert([] {
+    for (std::size_t i = 0; i < navigationTable.size(); ++i) {
+        if (static_cast<std::size_t>(navigationTable[i].nav) != i) {
+            return false;
+        }
+    }
+    return true;
+}());
+
+constexpr const NavRow& navRow(Nav nav) {
+    return navigationTable[static_cast<std::size_t>(nav)];
+}
+
+// The row from one screen to another, for the race, whose rules choose its overlays by
+// name. A pair with no row is a mistake in the code.
+constexpr const NavRow& navRowBetween(std::string_view from, std::string_view to) {
+    for (const NavRow& row : navigationTable) {
+        if (row.from == from && row.to == to) {
+            return row;
+        }
+    }
+    throw std::out_of_range("no way from a screen to another");
+}
+
+} // namespace tgp
