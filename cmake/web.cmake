@@ -9,6 +9,9 @@ endif()
 # C++ exceptions are part of the game's error handling; emcc ignores them by default.
 target_compile_options(tgp_options INTERFACE -fexceptions)
 target_link_options(tgp_options INTERFACE -fexceptions)
+# A phone fetches the code on its first visit: smallest before fastest.
+target_compile_options(tgp_options INTERFACE -Oz)
+target_link_options(tgp_options INTERFACE -Oz)
 
 find_package(SQLite3 REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)

@@ -8,6 +8,7 @@ usage: site.py ASSETS PAGE_DIR BUILT_DIR OUT_DIR
   PAGE_DIR  src/platform/web (the page, its script, the manifest, the worker)
   BUILT_DIR where emcc wrote tables-gp.js and tables-gp.wasm
 """
+import concurrent.futures
 import gzip
 import hashlib
 import json
@@ -18,6 +19,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 
 # Sounds travel as Ogg Vorbis under their own names (the mixer tells a file's kind by its
 # content): the tune is a seventeenth of its size, the effects a tenth.
@@ -26,6 +28,13 @@ VARIANTS = ["", "@2x", "@4x"]
 # Faces for letters the game's own fonts lack (emoji, other scripts): many times the size
 # of everything else, so they come in a package of their own after the game has started.
 FALLBACK_FONTS = "fonts/Fallback-"
+# Fewer palette colours than the desktop's pictures, undithered: a phone's first visit
+# halves, and side by side at full size the two cannot be told apart.
+QUANTISE = ["--quality=75-92", "--nofs", "--speed", "1"]
+# Pixels kept inside a bleed's hole, for the filtering at its edges.
+HOLE_MARGIN = 4
+CACHE = os.path.join(os.environ.get("XDG_CACHE_HOME", os.path.expanduser("~/.cache")),
+                     "tables-gp", "web-pictures")
 
 
 def variant_of(path):
@@ -46,6 +55,75 @@ def small_sound(path):
         return open(ogg, "rb").read()
 
 
+def png_chunks(data):
+    at = 8
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        yield kind, data[at + 8:at + 8 + length]
+        at += 12 + length
+
+
+def png_size(data):
+    return struct.unpack(">II", data[16:24])
+
+
+def without_hole(bleed, hole_w, hole_h):
+    """The bleed with the part the game never draws, under its picture, made one run of a
+    colour per row. Only the generator's own form is read (8-bit palette, rows unfiltered);
+    any other stays as it is."""
+    chunks = list(png_chunks(bleed))
+    w, h, depth, kind, _, _, interlaced = struct.unpack(">IIBBBBB", chunks[0][1])
+    if (depth, kind, interlaced) != (8, 3, 0):
+        return bleed
+    raw = zlib.decompress(b"".join(body for name, body in chunks if name == b"IDAT"))
+    stride = w + 1
+    rows = [bytearray(raw[y * stride:(y + 1) * stride]) for y in range(h)]
+    if any(row[0] != 0 for row in rows):
+        return bleed
+    left, right = (w - hole_w) // 2 + HOLE_MARGIN, (w + hole_w) // 2 - HOLE_MARGIN
+    top, bottom = (h - hole_h) // 2 + HOLE_MARGIN, (h + hole_h) // 2 - HOLE_MARGIN
+    for row in rows[max(top, 0):max(bottom, 0)]:
+        if left < right:
+            row[1 + left:1 + right] = bytes([row[left]]) * (right - left)
+
+    def chunk(name, body):
+        return struct.pack(">I", len(body)) + name + body + struct.pack(">I", zlib.crc32(name + body))
+
+    out = bleed[:8]
+    for name, body in chunks:
+        if name != b"IDAT":
+            out += chunk(name, body)
+        elif b"IDAT" not in out[8:]:
+            out += chunk(b"IDAT", zlib.compress(b"".join(rows), 9))
+    return out
+
+
+def quantised(data):
+    """The picture with pngquant's palette, remembered by content; the same picture when
+    pngquant cannot keep its quality or makes it no smaller."""
+    key = hashlib.sha256(json.dumps(QUANTISE).encode() + data).hexdigest()
+    kept = os.path.join(CACHE, key + ".png")
+    if os.path.exists(kept):
+        return open(kept, "rb").read()
+    result = subprocess.run(["pngquant", *QUANTISE, "--skip-if-larger", "-"], input=data,
+                            capture_output=True)
+    small = result.stdout if result.returncode == 0 and result.stdout else data
+    os.makedirs(CACHE, exist_ok=True)
+    with tempfile.NamedTemporaryFile(dir=CACHE, delete=False) as f:
+        f.write(small)
+    os.replace(f.name, kept)
+    return small
+
+
+def web_picture(assets, rel):
+    data = open(os.path.join(assets, rel), "rb").read()
+    if "_bleed" in rel:
+        picture = os.path.join(assets, rel.replace("_bleed", "", 1))
+        if os.path.exists(picture):
+            data = without_hole(data, *png_size(open(picture, "rb").read()))
+    return quantised(data)
+
+
 def write_pack(path, files):
     """[index length, little-endian u32][index JSON: path and size of each][the bytes]"""
     index = json.dumps([{"path": name, "size": len(data)} for name, data in files]).encode()
@@ -63,18 +141,27 @@ def main():
     os.makedirs(out)
     packs = {"common": [], "fallback-fonts": []}
     packs.update({"pictures" + v: [] for v in VARIANTS})
+    pictures = {}
     for root, _, names in os.walk(assets):
         for name in names:
             full = os.path.join(root, name)
             rel = os.path.relpath(full, assets).replace(os.sep, "/")
             # The window's icon is the one picture asked for by name, whatever the screen.
             variant = None if rel.startswith("icon/") else variant_of(rel)
-            small = rel.startswith(SOUNDS) and rel.endswith(".wav")
-            data = small_sound(full) if small else open(full, "rb").read()
-            if rel.startswith(FALLBACK_FONTS):
-                packs["fallback-fonts"].append((rel, data))
+            if variant is not None:
+                pictures[rel] = "pictures" + variant
+            elif rel.startswith("fonts/") and rel.endswith(".txt"):
+                continue  # the licences are read by people: they stay beside the fonts
+            elif rel.startswith(FALLBACK_FONTS):
+                packs["fallback-fonts"].append((rel, open(full, "rb").read()))
             else:
-                packs["common" if variant is None else "pictures" + variant].append((rel, data))
+                small = rel.startswith(SOUNDS) and rel.endswith(".wav")
+                packs["common"].append((rel, small_sound(full) if small else
+                                        open(full, "rb").read()))
+    with concurrent.futures.ThreadPoolExecutor(int(os.environ.get("TGP_JOBS", os.cpu_count()))) as pool:
+        shrunk = pool.map(lambda rel: web_picture(assets, rel), pictures)
+        for rel, data in zip(pictures, shrunk):
+            packs[pictures[rel]].append((rel, data))
     for name, files in packs.items():
         write_pack(os.path.join(out, name + ".pack"), sorted(files))
 
@@ -82,7 +169,7 @@ def main():
     shutil.copytree(os.path.join(assets, "html"), os.path.join(out, "html"))
     shutil.copytree(os.path.join(assets, "icon"), os.path.join(out, "icon"))
     shutil.copytree(os.path.join(assets, "fonts"), os.path.join(out, "fonts"),
-                    ignore=shutil.ignore_patterns("*.txt", "Fallback-*"))
+                    ignore=shutil.ignore_patterns("Fallback-*"))
     for name in ["index.html", "page.js", "manifest.webmanifest"]:
         shutil.copy(os.path.join(page_dir, name), out)
     for name in ["tables-gp.js", "tables-gp.wasm"]:

@@ -280,6 +280,9 @@ void ParentsCorner::exportChild() {
         exportRecords(folder, player, AnswerLog(ctx.db).answersOf(player), ctx.clock.unixSeconds());
     saved_->setText(result.saved ? "Saved " + result.answersPath + "\nand " + result.factsPath
                                  : "Could not save in " + folder);
+    if (result.saved) {
+        ctx.folders.offerSaved({result.answersPath, result.factsPath});
+    }
 }
 
 } // namespace tgp

@@ -149,6 +149,8 @@ TEST_F(ParentsCornerTest, SavesBothFilesInTheExportsFolderAndShowsWhere) {
     const std::string answers = folder + "/Mia-answers-" + day + ".csv";
     const std::string facts = folder + "/Mia-facts-" + day + ".csv";
     EXPECT_TRUE(game.showsText("Saved " + answers + "\nand " + facts));
+    EXPECT_EQ(game.platform().offered, (std::vector<std::vector<std::string>>{{answers, facts}}))
+        << "both files are handed to the device to take away";
 
     const auto answerLines = lines(readWholeFile(answers).value_or(""));
     const auto rows = AnswerLog(game.ctx().db).answersOf("Mia");
@@ -169,6 +171,15 @@ TEST_F(ParentsCornerTest, SavesBothFilesInTheExportsFolderAndShowsWhere) {
     }
 }
 
+TEST_F(ParentsCornerTest, OffersNothingWhenTheFilesCannotBeSaved) {
+    const std::string folder = game.platform().documentsDir() + "/exports";
+    ASSERT_TRUE(writeFileAtomically(folder, "a file where the folder would go"));
+    openCorner();
+    game.tapKey("parentscorner", "export_button_default");
+    EXPECT_TRUE(game.showsText("Could not save in " + folder));
+    EXPECT_TRUE(game.platform().offered.empty());
+}
+
 class NoPlayersCornerTest : public ParentsCornerTest {
   protected:
     NoPlayersCornerTest() : ParentsCornerTest(false) {}
@@ -182,6 +193,7 @@ TEST_F(NoPlayersCornerTest, SaysSoAndOffersNothingToSave) {
     EXPECT_FALSE(game.find("left_arrow_button_default")->visible());
     corner().exportChild();
     EXPECT_FALSE(std::filesystem::exists(game.platform().documentsDir() + "/exports"));
+    EXPECT_TRUE(game.platform().offered.empty());
 }
 
 } // namespace

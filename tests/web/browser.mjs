@@ -2,7 +2,7 @@
 // with node's own WebSocket (node --experimental-websocket): the static server, the
 // browser, touches at layout positions and the game's --trace lines from the console.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
@@ -227,12 +227,26 @@ export class Tab {
         await sleep(30);
         await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     }
-    async tap(assets, folder, key) {
+    // The middle of a layout entry, in content units.
+    centre(assets, folder, key) {
         const e = this.layout(assets, folder)[key];
         if (!e) {
             throw new Error(`no ${key} in ${folder}/layout.json`);
         }
-        await this.touchContent(...this.designToContent(e.x + e.width / 2, e.y + e.height / 2));
+        return this.designToContent(e.x + e.width / 2, e.y + e.height / 2);
+    }
+    async tap(assets, folder, key) {
+        await this.touchContent(...this.centre(assets, folder, key));
+    }
+    // A finger held on the entry until the game traces pattern, then lifted.
+    async holdThen(assets, folder, key, pattern) {
+        const [x, y] = this.toPage(...this.centre(assets, folder, key));
+        this.skipToEnd();
+        await this.send('Input.dispatchTouchEvent',
+                        { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
+        const m = await this.waitFor(pattern);
+        await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+        return m;
     }
     async tapThen(assets, folder, key, pattern, timeoutMs) {
         this.skipToEnd();
@@ -253,6 +267,30 @@ export class Tab {
     }
     async close() {
         await this.browser.send('Target.closeTarget', { targetId: this.targetId });
+    }
+}
+
+// One test's run: a fresh output folder, the site served and a browser, handed to body
+// as { server, browser, shown }; body sets shown.tab to the tab a failure is shown from.
+// A failure is printed with that tab's screenshot and fails the process; the server and
+// the browser stop whatever happens.
+export async function run(o, body) {
+    rmSync(o.out, { recursive: true, force: true });
+    mkdirSync(o.out, { recursive: true });
+    const server = await Server.start(o.repo, o.site);
+    const browser = await Browser.start();
+    const shown = { tab: null };
+    try {
+        await body({ server, browser, shown });
+    } catch (e) {
+        console.error('FAILED:', e.message);
+        if (shown.tab) {
+            await shown.tab.screenshot(join(o.out, 'failure.png')).catch(() => {});
+        }
+        process.exitCode = 1;
+    } finally {
+        server.stop();
+        await browser.stop();
     }
 }
 

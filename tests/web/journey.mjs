@@ -2,12 +2,12 @@
 // second tab and with the server gone:
 //   first run -> add "Ann" through the page's text input -> In Order round 1 won ->
 //   "through to round 2" -> reload -> Ann, the won race and the racing time are kept ->
-//   a second tab is told the game is open -> the server stops -> the game starts offline.
+//   the parents' corner saves her records as downloads -> a second tab is told the game is open -> the server stops -> the game starts offline.
 // usage: node --experimental-websocket journey.mjs --repo R --site WWW --assets A --out DIR
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, rmSync } from 'node:fs';
+import { mkdirSync, readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { Browser, Server, options, sleep } from './browser.mjs';
+import { options, run, sleep } from './browser.mjs';
 
 const o = options();
 const PHONE = { width: 844, height: 390, ratio: 2 };
@@ -35,143 +35,157 @@ async function check(tab, name, expression, want) {
     console.log(`${name}: ok`);
 }
 
-async function main() {
-    rmSync(o.out, { recursive: true, force: true });
-    mkdirSync(o.out, { recursive: true });
-    const server = await Server.start(o.repo, o.site);
-    const browser = await Browser.start();
-    let tab = null;
-    try {
-        tab = await browser.newTab(PHONE);
-        await tab.open(server.url + '?trace');
-        await tab.waitHome();
-        console.log(`first home frame ${tab.firstFrameMs} ms after navigation`);
-        await tab.screenshot(join(o.out, '01-home-first-run.png'));
+await run(o, async ({ server, browser, shown }) => {
+    const tab = await browser.newTab(PHONE);
+    shown.tab = tab;
+    await tab.open(server.url + '?trace');
+    await tab.waitHome();
+    console.log(`first home frame ${tab.firstFrameMs} ms after navigation`);
+    await tab.screenshot(join(o.out, '01-home-first-run.png'));
 
-        // First run: a table asks for a player, and that leads to a new player.
-        tab.skipToEnd();
-        await tab.touchContent(...tableCentre(tab, 3));
-        await tab.waitFor(/overlay appstartpopup enter/);
-        // Browsers hold sound back until a gesture; the first tap lets it play.
-        await tab.waitUntil(`Module.SDL2?.audioContext?.state === 'running'`);
-        console.log('sound runs after the first tap: ok');
-        await tab.tapThen(o.assets, 'appstartpopup', 'round2_pop_up_car_button_default',
-                          /overlay adduser enter/);
-        await tab.tap(o.assets, 'adduser', 'right_arrow_button_default');
-        await tab.tap(o.assets, 'adduser', 'user_name_txt');
-        // The tap focused the page's input element, as a phone needs for its keyboard.
-        await tab.waitUntil(`document.activeElement && document.activeElement.id === 'type'`);
-        const field = tab.layout(o.assets, 'adduser').user_name_txt;
-        const [fx, fy] = tab.toPage(...tab.designToContent(field.x, field.y));
-        const input = await tab.evaluate(`(() => { const r = document.getElementById('type')
-            .getBoundingClientRect(); return [Math.round(r.left), Math.round(r.top)]; })()`);
-        if (input.join() !== [Math.round(fx), Math.round(fy)].join()) {
-            throw new Error(`the input element is at ${input}, the field at ${fx},${fy}`);
-        }
-        console.log('input element over the name field: ok');
-        // A letter none of the game's faces has: the fallback faces are fetched only now.
-        const fetched = `performance.getEntriesByType('resource')
-            .some((r) => r.name.endsWith('/fallback-fonts.pack'))`;
-        if (await tab.evaluate(fetched)) {
-            throw new Error('the fallback faces came before any letter needed them');
-        }
-        await tab.send('Input.insertText', { text: '\u{1F697}' });
-        await tab.waitUntil(fetched);
-        console.log('fallback faces fetched for a letter that needs them: ok');
-        // Backspace on the phone's keyboard takes the whole letter back.
-        await tab.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'Backspace',
-                                                   code: 'Backspace', windowsVirtualKeyCode: 8 });
-        await tab.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Backspace',
-                                                   code: 'Backspace', windowsVirtualKeyCode: 8 });
-        await tab.send('Input.insertText', { text: 'Ann' });
-        // Nine bytes at most, as on the desktop: the rest is not taken.
-        await tab.send('Input.insertText', { text: 'abelleXYZ' });
-        await sleep(200);
-        await tab.screenshot(join(o.out, '02-adduser-typed.png'));
-        await tab.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'Enter', code: 'Enter',
-                                                   windowsVirtualKeyCode: 13 });
-        await tab.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Enter', code: 'Enter',
-                                                   windowsVirtualKeyCode: 13 });
-        // Return closed the field, and with it the input element.
-        await tab.waitUntil(`document.activeElement.id !== 'type' &&
-                             document.getElementById('type').hidden`);
-        await tab.tapThen(o.assets, 'adduser', 'green_button_default', /scene home enter/);
-        await tab.screenshot(join(o.out, '03-home-player.png'));
-
-        // In Order, round 1, every answer right.
-        tab.skipToEnd();
-        await tab.touchContent(...tableCentre(tab, 3));
-        await tab.waitFor(/scene raceSelection enter/);
-        await tab.tapThen(o.assets, 'raceSelection', 'trophy_oval_b_button_default',
-                          /scene gameplay enter/);
-        const question = /question \d+ '([^']*)' correct (\d)/;
-        let q = await tab.waitFor(question); // asked as the race screen comes
-        await tab.tapThen(o.assets, 'raceintopopup', 'go_button_default', /start panel/);
-        await tab.tap(o.assets, 'startpopup', 'round2_pop_up_car_button_default');
-        for (let n = 0; n < 12; n++) {
-            await tab.tap(o.assets, 'gameplay', `answer_box_yellow_${q[2]}`);
-            if (n < 11) {
-                q = await tab.waitFor(question);
-            }
-        }
-        await tab.waitFor(/overlay gameover enter/);
-        await tab.screenshot(join(o.out, '04-through-to-round-2.png'));
-
-        // Closed and opened again at once: what was won is there.
-        await tab.reload();
-        await tab.waitHome();
-        await tab.screenshot(join(o.out, '05-home-after-reload.png'));
-        const db = join(o.out, 'maths.sqlite');
-        await tab.copyFile('/data/maths.sqlite', db);
-        const rows = [
-            ['player kept', sql(db, 'SELECT user_name FROM UserDetails'), 'Annabelle'],
-            ['won race kept', sql(db, 'SELECT user_name, score, ispassed, cycle, round, type ' +
-                                      'FROM GameRecords'), 'Annabelle|12|1|1|1|InOrder'],
-            ['racing time kept', sql(db, 'SELECT game_time > 0 FROM GAMETIMER ' +
-                                         "WHERE user_name = 'Annabelle'"), '1'],
-        ];
-        for (const [name, got, want] of rows) {
-            if (got !== want) {
-                throw new Error(`${name}: got ${JSON.stringify(got)}, want ${JSON.stringify(want)}`);
-            }
-            console.log(`${name}: ok`);
-        }
-        await check(tab, 'remembered player', `FS.readFile('/data/changeUserLayout.json',
-                    { encoding: 'utf8' }).includes('Annabelle')`, true);
-
-        // One device, one game: a second tab says so and leaves the records alone.
-        const second = await browser.newTab(PHONE);
-        await second.open(server.url);
-        await second.waitUntil(`document.getElementById('status')?.textContent
-                                .includes('already open') ?? false`);
-        console.log('second tab: told the game is already open');
-        await second.close();
-
-        // Offline: the server is gone, the installed copy starts.
-        await tab.waitUntil('navigator.serviceWorker.controller !== null');
-        server.stop();
-        await sleep(300);
-        await tab.open(server.url + '?trace');
-        await tab.waitHome();
-        await tab.screenshot(join(o.out, '06-home-offline.png'));
-        await check(tab, 'offline start keeps the player', `FS.readFile('/data/maths.sqlite')
-                    .length > 0 && document.getElementById('status').hidden`, true);
-        console.log('offline: ok');
-        // Every sound, picture and font loaded: the game said nothing was missing.
-        const complaints = tab.everyLine.filter((line) => /^(tables-gp|tgp): /.test(line));
-        if (complaints.length) {
-            throw new Error(`the game complained:\n${complaints.join('\n')}`);
-        }
-    } catch (e) {
-        console.error('FAILED:', e.message);
-        if (tab) {
-            await tab.screenshot(join(o.out, 'failure.png')).catch(() => {});
-        }
-        process.exitCode = 1;
-    } finally {
-        server.stop();
-        await browser.stop();
+    // First run: a table asks for a player, and that leads to a new player.
+    tab.skipToEnd();
+    await tab.touchContent(...tableCentre(tab, 3));
+    await tab.waitFor(/overlay appstartpopup enter/);
+    // Browsers hold sound back until a gesture; the first tap lets it play.
+    await tab.waitUntil(`Module.SDL2?.audioContext?.state === 'running'`);
+    console.log('sound runs after the first tap: ok');
+    await tab.tapThen(o.assets, 'appstartpopup', 'round2_pop_up_car_button_default',
+                      /overlay adduser enter/);
+    await tab.tap(o.assets, 'adduser', 'right_arrow_button_default');
+    await tab.tap(o.assets, 'adduser', 'user_name_txt');
+    // The tap focused the page's input element, as a phone needs for its keyboard.
+    await tab.waitUntil(`document.activeElement && document.activeElement.id === 'type'`);
+    const field = tab.layout(o.assets, 'adduser').user_name_txt;
+    const [fx, fy] = tab.toPage(...tab.designToContent(field.x, field.y));
+    const input = await tab.evaluate(`(() => { const r = document.getElementById('type')
+        .getBoundingClientRect(); return [Math.round(r.left), Math.round(r.top)]; })()`);
+    if (input.join() !== [Math.round(fx), Math.round(fy)].join()) {
+        throw new Error(`the input element is at ${input}, the field at ${fx},${fy}`);
     }
-}
+    console.log('input element over the name field: ok');
+    // A letter none of the game's faces has: the fallback faces are fetched only now.
+    const fetched = `performance.getEntriesByType('resource')
+        .some((r) => r.name.endsWith('/fallback-fonts.pack'))`;
+    if (await tab.evaluate(fetched)) {
+        throw new Error('the fallback faces came before any letter needed them');
+    }
+    await tab.send('Input.insertText', { text: '\u{1F697}' });
+    await tab.waitUntil(fetched);
+    console.log('fallback faces fetched for a letter that needs them: ok');
+    // Backspace on the phone's keyboard takes the whole letter back.
+    await tab.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'Backspace',
+                                               code: 'Backspace', windowsVirtualKeyCode: 8 });
+    await tab.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Backspace',
+                                               code: 'Backspace', windowsVirtualKeyCode: 8 });
+    await tab.send('Input.insertText', { text: 'Ann' });
+    // Nine bytes at most, as on the desktop: the rest is not taken.
+    await tab.send('Input.insertText', { text: 'abelleXYZ' });
+    await sleep(200);
+    await tab.screenshot(join(o.out, '02-adduser-typed.png'));
+    await tab.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'Enter', code: 'Enter',
+                                               windowsVirtualKeyCode: 13 });
+    await tab.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Enter', code: 'Enter',
+                                               windowsVirtualKeyCode: 13 });
+    // Return closed the field, and with it the input element.
+    await tab.waitUntil(`document.activeElement.id !== 'type' &&
+                         document.getElementById('type').hidden`);
+    await tab.tapThen(o.assets, 'adduser', 'green_button_default', /scene home enter/);
+    await tab.screenshot(join(o.out, '03-home-player.png'));
 
-await main();
+    // In Order, round 1, every answer right.
+    tab.skipToEnd();
+    await tab.touchContent(...tableCentre(tab, 3));
+    await tab.waitFor(/scene raceSelection enter/);
+    await tab.tapThen(o.assets, 'raceSelection', 'trophy_oval_b_button_default',
+                      /scene gameplay enter/);
+    const question = /question \d+ '([^']*)' correct (\d)/;
+    let q = await tab.waitFor(question); // asked as the race screen comes
+    await tab.tapThen(o.assets, 'raceintopopup', 'go_button_default', /start panel/);
+    await tab.tap(o.assets, 'startpopup', 'round2_pop_up_car_button_default');
+    for (let n = 0; n < 12; n++) {
+        await tab.tap(o.assets, 'gameplay', `answer_box_yellow_${q[2]}`);
+        if (n < 11) {
+            q = await tab.waitFor(question);
+        }
+    }
+    await tab.waitFor(/overlay gameover enter/);
+    await tab.screenshot(join(o.out, '04-through-to-round-2.png'));
+
+    // Closed and opened again at once: what was won is there.
+    await tab.reload();
+    await tab.waitHome();
+    await tab.screenshot(join(o.out, '05-home-after-reload.png'));
+    const db = join(o.out, 'maths.sqlite');
+    await tab.copyFile('/data/maths.sqlite', db);
+    const rows = [
+        ['player kept', sql(db, 'SELECT user_name FROM UserDetails'), 'Annabelle'],
+        ['won race kept', sql(db, 'SELECT user_name, score, ispassed, cycle, round, type ' +
+                                  'FROM GameRecords'), 'Annabelle|12|1|1|1|InOrder'],
+        ['racing time kept', sql(db, 'SELECT game_time > 0 FROM GAMETIMER ' +
+                                     "WHERE user_name = 'Annabelle'"), '1'],
+    ];
+    for (const [name, got, want] of rows) {
+        if (got !== want) {
+            throw new Error(`${name}: got ${JSON.stringify(got)}, want ${JSON.stringify(want)}`);
+        }
+        console.log(`${name}: ok`);
+    }
+    await check(tab, 'remembered player', `FS.readFile('/data/changeUserLayout.json',
+                { encoding: 'utf8' }).includes('Annabelle')`, true);
+
+    // The parents' corner's files reach the browser's downloads, as the game wrote them.
+    const downloads = join(o.out, 'downloads');
+    mkdirSync(downloads);
+    await browser.send('Browser.setDownloadBehavior',
+                       { behavior: 'allow', downloadPath: downloads });
+    await tab.tapThen(o.assets, 'home', 'orvane_logo_button_default', /overlay helpoverlay enter/);
+    await tab.holdThen(o.assets, 'helpoverlay', 'parents_button_default',
+                       /overlay parentscorner enter/);
+    await sleep(600);
+    await tab.tap(o.assets, 'parentscorner', 'export_button_default');
+    await tab.waitUntil(`FS.analyzePath('/data/exports').exists &&
+                         FS.readdir('/data/exports').filter((n) => n.endsWith('.csv')).length === 2`);
+    const saved = (await tab.evaluate(`FS.readdir('/data/exports')`))
+        .filter((n) => n.endsWith('.csv')).sort();
+    const arrived = () => readdirSync(downloads).filter((n) => n.endsWith('.csv')).sort().join();
+    for (let i = 0; i < 100 && arrived() !== saved.join(); i++) {
+        await sleep(100);
+    }
+    if (arrived() !== saved.join()) {
+        throw new Error(`downloaded ${JSON.stringify(arrived())}, saved ${saved}`);
+    }
+    for (const name of saved) {
+        const kept = join(o.out, name);
+        await tab.copyFile(`/data/exports/${name}`, kept);
+        if (!readFileSync(kept).equals(readFileSync(join(downloads, name)))) {
+            throw new Error(`the downloaded ${name} differs from the saved one`);
+        }
+    }
+    console.log(`downloads as saved: ${saved.join(', ')}`);
+    await tab.screenshot(join(o.out, '06-parents-corner-saved.png'));
+
+    // One device, one game: a second tab says so and leaves the records alone.
+    const second = await browser.newTab(PHONE);
+    await second.open(server.url);
+    await second.waitUntil(`document.getElementById('status')?.textContent
+                            .includes('already open') ?? false`);
+    console.log('second tab: told the game is already open');
+    await second.close();
+
+    // Offline: the server is gone, the installed copy starts.
+    await tab.waitUntil('navigator.serviceWorker.controller !== null');
+    server.stop();
+    await sleep(300);
+    await tab.open(server.url + '?trace');
+    await tab.waitHome();
+    await tab.screenshot(join(o.out, '07-home-offline.png'));
+    await check(tab, 'offline start keeps the player', `FS.readFile('/data/maths.sqlite')
+                .length > 0 && document.getElementById('status').hidden`, true);
+    console.log('offline: ok');
+    // Every sound, picture and font loaded: the game said nothing was missing.
+    const complaints = tab.everyLine.filter((line) => /^(tables-gp|tgp): /.test(line));
+    if (complaints.length) {
+        throw new Error(`the game complained:\n${complaints.join('\n')}`);
+    }
+});

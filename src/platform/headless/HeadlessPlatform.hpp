@@ -42,6 +42,7 @@ class HeadlessPlatform : public Clock,
     std::string documentsDir() const override { return options_.documentsDir; }
     std::string cachesDir() const override;
     std::string tempDir() const override;
+    void offerSaved(const std::vector<std::string>& paths) override { offered.push_back(paths); }
     std::uint64_t nowMs() const override { return now_; }
     std::int64_t unixSeconds() const override {
         return unixBase + static_cast<std::int64_t>(now_ / 1000);
@@ -121,6 +122,7 @@ class HeadlessPlatform : public Clock,
     };
     std::vector<Alert> alerts;
     std::vector<std::string> openedAddresses;
+    std::vector<std::vector<std::string>> offered; // each offerSaved's files
     bool statusBarHidden = false;
     bool textInputActive = false;
     Rect textInputArea;

@@ -104,6 +104,7 @@ class SdlPlatform : public Clock,
     std::string documentsDir() const override { return documentsDir_; }
     std::string cachesDir() const override { return documentsDir_ + "/caches"; }
     std::string tempDir() const override { return documentsDir_ + "/tmp"; }
+    void offerSaved(const std::vector<std::string>&) override {}
     std::uint64_t nowMs() const override;
     std::int64_t unixSeconds() const override;
     int randomInt(int low, int high) override;

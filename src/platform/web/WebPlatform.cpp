@@ -20,6 +20,7 @@ EM_JS(void, jsShowAlert, (int id, const char* title, const char* message, const 
 EM_JS(void, jsOpenInNewTab, (const char* address),
       { Module.tgpPage.openInNewTab(UTF8ToString(address)); });
 
+EM_JS(void, jsDownload, (const char* path), { Module.tgpPage.download(UTF8ToString(path)); });
 EM_JS(void, jsFetchFallbackFaces, (), { Module.tgpPage.fetchFallbackFaces(); });
 
 bool contains(const std::string& text, const char* part) {
@@ -93,6 +94,12 @@ int WebPlatform::showAlert(const std::string& title, const std::string& message,
 void WebPlatform::openAddress(const std::string& address) {
     if (isOpenableAddress(address)) {
         jsOpenInNewTab(address.c_str());
+    }
+}
+
+void WebPlatform::offerSaved(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        jsDownload(path.c_str());
     }
 }
 

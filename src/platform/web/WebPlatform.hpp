@@ -35,6 +35,7 @@ class WebPlatform : public SdlPlatform {
     int showAlert(const std::string& title, const std::string& message,
                   const std::vector<std::string>& buttons) override;
     void openAddress(const std::string& address) override;
+    void offerSaved(const std::vector<std::string>& paths) override;
 
     // From the page: text typed into the input element, and its Backspace and Return.
     void typed(const std::string& utf8);

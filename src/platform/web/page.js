@@ -171,6 +171,14 @@
     page.openInNewTab = function (address) {
         window.open(address, '_blank', 'noopener,noreferrer');
     };
+    page.download = function (path) {
+        const link = document.createElement('a');
+        link.href = URL.createObjectURL(new Blob([FS.readFile(path)], { type: 'text/csv' }));
+        link.download = path.substring(path.lastIndexOf('/') + 1);
+        link.click();
+        // Kept a while: some browsers read the file only after the click has returned.
+        setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+    };
     page.showAlert = function (id, title, message, buttons) {
         const dialog = document.getElementById('alert');
         dialog.querySelector('h2').textContent = title;
