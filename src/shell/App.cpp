@@ -94,7 +94,9 @@ struct App::Impl {
         if (const TextField* field = scenes.stage().textInputTarget) {
             merge(field->nextCaretChange(platform.clock.nowMs()));
         }
-        if (scenes.stage().dirty() || scenes.stage().unseenChange()) {
+        // A move by less than a pixel wakes nothing: it waits for the next frame anything
+        // asks for.
+        if (scenes.stage().dirty()) {
             merge(lastFrame ? *lastFrame + frameMs : 0);
         }
         if (!deadline) {
@@ -279,7 +281,10 @@ bool App::step(int maxWaitMs) {
     Event e;
     bool got = !m.quit && m.platform.input.waitEvent(e, m.timeout(maxWaitMs));
     for (int n = 0; got && !m.quit; ++n) {
-        m.guarded("event", [&] { m.handle(e); });
+        m.guarded("event", [&] {
+            m.timers.catchUp(); // the input finds moving things where they are
+            m.handle(e);
+        });
         // Each event sees the screens its predecessors asked for.
         m.runDue();
         got = n + 1 < MAX_EVENTS_PER_STEP && m.platform.input.waitEvent(e, 0);

@@ -44,12 +44,11 @@ void DisplayObject::setPosition(float x, float y) {
     if (x == x_ && y == y_) {
         return;
     }
-    const auto before = pixelCorner();
+    const bool shows = movesVisibly(x, y);
     x_ = x;
     y_ = y;
-    // A slow movement asks for a frame only when it reaches another pixel; what a group
-    // holds may land on other pixels than the group itself.
-    if (!before || dynamic_cast<const Group*>(this) || pixelCorner() != before) {
+    // A slow movement asks for a frame only when it reaches another pixel.
+    if (shows) {
         markDirty();
     } else if (Stage* s = stage()) {
         s->setUnseenChange();
@@ -114,14 +113,17 @@ Rect DisplayObject::screenRect() const {
     return offset(rect(), ox, oy);
 }
 
-std::optional<std::pair<int, int>> DisplayObject::pixelCorner() const {
+bool DisplayObject::movesVisibly(float x, float y) const {
     const Stage* s = stage();
-    if (!s || !s->pixelMap) {
-        return std::nullopt;
+    if (!s || !s->pixelMap || dynamic_cast<const Group*>(this)) {
+        return true;
     }
+    float ox = 0, oy = 0;
+    childOrigin(parent_, ox, oy);
     // Summed as drawing sums it, so both land on the same pixel.
-    const PixelRect at = s->pixelMap->place(screenRect());
-    return std::make_pair(at.x, at.y);
+    const PixelRect now = s->pixelMap->place(offset(rect(), ox, oy));
+    const PixelRect then = s->pixelMap->place({ox + x, oy + y, w_, h_});
+    return now.x != then.x || now.y != then.y;
 }
 
 void DisplayObject::removeSelf() {

@@ -50,8 +50,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     float screenX() const;
     float screenY() const;
     Rect screenRect() const;
-    // The window pixel its top-left corner is drawn at; none off stage.
-    std::optional<std::pair<int, int>> pixelCorner() const;
+    // Whether a move to x, y would show: it reaches other pixels, or it may (off stage,
+    // or a group, whose contents may land on other pixels than the group itself).
+    bool movesVisibly(float x, float y) const;
     void removeSelf();
     void markDirty();
 

@@ -1,6 +1,7 @@
 #include "shell/Timers.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace tgp {
@@ -23,6 +24,8 @@ struct Timer::State {
     std::uint64_t start = 0;
     std::uint32_t length = 0;
     std::function<void(float)> step;
+    std::function<bool(float)> shows;
+    std::optional<std::uint64_t> stepped; // the frame of the latest step
     bool paused = false;
     std::uint64_t remaining = 0; // deadline - now when paused
     std::uint64_t pausedAt = 0;
@@ -45,20 +48,46 @@ struct Timer::State::Queue {
         std::erase_if(active, [s](const auto& p) { return p.get() == s; });
     }
 
+    // When the timer falls due: for an animation whose frames before its deadline were
+    // skipped as showing nothing new, at the latest of them that has come; else at its
+    // deadline.
+    static std::optional<std::uint64_t> dueAt(const Timer::State& s, std::uint64_t now) {
+        if (s.paused) {
+            return std::nullopt;
+        }
+        if (s.kind == Timer::State::Kind::Animate && s.stepped && s.deadline > 0) {
+            const std::uint64_t limit = std::min(now, s.deadline - 1);
+            if (*s.stepped + FRAME_MS <= limit) {
+                return *s.stepped + (limit - *s.stepped) / FRAME_MS * FRAME_MS;
+            }
+        }
+        if (s.deadline <= now) {
+            return s.deadline;
+        }
+        return std::nullopt;
+    }
+
+    struct Due {
+        std::shared_ptr<Timer::State> timer;
+        std::uint64_t at = 0;
+    };
+
     // The earliest unpaused timer due at `now`, skipping animations that already stepped
-    // in this round so a frame-driven step runs once per runDue.
-    std::shared_ptr<Timer::State> earliestDue(std::uint64_t now, std::uint64_t round) const {
-        std::shared_ptr<Timer::State> best;
+    // in this round so a frame-driven step runs once per runDue; only animations behind
+    // when `skippedOnly`.
+    std::optional<Due> earliestDue(std::uint64_t now, std::uint64_t round,
+                                   bool skippedOnly = false) const {
+        std::optional<Due> best;
         for (const auto& s : active) {
-            if (s->paused || s->deadline > now) {
+            const auto at = dueAt(*s, now);
+            if (!at || (skippedOnly && *at == s->deadline)) {
                 continue;
             }
             if (s->kind == Timer::State::Kind::Animate && s->seq >= round) {
                 continue;
             }
-            if (!best || s->deadline < best->deadline ||
-                (s->deadline == best->deadline && s->seq < best->seq)) {
-                best = s;
+            if (!best || *at < best->at || (*at == best->at && s->seq < best->timer->seq)) {
+                best = Due{s, *at};
             }
         }
         return best;
@@ -106,6 +135,9 @@ void Timer::resume() {
     state_->paused = false;
     state_->deadline = now + state_->remaining;
     state_->start += now - state_->pausedAt;
+    if (state_->stepped) {
+        *state_->stepped += now - state_->pausedAt;
+    }
 }
 
 bool Timer::pending() const {
@@ -152,13 +184,15 @@ Timer Timers::every(std::uint32_t ms, std::function<void()> fn) {
     return Timer(impl_->add(std::move(s)));
 }
 
-Timer Timers::animate(std::uint32_t ms, std::uint32_t delayMs, std::function<void(float t)> step) {
+Timer Timers::animate(std::uint32_t ms, std::uint32_t delayMs, std::function<void(float t)> step,
+                      std::function<bool(float t)> shows) {
     auto s = std::make_shared<Timer::State>();
     s->kind = Timer::State::Kind::Animate;
     s->start = now() + delayMs;
     s->deadline = s->start;
     s->length = ms;
     s->step = std::move(step);
+    s->shows = std::move(shows);
     return Timer(impl_->add(std::move(s)));
 }
 
@@ -166,8 +200,9 @@ bool Timers::runDue() {
     bool ran = false;
     // Animations created or stepped from here on wait for the next round.
     const std::uint64_t round = impl_->nextSeq;
-    while (auto s = impl_->earliestDue(now(), round)) {
+    while (auto due = impl_->earliestDue(now(), round)) {
         ran = true;
+        const std::shared_ptr<Timer::State>& s = due->timer;
         using Kind = Timer::State::Kind;
         switch (s->kind) {
         case Kind::Once:
@@ -179,24 +214,40 @@ bool Timers::runDue() {
             s->deadline += s->interval;
             s->fn();
             break;
-        case Kind::Animate: {
-            const std::uint64_t t = now();
-            const std::uint64_t end = s->start + s->length;
-            const bool last = t >= end;
-            s->seq = impl_->nextSeq++;
-            if (last) {
-                impl_->drop(s.get());
-            } else {
-                s->deadline = std::min(t + FRAME_MS, end);
-            }
-            const float progress =
-                last ? 1.0f : static_cast<float>(t - s->start) / static_cast<float>(s->length);
-            s->step(progress);
+        case Kind::Animate:
+            step(*s, due->at < s->deadline ? due->at : now());
             break;
-        }
         }
     }
     return ran;
+}
+
+void Timers::catchUp() {
+    const std::uint64_t round = impl_->nextSeq;
+    while (auto due = impl_->earliestDue(now(), round, true)) {
+        step(*due->timer, due->at);
+    }
+}
+
+void Timers::step(Timer::State& s, std::uint64_t t) {
+    const std::uint64_t end = s.start + s.length;
+    s.seq = impl_->nextSeq++;
+    s.stepped = t;
+    if (t >= end) {
+        impl_->drop(&s);
+        s.step(1.0f);
+        return;
+    }
+    const auto progress = [&s](std::uint64_t at) {
+        return static_cast<float>(at - s.start) / static_cast<float>(s.length);
+    };
+    s.step(progress(t));
+    // The next frame that shows something new, or the last.
+    std::uint64_t next = t + FRAME_MS;
+    while (s.shows && next < end && !s.shows(progress(next))) {
+        next += FRAME_MS;
+    }
+    s.deadline = std::min(next, end);
 }
 
 std::optional<std::uint64_t> Timers::nextDeadline() const {

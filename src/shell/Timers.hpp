@@ -49,20 +49,28 @@ class Timers {
     // A call every ms milliseconds until cancelled.
     [[nodiscard]] Timer every(std::uint32_t ms, std::function<void()> fn);
     // A frame-driven call for ms milliseconds after delayMs: step(t) with t rising from 0
-    // to exactly 1 on the last call. Used by tweens (shell/Tween.hpp).
+    // to exactly 1 on the last call. Used by tweens (shell/Tween.hpp). Where shows(t)
+    // tells whether a step to t would change what is seen, the loop is woken only for the
+    // frames that would; the frames skipped are stepped as soon as anything runs, so what
+    // is read or drawn then is what a step at every frame would have left.
     [[nodiscard]] Timer animate(std::uint32_t ms, std::uint32_t delayMs,
-                                std::function<void(float t)> step);
+                                std::function<void(float t)> step,
+                                std::function<bool(float t)> shows = {});
 
     // Runs every timer due at now(), in deadline order, including ones that become due
     // while running. Returns true when anything ran.
     bool runDue();
-    // When the loop must wake next: the earliest deadline, or the next frame while a
-    // tween is moving. Nothing when no timer is pending.
+    // Steps the animations whose frames up to now were skipped, and nothing else: before
+    // an input that may read where they are.
+    void catchUp();
+    // When the loop must wake next: the earliest deadline, or the next frame a tween
+    // shows. Nothing when no timer is pending.
     std::optional<std::uint64_t> nextDeadline() const;
     bool animating() const; // an animation is running now
 
   private:
     struct Impl;
+    void step(Timer::State& s, std::uint64_t t);
     std::unique_ptr<Impl> impl_;
 };
 

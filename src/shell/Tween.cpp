@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <type_traits>
 
 namespace tgp {
 
@@ -34,21 +35,34 @@ float ease(Easing easing, float t) {
 namespace {
 
 // Runs `apply(object, from, eased t)` where `from` is read when the movement starts.
-template <class Read, class Apply>
+// `lands(object, value)` tells whether a step to that value would show; none: every step.
+template <class Read, class Apply, class Lands>
 Timer tween(Timers& timers, const std::shared_ptr<DisplayObject>& object, float to,
-            std::uint32_t ms, std::uint32_t delayMs, Easing easing, Read read, Apply apply) {
+            std::uint32_t ms, std::uint32_t delayMs, Easing easing, Read read, Apply apply,
+            Lands lands) {
     std::weak_ptr<DisplayObject> weak = object;
-    std::optional<float> from;
-    return timers.animate(ms, delayMs, [=](float t) mutable {
-        const auto obj = weak.lock();
-        if (!obj) {
-            return;
-        }
-        if (!from) {
-            from = read(*obj);
-        }
-        apply(*obj, *from + (to - *from) * ease(easing, t));
-    });
+    auto from = std::make_shared<std::optional<float>>();
+    const auto value = [=](float t) { return **from + (to - **from) * ease(easing, t); };
+    std::function<bool(float)> shows;
+    if constexpr (!std::is_same_v<Lands, std::nullptr_t>) {
+        shows = [=](float t) {
+            const auto obj = weak.lock();
+            return obj && (!*from || lands(*obj, value(t)));
+        };
+    }
+    return timers.animate(
+        ms, delayMs,
+        [=](float t) {
+            const auto obj = weak.lock();
+            if (!obj) {
+                return;
+            }
+            if (!*from) {
+                *from = read(*obj);
+            }
+            apply(*obj, value(t));
+        },
+        std::move(shows));
 }
 
 } // namespace
@@ -57,7 +71,10 @@ Timer tweenX(Timers& timers, const std::shared_ptr<DisplayObject>& object, float
              std::uint32_t ms, std::uint32_t delayMs, Easing easing, float maxX) {
     return tween(
         timers, object, toX, ms, delayMs, easing, [](const DisplayObject& o) { return o.x(); },
-        [maxX](DisplayObject& o, float v) { o.setX(std::min(v, maxX)); });
+        [maxX](DisplayObject& o, float v) { o.setX(std::min(v, maxX)); },
+        [maxX](const DisplayObject& o, float v) {
+            return o.movesVisibly(std::min(v, maxX), o.y());
+        });
 }
 
 Timer tweenAlpha(Timers& timers, const std::shared_ptr<DisplayObject>& object, float toAlpha,
@@ -65,7 +82,7 @@ Timer tweenAlpha(Timers& timers, const std::shared_ptr<DisplayObject>& object, f
     return tween(
         timers, object, toAlpha, ms, delayMs, easing,
         [](const DisplayObject& o) { return o.alpha(); },
-        [](DisplayObject& o, float v) { o.setAlpha(v); });
+        [](DisplayObject& o, float v) { o.setAlpha(v); }, nullptr);
 }
 
 } // namespace tgp
