@@ -39,8 +39,9 @@ void DidNotWinPopup::build(const Params& params) {
 }
 
 void DidNotWinPopup::hints() {
-    auto hint = newPicture(ctx, nativeLayer(), folder, layout, "background_homehelp",
-                           "challenges_help_" + std::to_string(lossLevel_));
+    auto hint =
+        place(nativeLayer())
+            .picture("background_homehelp", "challenges_help_" + std::to_string(lossLevel_));
     DisplayObject* shown = hint.get();
     hint->setTouchHandler([this, shown](const TouchEvent&) {
         if (parentScene != nullptr) {

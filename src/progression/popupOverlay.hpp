@@ -4,10 +4,7 @@
 // through its popOverButtonId and then close or go home.
 
 #include "navigation/table.hpp"
-#include "shell/Display.hpp"
-#include "shell/Layout.hpp"
-#include "shell/Scene.hpp"
-#include "shell/factory.hpp"
+#include "shell/LayoutScreen.hpp"
 
 #include <functional>
 #include <memory>
@@ -22,7 +19,7 @@ struct ButtonPictures {
     std::string over = {};   // normal with "_over" for "_default" when empty
 };
 
-class PopupOverlay : public Screen {
+class PopupOverlay : public LayoutScreen {
   public:
     void create(const Params& params) final;
 
@@ -47,8 +44,6 @@ class PopupOverlay : public Screen {
     void logEvent(const std::string& event);
 
     Screen* parentScene = nullptr;
-    LayoutTable layout;
-    const std::string folder;
 };
 
 // The two overlays after a won final, trophypopup and newrecordpopup: a close button, and
