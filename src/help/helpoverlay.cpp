@@ -44,7 +44,7 @@ constexpr float TEXT_PART = 0.62f;  // of the button's width, to wrap within
 } // namespace
 
 HelpOverlay::HelpOverlay(Context& ctx)
-    : LayoutScreen(ctx, FOLDER, FOLDER),
+    : LayoutScreen(ctx, FOLDER),
       parentsGate_(
           ctx.timers, [this] { return parentsPressedLook(); }, [this] { openParentsCorner(); }) {}
 

@@ -19,7 +19,7 @@ constexpr float PRESSED_W = 300, PRESSED_H = 53, PRESSED_CX = 284, PRESSED_CY = 
 } // namespace
 
 Market::Market(Context& ctx)
-    : LayoutScreen(ctx, FOLDER, FOLDER),
+    : LayoutScreen(ctx, FOLDER),
       gate_(
           ctx.timers, [this] { return pressedLook(); }, [this] { holdCompleted(); }) {}
 

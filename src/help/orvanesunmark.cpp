@@ -52,7 +52,7 @@ std::string getLanguage(const Context& ctx) {
     return ctx.system.device().localeCountry == "GB" ? "GB" : "US";
 }
 
-OrvaneSunmark::OrvaneSunmark(Context& ctx) : LayoutScreen(ctx, FOLDER, FOLDER) {}
+OrvaneSunmark::OrvaneSunmark(Context& ctx) : LayoutScreen(ctx, FOLDER) {}
 
 void OrvaneSunmark::create(const Params&) {
     // Each screen that logs events starts the client when it is loaded; again is harmless.

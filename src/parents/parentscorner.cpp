@@ -44,7 +44,7 @@ std::string fact(const FactStats& f) {
 
 } // namespace
 
-ParentsCorner::ParentsCorner(Context& ctx) : LayoutScreen(ctx, FOLDER, FOLDER) {}
+ParentsCorner::ParentsCorner(Context& ctx) : LayoutScreen(ctx, FOLDER) {}
 
 Rect ParentsCorner::area(const std::string& key) const {
     return toContent(ctx.conf, layoutEntry(layout, key));

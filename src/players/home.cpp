@@ -80,8 +80,8 @@ class Home : public LayoutScreen {
         car_.show(ctx, view(), layout, placeholderCurrentPlayer().carPath);
         nameText_ = place().text("user_name_txt", std::string(placeholderPlayer.userName),
                                  {"Futura-Medium", 16, BLACK});
-        newLabelledButton(ctx, view(), FOLDER, layout, "change_user_button_default", "change_txt",
-                          "Change", {"Futura-Medium", 12, WHITE}, [this] { changePlayer(); });
+        labelledButton(place(), "change_user_button_default", "change_txt", "Change",
+                       {"Futura-Medium", 12, WHITE}, [this] { changePlayer(); });
         for (const char* key : {"timer", "race_me_outline", "choose_your_times_table_outline"}) {
             place().picture(key);
         }

@@ -19,21 +19,6 @@ void PopupOverlay::create(const Params& params) {
     build(params);
 }
 
-std::shared_ptr<Picture> PopupOverlay::picture(const std::string& key, const std::string& image) {
-    return place().picture(key, image);
-}
-
-std::shared_ptr<Picture> PopupOverlay::suffixedPicture(const std::string& key,
-                                                       const std::string& image) {
-    return place().suffixedPicture(key, image);
-}
-
-std::shared_ptr<Text> PopupOverlay::text(const std::string& key, const std::string& shown,
-                                         const std::string& font, float size, Color color,
-                                         Align align) {
-    return place().text(key, shown, TextStyle{font, size, color, align});
-}
-
 std::shared_ptr<ImageButton> PopupOverlay::button(const std::string& key, std::function<void()> act,
                                                   const ButtonPictures& pictures) {
     const Placer from(ctx, view(), pictures.folder.empty() ? folder : pictures.folder, layout);
@@ -83,8 +68,8 @@ void FinalOverlay::buildButtons(const Params& params, const std::string& eventPr
                finish("playNext", next);
            },
            {pictures, "next_game_button_default"});
-    text("play_again_txt", "Play again", "Futura-Medium", 26);
-    text("next_game_txt", nextLabel, "Futura-Medium", 26);
+    place().text("play_again_txt", "Play again", {"Futura-Medium", 26});
+    place().text("next_game_txt", nextLabel, {"Futura-Medium", 26});
 }
 
 } // namespace tgp

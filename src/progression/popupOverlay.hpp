@@ -28,13 +28,6 @@ class PopupOverlay : public LayoutScreen {
     // Builds the overlay's elements; the layout and the opener are known by then.
     virtual void build(const Params& params) = 0;
 
-    std::shared_ptr<Picture> picture(const std::string& key, const std::string& image = "");
-    // A picture that carries the image variant suffix in its name, as buttons do.
-    std::shared_ptr<Picture> suffixedPicture(const std::string& key, const std::string& image = "");
-    std::shared_ptr<Text> text(const std::string& key, const std::string& shown,
-                               const std::string& font, float size, Color color = BLACK,
-                               Align align = Align::Left);
-
     // A button at `key` whose release plays "Navbuttons_mono" before it acts.
     std::shared_ptr<ImageButton> button(const std::string& key, std::function<void()> act,
                                         const ButtonPictures& pictures = {});

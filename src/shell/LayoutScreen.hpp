@@ -39,6 +39,8 @@ class LayoutScreen : public Screen {
   protected:
     LayoutScreen(Context& ctx, std::string name, std::string folder)
         : Screen(ctx, std::move(name)), folder(std::move(folder)) {}
+    // Most screens are named as their folder.
+    LayoutScreen(Context& ctx, const std::string& name) : LayoutScreen(ctx, name, name) {}
 
     // Reads the folder's layout; AssetError when it is missing or malformed.
     void loadLayout();
