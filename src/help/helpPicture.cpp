@@ -1,6 +1,7 @@
 #include "help/helpPicture.hpp"
 
 #include "navigation/navigate.hpp"
+#include "navigation/overlays.hpp"
 #include "shell/Context.hpp"
 
 namespace tgp {
@@ -20,13 +21,13 @@ void HelpPicture::create(const Params& params) {
             target->stage()->setFocus(e.id, target);
         }
         if (!left_) {
-            left_ = leave_(ctx, params_);
+            left_ = leave_(*this, ctx, params_);
         }
         return true;
     });
 }
 
-bool leaveHomeHelp(Context& ctx, const Params& params) {
+bool leaveHomeHelp(Screen&, Context& ctx, const Params& params) {
     if (paramString(params, "custom") != "helpScene") {
         return false;
     }
@@ -35,7 +36,7 @@ bool leaveHomeHelp(Context& ctx, const Params& params) {
     return true;
 }
 
-bool leaveRaceSelectionHelp(Context& ctx, const Params& params) {
+bool leaveRaceSelectionHelp(Screen&, Context& ctx, const Params& params) {
     if (!params.contains("custom")) {
         return false;
     }
@@ -45,12 +46,8 @@ bool leaveRaceSelectionHelp(Context& ctx, const Params& params) {
     return true;
 }
 
-bool leaveRaceHelp(Context& ctx, const Params& params) {
-    Screen* race = paramScreen(params, "parent_scene");
-    if (race == nullptr) {
-        return false;
-    }
-    race->popOverButtonId = "helpscreenpopup";
+bool leaveRaceHelp(Screen& shown, Context& ctx, const Params&) {
+    shown.setResult(OverlayResult::helpscreenpopup);
     navigate(*ctx.scenes, Nav::RaceHelpClose);
     return true;
 }

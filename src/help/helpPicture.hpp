@@ -11,7 +11,7 @@ namespace tgp {
 class HelpPicture : public LayoutScreen {
   public:
     // How the screen is left. False when its parameter is missing: the screen stays.
-    using Leave = bool (*)(Context& ctx, const Params& params);
+    using Leave = bool (*)(Screen& shown, Context& ctx, const Params& params);
 
     HelpPicture(Context& ctx, std::string name, std::string picture, Leave leave);
     void create(const Params& params) override;
@@ -23,8 +23,9 @@ class HelpPicture : public LayoutScreen {
     bool left_ = false;
 };
 
-bool leaveHomeHelp(Context& ctx, const Params& params);
-bool leaveRaceSelectionHelp(Context& ctx, const Params& params);
-bool leaveRaceHelp(Context& ctx, const Params& params);
+bool leaveHomeHelp(Screen& shown, Context& ctx, const Params& params);
+bool leaveRaceSelectionHelp(Screen& shown, Context& ctx, const Params& params);
+// Always left, with the answer that lets the race go on.
+bool leaveRaceHelp(Screen& shown, Context& ctx, const Params& params);
 
 } // namespace tgp

@@ -21,7 +21,7 @@ class AppStartPopup : public PlayerOverlay {
         labelledButton("round2_pop_up_car_button_default", "new_user_txt", "New User",
                        {"Futura-Medium", 20, BLACK}, [this] {
                            nav();
-                           navigate(*ctx.scenes, Nav::AppStartNewPlayer, {{"parent_scene", this}});
+                           navigate(*ctx.scenes, Nav::AppStartNewPlayer);
                        });
         button("close_button_default", [this] {
             nav();

@@ -29,7 +29,6 @@ class ChangeUser : public PlayerOverlay {
     }
 
     void enter(const Params& params) override {
-        opener_ = opener(params);
         openedFor_ = paramString(params, "selectedUser");
         if (!openedFor_) {
             kept_ = paramString(params, "userNotDelete");
@@ -55,9 +54,10 @@ class ChangeUser : public PlayerOverlay {
         }
     }
 
+    // The scene beneath, whichever overlay it opened this one from.
     void flagOpener() {
-        if (opener_) {
-            opener_->changePopUpId = CHANGE_FLAG;
+        if (Screen* opener = ctx.scenes->currentScene()) {
+            opener->changePopUpId = CHANGE_FLAG;
         }
     }
 
@@ -74,15 +74,14 @@ class ChangeUser : public PlayerOverlay {
         nav();
         flagOpener();
         const PlayerChoice shown = players_.shown();
-        navigate(*ctx.scenes, Nav::ChangeUserDelete,
-                 {{"selectedUser", shown.name},
-                  {"selectedUserImage", carPicturePath(shown.image)},
-                  {"parent_scene", this}});
+        navigate(
+            *ctx.scenes, Nav::ChangeUserDelete,
+            {{"selectedUser", shown.name}, {"selectedUserImage", carPicturePath(shown.image)}});
     }
 
     void onNewuser() {
         nav();
-        Params params{{"parent_scene", this}};
+        Params params;
         if (openedFor_) {
             params["previousChangeUser"] = *openedFor_;
         }
@@ -90,7 +89,6 @@ class ChangeUser : public PlayerOverlay {
     }
 
     PlayerList players_;
-    Screen* opener_ = nullptr;
     std::optional<std::string> openedFor_, kept_;
     std::shared_ptr<Text> name_;
     CarPicture car_;

@@ -37,8 +37,7 @@ class DeleteUser : public PlayerOverlay {
   private:
     void onKeepUser() {
         nav();
-        navigate(*ctx.scenes, Nav::DeleteUserKeep,
-                 {{"userNotDelete", player_}, {"parent_scene", this}});
+        navigate(*ctx.scenes, Nav::DeleteUserKeep, {{"userNotDelete", player_}});
     }
 
     void onDelete() {
@@ -46,7 +45,7 @@ class DeleteUser : public PlayerOverlay {
         const bool playersRemain = tgp::onDelete(ctx.db, ctx.folders, player_);
         ctx.analytics.logEvent("Delete user");
         if (playersRemain) {
-            navigate(*ctx.scenes, Nav::DeleteUserDelete, {{"parent_scene", this}});
+            navigate(*ctx.scenes, Nav::DeleteUserDelete);
         } else {
             navigate(*ctx.scenes, Nav::DeleteUserDeleteLast);
         }

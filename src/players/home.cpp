@@ -69,7 +69,7 @@ class Home : public LayoutScreen {
 
     void overlayBegan(const std::string& overlayName) override { openOverlay_ = overlayName; }
 
-    void overlayEnded(const std::string&) override { openOverlay_ = SCENE_END; }
+    void overlayEnded(const std::string&, OverlayResult) override { openOverlay_ = SCENE_END; }
 
   private:
     bool noOverlay() const { return openOverlay_ == SCENE_END; }
@@ -104,10 +104,9 @@ class Home : public LayoutScreen {
     void changePlayer() {
         nav();
         if (noPlayer()) {
-            navigate(*ctx.scenes, Nav::HomeAddPlayer, {{"parent_scene", this}});
+            navigate(*ctx.scenes, Nav::HomeAddPlayer);
         } else {
-            navigate(*ctx.scenes, Nav::HomeChangePlayer,
-                     {{"selectedUser", player_.name}, {"parent_scene", this}});
+            navigate(*ctx.scenes, Nav::HomeChangePlayer, {{"selectedUser", player_.name}});
         }
     }
 

@@ -52,11 +52,4 @@ void PlayerOverlay::nav() {
     ctx.sound.playSound(NAV_SOUND);
 }
 
-Screen* PlayerOverlay::opener(const Params& params) const {
-    if (Screen* parent = paramScreen(params, "parent_scene")) {
-        return parent;
-    }
-    return ctx.scenes ? ctx.scenes->currentScene() : nullptr;
-}
-
 } // namespace tgp

@@ -40,8 +40,6 @@ class PlayerOverlay : public LayoutScreen {
                                                 const std::string& label, const TextStyle& style,
                                                 std::function<void()> action);
     void nav();
-    // The screen that reports reach: the parent_scene handed over, else the scene beneath.
-    Screen* opener(const Params& params) const;
 };
 
 } // namespace tgp

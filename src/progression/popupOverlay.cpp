@@ -11,12 +11,11 @@ namespace tgp {
 PopupOverlay::PopupOverlay(Context& ctx, std::string name, std::string folder)
     : LayoutScreen(ctx, std::move(name), std::move(folder)) {}
 
-void PopupOverlay::create(const Params& params) {
+void PopupOverlay::create(const Params&) {
     // Each screen that logs events initialises the client when it is loaded; again is harmless.
     ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
-    parentScene = paramScreen(params, "parent_scene");
     loadLayout();
-    build(params);
+    build();
 }
 
 std::shared_ptr<ImageButton> PopupOverlay::button(const std::string& key, std::function<void()> act,
@@ -30,11 +29,9 @@ std::shared_ptr<ImageButton> PopupOverlay::button(const std::string& key, std::f
     return shown;
 }
 
-void PopupOverlay::finish(const std::string& value, Nav then) {
-    // The race scene reads the value when the overlay has ended, so it is written first.
-    if (parentScene != nullptr) {
-        parentScene->popOverButtonId = value;
-    }
+void PopupOverlay::finish(OverlayResult result, Nav then) {
+    // The race scene is handed the answer when the overlay has ended, so it is set first.
+    setResult(result);
     navigate(*ctx.scenes, then);
 }
 
@@ -42,30 +39,32 @@ void PopupOverlay::logEvent(const std::string& event) {
     ctx.analytics.logEvent(event);
 }
 
-bool FinalOverlay::afterMissing(const Params& params) {
-    return paramString(params, "orderType") == "Missing";
+FinalOverlay::FinalOverlay(Context& ctx, const std::string& name, const WonRace& race)
+    : PopupOverlay(ctx, name, name), race(race) {}
+
+bool FinalOverlay::afterMissing() const {
+    return race.type == RaceType::Missing;
 }
 
-void FinalOverlay::buildButtons(const Params& params, const std::string& eventPrefix,
-                                const std::string& nextLabel) {
+void FinalOverlay::buildButtons(const std::string& eventPrefix, const std::string& nextLabel) {
     const std::string pictures = "trophypopup";
     button("close_button_default",
            [this, eventPrefix] {
                logEvent(eventPrefix + "close");
-               finish("closedButton", Nav::ResultClose);
+               finish(OverlayResult::closedButton, Nav::ResultClose);
            },
            {pictures});
     button("play_pop_red_outline_small_button_default",
            [this, eventPrefix] {
                logEvent(eventPrefix + "play_again");
-               finish("playAgain", Nav::ResultPlayAgain);
+               finish(OverlayResult::playAgain, Nav::ResultPlayAgain);
            },
            {pictures, "play_again_button_default"});
-    const Nav next = afterMissing(params) ? Nav::ResultPlayNextHome : Nav::ResultPlayNext;
+    const Nav next = afterMissing() ? Nav::ResultPlayNextHome : Nav::ResultPlayNext;
     button("next_pop_red_outline_small_button_default",
            [this, eventPrefix, next] {
                logEvent(eventPrefix + "play_next");
-               finish("playNext", next);
+               finish(OverlayResult::playNext, next);
            },
            {pictures, "next_game_button_default"});
     place().text("play_again_txt", "Play again", {"Futura-Medium", 26});

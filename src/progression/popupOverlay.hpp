@@ -1,8 +1,8 @@
 #pragma once
-// What the pop-ups over the race share: a layout folder of their own, texts and pictures
-// placed from it, and buttons that play the navigation sound, report to the race scene
-// through its popOverButtonId and then close or go home.
+// What the pop-ups over the race share: a layout folder of their own, and buttons that
+// play the navigation sound, set the pop-up's answer and then close it or go home.
 
+#include "navigation/overlays.hpp"
 #include "navigation/table.hpp"
 #include "shell/LayoutScreen.hpp"
 
@@ -25,18 +25,16 @@ class PopupOverlay : public LayoutScreen {
 
   protected:
     PopupOverlay(Context& ctx, std::string name, std::string folder);
-    // Builds the overlay's elements; the layout and the opener are known by then.
-    virtual void build(const Params& params) = 0;
+    // Builds the overlay's elements; the layout is read by then.
+    virtual void build() = 0;
 
     // A button at `key` whose release plays "Navbuttons_mono" before it acts.
     std::shared_ptr<ImageButton> button(const std::string& key, std::function<void()> act,
                                         const ButtonPictures& pictures = {});
 
-    // Writes `value` on the opener, then follows the row `then` (closes or goes home).
-    void finish(const std::string& value, Nav then);
+    // Sets the answer, then follows the row `then` (closes or goes home).
+    void finish(OverlayResult result, Nav then);
     void logEvent(const std::string& event);
-
-    Screen* parentScene = nullptr;
 };
 
 // The two overlays after a won final, trophypopup and newrecordpopup: a close button, and
@@ -44,11 +42,12 @@ class PopupOverlay : public LayoutScreen {
 // a Missing final is on the home screen, as no race type follows it.
 class FinalOverlay : public PopupOverlay {
   protected:
-    using PopupOverlay::PopupOverlay;
+    FinalOverlay(Context& ctx, const std::string& name, const WonRace& race);
     // Events are eventPrefix followed by "close", "play_again" and "play_next".
-    void buildButtons(const Params& params, const std::string& eventPrefix,
-                      const std::string& nextLabel);
-    static bool afterMissing(const Params& params);
+    void buildButtons(const std::string& eventPrefix, const std::string& nextLabel);
+    bool afterMissing() const;
+
+    const WonRace race;
 };
 
 } // namespace tgp

@@ -63,18 +63,20 @@ Gameplay::Gameplay(Context& ctx)
 
 void Gameplay::readParams(const Params& params) {
     // An entry without params races on with the player, level and race type it had.
-    if (const auto user = paramString(params, "selectedUser")) {
-        user_ = *user;
+    std::string user = race_.currentUser();
+    int level = race_.currentLevel();
+    RaceType order = race_.currentOrder();
+    if (const auto given = paramString(params, "selectedUser")) {
+        user = *given;
     }
-    if (const auto level = paramInt(params, "selectedLevel");
-        level && *level >= 1 && *level <= levelCount) {
-        level_ = static_cast<int>(*level);
+    if (const auto given = paramInt(params, "selectedLevel");
+        given && *given >= 1 && *given <= levelCount) {
+        level = static_cast<int>(*given);
     }
-    if (const auto order = paramString(params, "currentOrder")) {
-        if (const auto type = parseRaceType(*order)) {
-            order_ = *type;
-        }
+    if (const auto given = paramString(params, "currentOrder")) {
+        order = parseRaceType(*given).value_or(order);
     }
+    race_.setRace(std::move(user), level, order);
 }
 
 void Gameplay::create(const Params& params) {
@@ -114,7 +116,7 @@ void Gameplay::create(const Params& params) {
 
 void Gameplay::buildTopBar() {
     const Placer bar = place(*entryLayer_);
-    bar.picture("top_bar_x" + levelSuffix(level_));
+    bar.picture("top_bar_x" + levelSuffix(race_.currentLevel()));
     bar.picture("10_clock");
     bar.picture("timer");
     clockText_ =
@@ -143,7 +145,6 @@ void Gameplay::willEnter(const Params&) {
 void Gameplay::enter(const Params& params) {
     readParams(params);
     buildEntryElements();
-    race_.setRace(user_, level_, order_);
     race_.reloadScene();
     race_.createAlert();
 }
@@ -152,16 +153,9 @@ void Gameplay::exit() {
     race_.onSceneExit();
 }
 
-void Gameplay::overlayEnded(const std::string& /*overlayName*/) {
-    // Every overlay over the race reports through the one field; the race knows which
-    // values apply in which phase.
-    race_.onOverlayEnded(popOverButtonId);
-}
-
-void Gameplay::forgetReport() {
-    // An overlay that another replaces before it reports (help, when the answer given
-    // just before it wins the race) must not pass on the report of the one before it.
-    popOverButtonId.clear();
+void Gameplay::overlayEnded(const std::string& /*overlayName*/, OverlayResult result) {
+    // The race knows which answers apply in which phase.
+    race_.onOverlayEnded(result);
 }
 
 void Gameplay::suspend() {
@@ -299,33 +293,23 @@ void Gameplay::removeStartPanel() {
 }
 
 void Gameplay::showOverlay(const OverlayRequest& overlay) {
-    forgetReport();
-    Params params{{"parent_scene", static_cast<Screen*>(this)}};
-    if (overlay.round) {
-        params["round"] = std::int64_t{*overlay.round};
-    }
-    if (overlay.orderType) {
-        params["orderType"] = *overlay.orderType;
-    }
-    if (overlay.bestRoundTime) {
-        params["bestRoundTime"] = *overlay.bestRoundTime;
-    }
+    OverlayArgs args;
     if (overlay.lossLevel) {
-        params["lossLevel"] = std::int64_t{*overlay.lossLevel};
-    }
-    if (overlay.tenminUser) {
-        params["tenminUser"] = *overlay.tenminUser;
+        args = LostRace{*overlay.lossLevel};
+    } else if (overlay.tenminUser) {
+        args = AllowanceOver{*overlay.tenminUser};
+    } else if (overlay.round && overlay.orderType) {
+        args = WonRace{*overlay.round, *overlay.orderType};
     }
     const NavRow& row = navRowBetween(name(), overlay.name);
-    ctx.scenes->showOverlay(overlay.name, row.effect, overlay.fadeMs, row.modal, std::move(params));
+    ctx.scenes->showOverlay(overlay.name, row.effect, overlay.fadeMs, row.modal, {},
+                            std::move(args));
 }
 
 void Gameplay::showRaceHelp(const std::string& user, int level, RaceType type, int fadeMs) {
-    forgetReport();
     const NavRow& help = navRow(Nav::GameplayHelp);
     ctx.scenes->showOverlay(std::string(help.to), help.effect, fadeMs, help.modal,
-                            {{"parent_scene", static_cast<Screen*>(this)},
-                             {"helpcurrentUser", user},
+                            {{"helpcurrentUser", user},
                              {"helpcurrentLevel", std::int64_t{level}},
                              {"helpcurrentOrder", raceTypeId(type)}});
 }
