@@ -69,11 +69,11 @@ def png_size(data):
 
 def without_hole(bleed, hole_w, hole_h):
     """The bleed with the part the game never draws, under its picture, made one run of a
-    colour per row. Only the generator's own form is read (8-bit palette, rows unfiltered);
-    any other stays as it is."""
+    colour per row. Only the generator's own form is read (8-bit palette, rows unfiltered,
+    larger than its picture); any other stays as it is."""
     chunks = list(png_chunks(bleed))
     w, h, depth, kind, _, _, interlaced = struct.unpack(">IIBBBBB", chunks[0][1])
-    if (depth, kind, interlaced) != (8, 3, 0):
+    if (depth, kind, interlaced) != (8, 3, 0) or hole_w > w or hole_h > h:
         return bleed
     raw = zlib.decompress(b"".join(body for name, body in chunks if name == b"IDAT"))
     stride = w + 1
@@ -82,7 +82,8 @@ def without_hole(bleed, hole_w, hole_h):
         return bleed
     left, right = (w - hole_w) // 2 + HOLE_MARGIN, (w + hole_w) // 2 - HOLE_MARGIN
     top, bottom = (h - hole_h) // 2 + HOLE_MARGIN, (h + hole_h) // 2 - HOLE_MARGIN
-    for row in rows[max(top, 0):max(bottom, 0)]:
+    for row in rows[top:bottom]:
+        # row[0] is the filter byte, so row[left] is the last pixel kept on the left.
         if left < right:
             row[1 + left:1 + right] = bytes([row[left]]) * (right - left)
 
