@@ -31,20 +31,11 @@ class Home : public Screen {
         buildLayoutFromFile(ctx.folders, FOLDER, layout_);
         newPicture(ctx, view(), FOLDER, layout_, "background_homescreen");
         createView();
-        built_ = true;
     }
 
-    void willEnter(const Params&) override {
-        if (built_) {
-            createSoundButton(ctx, view());
-        }
-    }
+    void willEnter(const Params&) override { createSoundButton(ctx, view()); }
 
     void enter(const Params& params) override {
-        // The create phase has said which picture is missing; one line is enough.
-        if (!built_) {
-            return;
-        }
         removeStrip();
         // Back from one of its own overlays the tune goes on where it was; home's exit
         // stopped it when another scene was shown.
@@ -234,7 +225,6 @@ class Home : public Screen {
     std::shared_ptr<ScrollArea> strip_;
     std::shared_ptr<Group> problemLine_;
     std::vector<std::shared_ptr<Picture>> masks_;
-    bool built_ = false;
 };
 
 } // namespace

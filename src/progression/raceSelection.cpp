@@ -69,20 +69,11 @@ class RaceSelection : public Screen {
         newText(ctx, view(), layout_, "best_time_txt", "best time", {"Futura-Medium", 10, BLACK});
         raceTypeButton(view(), raceTypeKeys[0]);
         view().insert(rebuilt_);
-        built_ = true;
     }
 
-    void willEnter(const Params&) override {
-        if (built_) {
-            createSoundButtonOnRaceSelection(ctx, view());
-        }
-    }
+    void willEnter(const Params&) override { createSoundButtonOnRaceSelection(ctx, view()); }
 
     void enter(const Params& params) override {
-        // The create phase has said which picture is missing; one line is enough.
-        if (!built_) {
-            return;
-        }
         ctx.sound.playBackgroundSound(TUNE);
         if (const auto user = paramString(params, "selectedUser")) {
             player_ = *user;
@@ -174,7 +165,6 @@ class RaceSelection : public Screen {
     int level_ = 1;
     // Everything that shows the player's progress, built again on every entry.
     std::shared_ptr<Group> rebuilt_ = std::make_shared<Group>();
-    bool built_ = false;
 };
 
 } // namespace

@@ -111,7 +111,6 @@ void Gameplay::create(const Params& params) {
     marksLayer_ = v.add(std::make_shared<Group>());
     soundLayer_ = v.add(std::make_shared<Group>());
     panelLayer_ = v.add(std::make_shared<Group>());
-    built_ = true;
 }
 
 void Gameplay::buildTopBar() {
@@ -140,16 +139,10 @@ void Gameplay::buildEntryElements() {
 }
 
 void Gameplay::willEnter(const Params&) {
-    if (built_) {
-        createSoundButtonOnGamePlay(ctx, *soundLayer_);
-    }
+    createSoundButtonOnGamePlay(ctx, *soundLayer_);
 }
 
 void Gameplay::enter(const Params& params) {
-    // A picture missing from the package stops the building of the screen, not the game.
-    if (!built_) {
-        return;
-    }
     readParams(params);
     buildEntryElements();
     race_.setRace(user_, level_, order_);
@@ -158,9 +151,7 @@ void Gameplay::enter(const Params& params) {
 }
 
 void Gameplay::exit() {
-    if (built_) {
-        race_.onSceneExit();
-    }
+    race_.onSceneExit();
 }
 
 void Gameplay::overlayEnded(const std::string& /*overlayName*/) {

@@ -75,7 +75,6 @@ class Gameplay : public Screen, private RaceView {
     std::array<std::shared_ptr<ImageButton>, answerButtons> answers_{};
     std::unique_ptr<ProgressBar> track_;
     int shownNumber_ = 0;
-    bool built_ = false; // every first-visit element is there
 };
 
 } // namespace tgp

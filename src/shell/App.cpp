@@ -6,6 +6,7 @@
 #include "platform/Renderer.hpp"
 #include "platform/System.hpp"
 #include "platform/warn.hpp"
+#include "shell/AssetError.hpp"
 #include "shell/Images.hpp"
 #include "shell/Keys.hpp"
 #include "shell/Notice.hpp"

@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,11 +22,6 @@ class Group;
 class Stage;
 class Images;
 class ScrollArea;
-
-// Raised when a picture or layout entry a screen needs is not in the package.
-struct AssetError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   public:

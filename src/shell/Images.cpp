@@ -1,6 +1,6 @@
 #include "shell/Images.hpp"
 
-#include "shell/Display.hpp"
+#include "shell/AssetError.hpp"
 
 namespace tgp {
 

@@ -1,7 +1,7 @@
 #include "shell/Layout.hpp"
 
 #include "platform/Folders.hpp"
-#include "shell/Display.hpp"
+#include "shell/AssetError.hpp"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,7 @@
 #include "shell/Scene.hpp"
 
 #include "platform/warn.hpp"
+#include "shell/AssetError.hpp"
 #include "shell/Context.hpp"
 #include "shell/Timers.hpp"
 #include "shell/Trace.hpp"
@@ -248,19 +249,24 @@ struct SceneManager::Impl {
         }
     }
 
+    // A scene whose will-enter stopped is not entered: what enter would use was never made.
+    void enterScene(Screen& s, const Params& params, bool ready) {
+        if (ready && !phase(s, "scene", "enter", [&] { s.enter(params); })) {
+            sceneFailed(s.name());
+        }
+    }
+
     void reenter(const Request& r) {
         Screen* s = current;
-        auto arrive = [this, s, params = r.params] {
+        const auto ready = std::make_shared<bool>(true);
+        auto arrive = [this, s, ready, params = r.params] {
             closeOverlay();
-            if (!phase(*s, "scene", "will-enter", [&] { s->willEnter(params); })) {
+            *ready = phase(*s, "scene", "will-enter", [&] { s->willEnter(params); });
+            if (!*ready) {
                 sceneFailed(s->name());
             }
         };
-        auto done = [this, s, params = r.params] {
-            if (!phase(*s, "scene", "enter", [&] { s->enter(params); })) {
-                sceneFailed(s->name());
-            }
-        };
+        auto done = [this, s, ready, params = r.params] { enterScene(*s, params, *ready); };
         if (r.effect == Effect::CrossFade) {
             // The overlay, if any, dissolves away and leaves the scene as it stands.
             Screen* o = overlay.get();
@@ -307,14 +313,11 @@ struct SceneManager::Impl {
         current = to;
         goingBack = r.back;
         cameFrom = fromName;
-        if (!phase(*to, "scene", "will-enter", [&] { to->willEnter(r.params); })) {
+        const bool ready = phase(*to, "scene", "will-enter", [&] { to->willEnter(r.params); });
+        if (!ready) {
             sceneFailed(r.name);
         }
-        auto done = [this, to, params = r.params] {
-            if (!phase(*to, "scene", "enter", [&] { to->enter(params); })) {
-                sceneFailed(to->name());
-            }
-        };
+        auto done = [this, to, ready, params = r.params] { enterScene(*to, params, ready); };
         if (r.effect == Effect::CrossFade) {
             attach(*to, *sceneLayer);
             setLayerAlpha(*to, 0);

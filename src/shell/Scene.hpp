@@ -34,6 +34,8 @@ class Screen {
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
 
+    // A screen whose create or will-enter an AssetError stopped is never entered, so enter
+    // may count on what they built.
     virtual void create(const Params&) {}
     virtual void willEnter(const Params&) {}
     virtual void enter(const Params&) {}

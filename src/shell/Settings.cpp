@@ -2,7 +2,7 @@
 
 #include "platform/Folders.hpp"
 #include "platform/files.hpp"
-#include "shell/Display.hpp"
+#include "shell/AssetError.hpp"
 
 #include <nlohmann/json.hpp>
 

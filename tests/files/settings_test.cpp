@@ -1,5 +1,5 @@
 #include "platform/headless/HeadlessPlatform.hpp"
-#include "shell/Display.hpp"
+#include "shell/AssetError.hpp"
 #include "shell/Settings.hpp"
 #include "support/TempDir.hpp"
 

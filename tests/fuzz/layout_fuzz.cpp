@@ -4,7 +4,7 @@
 #include "FuzzFiles.hpp"
 
 #include "platform/headless/HeadlessPlatform.hpp"
-#include "shell/Display.hpp"
+#include "shell/AssetError.hpp"
 #include "shell/Layout.hpp"
 #include "support/TempDir.hpp"
 

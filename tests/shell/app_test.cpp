@@ -1,6 +1,7 @@
 #include "support/TestGame.hpp"
 
 #include "records/database.hpp"
+#include "shell/AssetError.hpp"
 #include "shell/Context.hpp"
 #include "shell/Scene.hpp"
 #include "shell/Settings.hpp"

@@ -1,5 +1,6 @@
 #include "ShellFixture.hpp"
 
+#include "shell/AssetError.hpp"
 #include "shell/Layout.hpp"
 #include "shell/factory.hpp"
 

@@ -1,5 +1,6 @@
 #include "ShellFixture.hpp"
 
+#include "shell/AssetError.hpp"
 #include "shell/Display.hpp"
 
 #include <gmock/gmock.h>
@@ -17,6 +18,7 @@ class LogScreen : public Screen {
         : Screen(ctx, std::move(name)), log_(log) {}
 
     std::function<void(LogScreen&, const Params&)> onCreate;
+    std::function<void(LogScreen&)> onWillEnter;
     std::function<void(LogScreen&)> onEnter;
     int visits = 0; // starts again for a screen built anew
 
@@ -26,7 +28,12 @@ class LogScreen : public Screen {
             onCreate(*this, p);
         }
     }
-    void willEnter(const Params& p) override { write("will-enter", p); }
+    void willEnter(const Params& p) override {
+        write("will-enter", p);
+        if (onWillEnter) {
+            onWillEnter(*this);
+        }
+    }
     void enter(const Params& p) override {
         ++visits;
         write("enter " + std::to_string(visits), p);
@@ -289,12 +296,13 @@ TEST_F(SceneTest, AScreenThatCannotBeBuiltGivesWayToTheOneBefore) {
     const struct {
         const char* phase;
         std::function<void(LogScreen&)> arrange;
+        bool entered; // the phases after the one that stopped are skipped
     } cases[] = {
         {"create",
-         [&](LogScreen& s) {
-             s.onCreate = [&](LogScreen& self, const Params&) { missing(self); };
-         }},
-        {"enter", [&](LogScreen& s) { s.onEnter = missing; }},
+         [&](LogScreen& s) { s.onCreate = [&](LogScreen& self, const Params&) { missing(self); }; },
+         false},
+        {"will-enter", [&](LogScreen& s) { s.onWillEnter = missing; }, false},
+        {"enter", [&](LogScreen& s) { s.onEnter = missing; }, true},
     };
     startOnA();
     for (const auto& c : cases) {
@@ -310,6 +318,7 @@ TEST_F(SceneTest, AScreenThatCannotBeBuiltGivesWayToTheOneBefore) {
         EXPECT_EQ(scenes.currentSceneName(), "a");
         EXPECT_EQ(scene("b"), nullptr); // built anew when asked for again
         EXPECT_THAT(log.back(), ::testing::StartsWith("a enter"));
+        EXPECT_EQ(std::count(log.begin(), log.end(), "b enter 1"), c.entered ? 1 : 0);
         EXPECT_FALSE(scenes.failed());
     }
 }
