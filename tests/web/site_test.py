@@ -3,7 +3,7 @@
 
 Checks how the browser build's pictures are made small: a bleed loses only the middle the
 game never draws, pictures of another form pass untouched, and the palette pass keeps the
-picture whenever it cannot do better.
+picture whenever it cannot do better, and the second deflate keeps every pixel.
 """
 
 import importlib.util
@@ -109,6 +109,37 @@ class Quantised(unittest.TestCase):
 
     def test_what_pngquant_refuses_stays_as_it_is(self):
         self.assertEqual(site.quantised(b"not a PNG at all"), b"not a PNG at all")
+
+
+class Recompressed(unittest.TestCase):
+    def loose(self):
+        """A palette picture deflated without compression, as a careless encoder might."""
+        w, h = 64, 32
+        rows = [bytes((x // 4 + y) % 16 for x in range(w)) for y in range(h)]
+        chunks = list(site.png_chunks(png(w, h, rows)))
+        raw = b"".join(bytes([0]) + r for r in rows)
+        out = b"\x89PNG\r\n\x1a\n"
+        for name, body in chunks:
+            out += chunk(name, zlib.compress(raw, 0) if name == b"IDAT" else body)
+        return out, rows
+
+    def test_the_same_pixels_in_fewer_bytes(self):
+        data, rows = self.loose()
+        small = site.recompressed(data)
+        self.assertLess(len(small), len(data) // 4)
+        got, chunks = pixels(small)
+        self.assertEqual(got, rows)
+        self.assertEqual([name for name, _ in chunks][:3], [b"IHDR", b"PLTE", b"tRNS"])
+
+    def test_without_the_tool_or_with_what_it_refuses_the_picture_stays(self):
+        data, _ = self.loose()
+        kept = site.RECOMPRESS
+        try:
+            site.RECOMPRESS = ["no-such-recompressor"]
+            self.assertIs(site.recompressed(data), data)
+        finally:
+            site.RECOMPRESS = kept
+        self.assertEqual(site.recompressed(b"not a PNG at all"), b"not a PNG at all")
 
 
 if __name__ == "__main__":
