@@ -11,12 +11,16 @@ namespace tgp::test {
 namespace {
 
 SdlOptions sdlOptions(const ShotDevice& device, const std::string& dataDir,
-                      const std::string& localeCountry) {
+                      const std::string& localeCountry, ShotDraw draw) {
     // Chosen here, not inherited: a GPU renderer would draw differently on every machine.
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const bool gl = draw == ShotDraw::Gl;
+    setenv("SDL_VIDEODRIVER", gl ? "x11" : "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_RENDER_DRIVER", gl ? "opengl" : "software", 1);
     SdlOptions o;
+    if (gl) {
+        o.renderer = RendererChoice::Gpu;
+    }
     o.dataDir = dataDir;
     o.packageDir = TGP_ASSET_DIR;
     o.deviceModel = device.model;
@@ -34,10 +38,10 @@ SdlOptions sdlOptions(const ShotDevice& device, const std::string& dataDir,
 
 } // namespace
 
-ShotGame::ShotGame(const ShotDevice& device, const std::string& localeCountry)
+ShotGame::ShotGame(const ShotDevice& device, const std::string& localeCountry, ShotDraw draw)
     : cerr_(std::cerr.rdbuf(complaints_.rdbuf())),
-      platform_(
-          std::make_unique<SdlPlatform>(sdlOptions(device, data_.path().string(), localeCountry))),
+      platform_(std::make_unique<SdlPlatform>(
+          sdlOptions(device, data_.path().string(), localeCountry, draw))),
       game_(std::make_unique<Game>(*platform_, analytics_, AppOptions{false, registerScreens})) {
     game_->start();
     advance(0);

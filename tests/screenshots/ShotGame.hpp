@@ -26,9 +26,13 @@ struct ShotDevice {
     int windowH = 0;
 };
 
+// Through GL the game needs an X server (DISPLAY) and draws as that machine's GL does.
+enum class ShotDraw { Software, Gl };
+
 class ShotGame : public GameDriver {
   public:
-    ShotGame(const ShotDevice& device, const std::string& localeCountry);
+    ShotGame(const ShotDevice& device, const std::string& localeCountry,
+             ShotDraw draw = ShotDraw::Software);
     ~ShotGame() override;
     ShotGame(const ShotGame&) = delete;
     ShotGame& operator=(const ShotGame&) = delete;

@@ -9,45 +9,43 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace tgp::test {
 namespace {
 
-class PartialRedraw : public ::testing::Test {
-  protected:
-    ShotGame game{{"desktop", "Desktop", 1140, 640, 570, 320}, "GB"};
-    TempDir out;
+const ShotDevice kDesktop{"desktop", "Desktop", 1140, 640, 570, 320};
 
-    // The stage as it is now, drawn over what the window keeps.
-    Presented drawChanges() {
-        SdlPlatform& platform = game.platform();
-        platform.beginFrame();
-        game.scenes().stage().draw(platform, 0, 0, 1);
-        return platform.endFrame();
-    }
+// The stage as it is now, drawn over what the window keeps.
+Presented drawChanges(ShotGame& game) {
+    SdlPlatform& platform = game.platform();
+    platform.beginFrame();
+    game.scenes().stage().draw(platform, 0, 0, 1);
+    return platform.endFrame();
+}
 
-    // The window as the loop left it, then the same moment drawn whole: the same pixels.
-    void expectSameAsWhole(const std::string& moment) {
-        SCOPED_TRACE(moment);
-        const std::string kept = (out.path() / (moment + ".png")).string();
-        const std::string whole = (out.path() / (moment + ".whole.png")).string();
-        const Presented changes = drawChanges();
-        EXPECT_FALSE(changes.whole) << "a race frame is drawn in parts";
-        ASSERT_TRUE(game.platform().saveFrame(kept));
-        game.platform().redrawWhole();
-        EXPECT_TRUE(drawChanges().whole);
-        ASSERT_TRUE(game.platform().saveFrame(whole));
-        const Comparison c =
-            comparePictures(kept, whole, {0, 0}, (out.path() / (moment + ".diff.png")).string());
-        ASSERT_TRUE(c.loaded && c.sameSize);
-        EXPECT_EQ(c.differing, 0) << "see " << kept;
-    }
-};
+// The window as the loop left it, then the same moment drawn whole: the same pixels.
+void expectSameAsWhole(ShotGame& game, const TempDir& out, const std::string& moment) {
+    SCOPED_TRACE(moment);
+    const std::string kept = (out.path() / (moment + ".png")).string();
+    const std::string whole = (out.path() / (moment + ".whole.png")).string();
+    const Presented changes = drawChanges(game);
+    EXPECT_FALSE(changes.whole) << "a race frame is drawn in parts";
+    ASSERT_TRUE(game.platform().saveFrame(kept));
+    game.platform().redrawWhole();
+    EXPECT_TRUE(drawChanges(game).whole);
+    ASSERT_TRUE(game.platform().saveFrame(whole));
+    const Comparison c =
+        comparePictures(kept, whole, {0, 0}, (out.path() / (moment + ".diff.png")).string());
+    ASSERT_TRUE(c.loaded && c.sameSize);
+    EXPECT_EQ(c.differing, 0) << "see " << kept;
+}
 
-TEST_F(PartialRedraw, DrawsWhatAWholeFrameDrawsThroughARace) {
+void raceInParts(ShotGame& game, const TempDir& out) {
     samsRace(game);
     go(game);
     const struct {
@@ -70,8 +68,19 @@ TEST_F(PartialRedraw, DrawsWhatAWholeFrameDrawsThroughARace) {
     };
     for (const auto& s : script) {
         s.step();
-        expectSameAsWhole(s.moment);
+        expectSameAsWhole(game, out, s.moment);
     }
+}
+
+class PartialRedraw : public ::testing::Test {
+  protected:
+    ShotGame game{kDesktop, "GB"};
+    TempDir out;
+    Presented drawChanges() { return tgp::test::drawChanges(game); }
+};
+
+TEST_F(PartialRedraw, DrawsWhatAWholeFrameDrawsThroughARace) {
+    raceInParts(game, out);
 }
 
 TEST_F(PartialRedraw, NothingChangedPresentsNothing) {
@@ -80,6 +89,25 @@ TEST_F(PartialRedraw, NothingChangedPresentsNothing) {
     const Presented again = drawChanges();
     EXPECT_EQ(again.pixels, 0);
     EXPECT_FALSE(again.whole);
+}
+
+// GL keeps its back buffer between frames and shows parts of it; a frame read back from it
+// is the frame the window shows. Needs an X server: the ctest entry runs it in Xvfb.
+class PartialRedrawThroughGl : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || display[0] == '\0') {
+            GTEST_SKIP() << "no X server";
+        }
+        game.emplace(kDesktop, "GB", ShotDraw::Gl);
+    }
+    std::optional<ShotGame> game;
+    TempDir out;
+};
+
+TEST_F(PartialRedrawThroughGl, DrawsWhatAWholeFrameDrawsThroughARace) {
+    raceInParts(*game, out);
 }
 
 } // namespace

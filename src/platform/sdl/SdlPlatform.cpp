@@ -3,6 +3,7 @@
 #include "platform/bidi.hpp"
 #include "platform/files.hpp"
 #include "platform/letterbox.hpp"
+#include "platform/sdl/SubBufferShow.hpp"
 #include "platform/warn.hpp"
 
 #include <SDL.h>
@@ -342,6 +343,12 @@ SdlPlatform::SdlPlatform(SdlOptions options)
             fitWindowToDisplay(usable.w, usable.h, w, h);
         }
         software_ = drawsInSoftware(options_.renderer, SDL_GetPlatform());
+        if (!software_) {
+            // Mesa's rasteriser on the processor wakes a thread per core at every flush,
+            // which costs far more than it saves on frames that change a few small parts.
+            // A graphics device's driver ignores it; a value set outside wins.
+            setenv("LP_NUM_THREADS", "0", 0);
+        }
         // Made for GL from the start: SDL would otherwise make the window again, shown,
         // when the renderer attaches.
         const Uint32 gl = software_ ? 0 : SDL_WINDOW_OPENGL;
@@ -364,6 +371,8 @@ SdlPlatform::SdlPlatform(SdlOptions options)
         }
         if (software_) {
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        } else {
+            subBuffer_ = SubBufferShow::find(renderer_);
         }
         if (renderer_ == nullptr) {
             throw std::runtime_error(std::string("no renderer: ") + SDL_GetError());
@@ -480,6 +489,7 @@ void SdlPlatform::shutdown() {
     IMG_Quit();
     rendererAlive_.reset();
     canvas_ = nullptr; // the renderer's to free
+    subBuffer_.reset();
     if (renderer_ != nullptr) {
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
@@ -1025,10 +1035,10 @@ void SdlPlatform::redraw(const PixelRect& region) {
     }
 }
 
-// GL keeps the frame in a texture of the window's size: its back buffer is undefined after
-// each swap, so only there does what is not drawn again stay as it was.
+// Elsewhere GL keeps the frame in a texture of the window's size: its back buffer is
+// undefined after each swap, so only there does what is not drawn again stay as it was.
 bool SdlPlatform::keepCanvas() {
-    if (software_) {
+    if (software_ || subBuffer_) {
         return false;
     }
     int w = 0, h = 0;
@@ -1055,31 +1065,42 @@ bool SdlPlatform::keepCanvas() {
 Presented SdlPlatform::endFrame() {
     const PixelRect window{0, 0, frame_.width, frame_.height};
     const bool canvas = keepCanvas();
+    const bool keeps = software_ || subBuffer_ || canvas; // what is not drawn again stays
     Damage damage = damageBetween(shown_, drawing_, frame_.width, frame_.height);
     const bool changed = damage.whole || !damage.regions.empty();
-    damage.whole =
-        wholeNext_ || !(frame_ == shownMap_) || (changed && !software_ && !canvas) || damage.whole;
-    Presented out;
-    if (canvas && (damage.whole || changed)) {
+    damage.whole = wholeNext_ || !(frame_ == shownMap_) || (changed && !keeps) || damage.whole;
+    if (damage.whole) {
+        damage.regions = {window};
+    }
+    Presented out{0, damage.whole};
+    if (canvas && !damage.regions.empty()) {
         SDL_SetRenderTarget(renderer_, canvas_);
     }
-    if (damage.whole) {
-        redraw(window);
-        out = {window.area(), true};
-    } else {
-        for (const PixelRect& r : damage.regions) {
-            redraw(r);
-            out.pixels += r.area();
-        }
+    for (const PixelRect& r : damage.regions) {
+        redraw(r);
+        out.pixels += r.area();
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (canvas && out.pixels > 0) {
+    if (out.pixels > 0) {
+        present(damage, canvas);
+    }
+    wholeNext_ = false;
+    shownMap_ = frame_;
+    shown_ = std::move(drawing_);
+    drawing_.clear();
+    return out;
+}
+
+void SdlPlatform::present(const Damage& damage, bool canvas) {
+    if (subBuffer_) {
+        subBuffer_->show(renderer_, damage.regions, frame_.height);
+    } else if (canvas) {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);
     } else if (damage.whole) {
         SDL_RenderPresent(renderer_);
-    } else if (out.pixels > 0) {
+    } else {
         std::vector<SDL_Rect> rects;
         for (const PixelRect& r : damage.regions) {
             rects.push_back({r.x, r.y, r.w, r.h});
@@ -1090,11 +1111,6 @@ Presented SdlPlatform::endFrame() {
             SDL_RenderPresent(renderer_); // a backend without it shows the whole surface
         }
     }
-    wholeNext_ = false;
-    shownMap_ = frame_;
-    shown_ = std::move(drawing_);
-    drawing_.clear();
-    return out;
 }
 
 void SdlPlatform::redrawWhole() {
@@ -1226,6 +1242,9 @@ bool SdlPlatform::translate(const SDL_Event& in, Event& out) {
     case SDL_WINDOWEVENT:
         switch (in.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
+            wholeNext_ = true; // the window may have lost what it showed
+            out.kind = Event::Kind::Redraw;
+            return true;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             out.kind = Event::Kind::Redraw;
             return true;

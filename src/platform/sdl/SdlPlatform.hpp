@@ -36,6 +36,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace tgp {
 
+class SubBufferShow;
+
 // How frames are drawn. Auto uses the graphics processor where the machine has one and
 // SDL's own software renderer where it has none: GL there would be a rasteriser on the
 // processor too, costing several times the memory and processor time for the same frames.
@@ -184,6 +186,7 @@ class SdlPlatform : public Clock,
     Rect inWindow(const Rect& content) const;      // in window pixels, unrounded
     PixelRect covering(const Rect& content) const; // the pixels a draw there may change
     bool keepCanvas();
+    void present(const Damage& damage, bool canvas);
     void record(DrawOp op);
     void replay(const DrawOp& op, const PixelRect& region);
     void redraw(const PixelRect& region);
@@ -222,13 +225,14 @@ class SdlPlatform : public Clock,
     std::shared_ptr<int> rendererAlive_ = std::make_shared<int>(0);
     PictureResidency pictures_;
     float contentW_ = 480, contentH_ = 320;
-    PixelMap frame_;                // the fit of the frame being drawn
-    PixelRect clip_;                // where the frame may draw now
-    std::vector<DrawOp> drawing_;   // the frame being drawn
-    std::vector<DrawOp> shown_;     // the frame on the screen
-    PixelMap shownMap_;             // and its fit
-    bool wholeNext_ = true;         // what the window shows cannot be kept
-    SDL_Texture* canvas_ = nullptr; // GL: the frame on the screen
+    PixelMap frame_;                           // the fit of the frame being drawn
+    PixelRect clip_;                           // where the frame may draw now
+    std::vector<DrawOp> drawing_;              // the frame being drawn
+    std::vector<DrawOp> shown_;                // the frame on the screen
+    PixelMap shownMap_;                        // and its fit
+    bool wholeNext_ = true;                    // what the window shows cannot be kept
+    SDL_Texture* canvas_ = nullptr;            // GL: the frame on the screen
+    std::unique_ptr<SubBufferShow> subBuffer_; // GL: shows parts of a back buffer kept
     std::uint64_t virtualNowMs_ = 0;
     std::uint64_t blockedMs_ = 0; // how long native alerts have held the loop
     std::mt19937 rng_;
