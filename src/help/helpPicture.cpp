@@ -2,19 +2,16 @@
 
 #include "navigation/navigate.hpp"
 #include "shell/Context.hpp"
-#include "shell/Layout.hpp"
-#include "shell/factory.hpp"
 
 namespace tgp {
 
 HelpPicture::HelpPicture(Context& ctx, std::string name, std::string picture, Leave leave)
-    : Screen(ctx, std::move(name)), picture_(std::move(picture)), leave_(leave) {}
+    : LayoutScreen(ctx, name), picture_(std::move(picture)), leave_(leave) {}
 
 void HelpPicture::create(const Params& params) {
     params_ = params;
-    LayoutTable layout;
-    buildLayoutFromFile(ctx.folders, this->name(), layout);
-    auto shown = newPicture(ctx, view(), this->name(), layout, picture_);
+    loadLayout();
+    auto shown = place().picture(picture_);
     // The first event that reaches the picture acts, once; none passes beneath it, not
     // even the rest of a touch that outlives the screen.
     Picture* target = shown.get();

@@ -2,13 +2,13 @@
 // The three help pictures (homehelp, raceselectionhelp, racehelp): one full picture
 // from the screen's own folder, left by touching it.
 
-#include "shell/Scene.hpp"
+#include "shell/LayoutScreen.hpp"
 
 #include <string>
 
 namespace tgp {
 
-class HelpPicture : public Screen {
+class HelpPicture : public LayoutScreen {
   public:
     // How the screen is left. False when its parameter is missing: the screen stays.
     using Leave = bool (*)(Context& ctx, const Params& params);

@@ -15,8 +15,8 @@ class ChangeUser : public PlayerOverlay {
 
     void create(const Params&) override {
         loadLayout();
-        newPicture(ctx, view(), name(), layout, "background_change_user_popup");
-        text("change_user_txt", "Change User", {"Futura-CondensedExtraBold", 26, BLACK});
+        place().picture("background_change_user_popup");
+        place().text("change_user_txt", "Change User", {"Futura-CondensedExtraBold", 26, BLACK});
         labelledButton("purple_button_default", "new_user_txt", "New User",
                        {"Futura-Medium", 14.5f, WHITE}, [this] { onNewuser(); });
         const TextStyle label{"Futura-Medium", 15.5f, WHITE};
@@ -42,7 +42,8 @@ class ChangeUser : public PlayerOverlay {
     void showPlayer() {
         const PlayerChoice shown = players_.shown();
         if (!name_) {
-            name_ = text("user_name_txt", shown.name, {"Futura-Medium", 28, BLACK, Align::Center});
+            name_ = place().text("user_name_txt", shown.name,
+                                 {"Futura-Medium", 28, BLACK, Align::Center});
         }
         name_->setText(shown.name);
         car_.show(ctx, view(), layout, carPicturePath(shown.image));

@@ -19,7 +19,7 @@ void DidNotWinPopup::build(const Params& params) {
     // A level outside the sixteen would name no hint picture.
     lossLevel_ = static_cast<int>(
         std::clamp<std::int64_t>(paramInt(params, "lossLevel").value_or(1), 1, levelCount));
-    picture("bronze_pop_up_frame");
+    place().picture("bronze_pop_up_frame");
     button("play_again_button_default",
            [this] {
                logEvent("Unlucky- try_again");
@@ -31,16 +31,17 @@ void DidNotWinPopup::build(const Params& params) {
         hints();
     });
     button("close_button_default", [this] { finish("closedButton", Nav::DidNotWinClose); });
-    text("unlucky_txt", "Unlucky!", "Futura-CondensedExtraBold", 28, RED);
-    text("you_didnt_win_txt", "You didn't win this time", "Futura-Medium", 28);
-    text("hints_tips_txt", "Hint", "Futura-Medium", 26, BLACK, Align::Center);
-    text("try_again_txt", "Try again", "Futura-Medium", 26);
+    place().text("unlucky_txt", "Unlucky!", {"Futura-CondensedExtraBold", 28, RED});
+    place().text("you_didnt_win_txt", "You didn't win this time", {"Futura-Medium", 28});
+    place().text("hints_tips_txt", "Hint", {"Futura-Medium", 26, BLACK, Align::Center});
+    place().text("try_again_txt", "Try again", {"Futura-Medium", 26});
     logEvent("Unlucky- pop_up");
 }
 
 void DidNotWinPopup::hints() {
-    auto hint = newPicture(ctx, nativeLayer(), folder, layout, "background_homehelp",
-                           "challenges_help_" + std::to_string(lossLevel_));
+    auto hint =
+        place(nativeLayer())
+            .picture("background_homehelp", "challenges_help_" + std::to_string(lossLevel_));
     DisplayObject* shown = hint.get();
     hint->setTouchHandler([this, shown](const TouchEvent&) {
         if (parentScene != nullptr) {

@@ -16,7 +16,7 @@ Gameover::Gameover(Context& ctx) : PopupOverlay(ctx, "gameover", "popup") {}
 void Gameover::build(const Params& params) {
     ctx.sound.playSound("ChallengeComplete_15_mono");
     const std::int64_t round = paramInt(params, "round").value_or(1);
-    picture("bronze_pop_up_frame");
+    place().picture("bronze_pop_up_frame");
     button("close_button_default", [this] {
         logEvent("Congrats-close");
         finish("closedButton", Nav::GameOverClose);
@@ -25,10 +25,10 @@ void Gameover::build(const Params& params) {
         logEvent("Congrats-play");
         finish("playNext", Nav::GameOverPlayNext);
     });
-    text("congratulations_txt", "Congratulations!", "Futura-CondensedExtraBold", 24, RED);
-    text("play_game_txt", "Play Game", "Futura-Medium", 24);
-    text("through_to_round_2_txt", "You're through to round " + std::to_string(round + 1),
-         "Futura-Medium", 24);
+    place().text("congratulations_txt", "Congratulations!", {"Futura-CondensedExtraBold", 24, RED});
+    place().text("play_game_txt", "Play Game", {"Futura-Medium", 24});
+    place().text("through_to_round_2_txt", "You're through to round " + std::to_string(round + 1),
+                 {"Futura-Medium", 24});
     logEvent("Congrats-pop_up");
 }
 

@@ -9,35 +9,20 @@
 namespace tgp {
 
 PopupOverlay::PopupOverlay(Context& ctx, std::string name, std::string folder)
-    : Screen(ctx, std::move(name)), folder(std::move(folder)) {}
+    : LayoutScreen(ctx, std::move(name), std::move(folder)) {}
 
 void PopupOverlay::create(const Params& params) {
     // Each screen that logs events initialises the client when it is loaded; again is harmless.
     ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
     parentScene = paramScreen(params, "parent_scene");
-    buildLayoutFromFile(ctx.folders, folder, layout);
+    loadLayout();
     build(params);
-}
-
-std::shared_ptr<Picture> PopupOverlay::picture(const std::string& key, const std::string& image) {
-    return newPicture(ctx, view(), folder, layout, key, image);
-}
-
-std::shared_ptr<Picture> PopupOverlay::suffixedPicture(const std::string& key,
-                                                       const std::string& image) {
-    return newSuffixedPicture(ctx, view(), folder, layout, key, image);
-}
-
-std::shared_ptr<Text> PopupOverlay::text(const std::string& key, const std::string& shown,
-                                         const std::string& font, float size, Color color,
-                                         Align align) {
-    return newText(ctx, view(), layout, key, shown, TextStyle{font, size, color, align});
 }
 
 std::shared_ptr<ImageButton> PopupOverlay::button(const std::string& key, std::function<void()> act,
                                                   const ButtonPictures& pictures) {
-    auto shown = newButton(ctx, view(), pictures.folder.empty() ? folder : pictures.folder, layout,
-                           key, pictures.normal, pictures.over);
+    const Placer from(ctx, view(), pictures.folder.empty() ? folder : pictures.folder, layout);
+    auto shown = from.button(key, pictures.normal, pictures.over);
     shown->onRelease = [this, act = std::move(act)](ImageButton&) {
         ctx.sound.playSound("Navbuttons_mono");
         act();
@@ -83,8 +68,8 @@ void FinalOverlay::buildButtons(const Params& params, const std::string& eventPr
                finish("playNext", next);
            },
            {pictures, "next_game_button_default"});
-    text("play_again_txt", "Play again", "Futura-Medium", 26);
-    text("next_game_txt", nextLabel, "Futura-Medium", 26);
+    place().text("play_again_txt", "Play again", {"Futura-Medium", 26});
+    place().text("next_game_txt", nextLabel, {"Futura-Medium", 26});
 }
 
 } // namespace tgp

@@ -4,10 +4,7 @@
 // through its popOverButtonId and then close or go home.
 
 #include "navigation/table.hpp"
-#include "shell/Display.hpp"
-#include "shell/Layout.hpp"
-#include "shell/Scene.hpp"
-#include "shell/factory.hpp"
+#include "shell/LayoutScreen.hpp"
 
 #include <functional>
 #include <memory>
@@ -22,7 +19,7 @@ struct ButtonPictures {
     std::string over = {};   // normal with "_over" for "_default" when empty
 };
 
-class PopupOverlay : public Screen {
+class PopupOverlay : public LayoutScreen {
   public:
     void create(const Params& params) final;
 
@@ -30,13 +27,6 @@ class PopupOverlay : public Screen {
     PopupOverlay(Context& ctx, std::string name, std::string folder);
     // Builds the overlay's elements; the layout and the opener are known by then.
     virtual void build(const Params& params) = 0;
-
-    std::shared_ptr<Picture> picture(const std::string& key, const std::string& image = "");
-    // A picture that carries the image variant suffix in its name, as buttons do.
-    std::shared_ptr<Picture> suffixedPicture(const std::string& key, const std::string& image = "");
-    std::shared_ptr<Text> text(const std::string& key, const std::string& shown,
-                               const std::string& font, float size, Color color = BLACK,
-                               Align align = Align::Left);
 
     // A button at `key` whose release plays "Navbuttons_mono" before it acts.
     std::shared_ptr<ImageButton> button(const std::string& key, std::function<void()> act,
@@ -47,8 +37,6 @@ class PopupOverlay : public Screen {
     void logEvent(const std::string& event);
 
     Screen* parentScene = nullptr;
-    LayoutTable layout;
-    const std::string folder;
 };
 
 // The two overlays after a won final, trophypopup and newrecordpopup: a close button, and

@@ -7,14 +7,14 @@
 #include "race/RaceView.hpp"
 #include "race/lib_progressbar.hpp"
 #include "shell/Layout.hpp"
-#include "shell/Scene.hpp"
+#include "shell/LayoutScreen.hpp"
 
 #include <array>
 #include <memory>
 
 namespace tgp {
 
-class Gameplay : public Screen, private RaceView {
+class Gameplay : public LayoutScreen, private RaceView {
   public:
     explicit Gameplay(Context& ctx);
 
@@ -67,8 +67,6 @@ class Gameplay : public Screen, private RaceView {
     std::string user_;
     int level_ = 1;
     RaceType order_ = RaceType::InOrder;
-
-    LayoutTable layout_;
     std::shared_ptr<Group> entryLayer_, colourLayer_, questionLayer_, marksLayer_, soundLayer_,
         panelLayer_;
     std::shared_ptr<Text> clockText_, questionNumber_, questionText_;

@@ -10,7 +10,7 @@ TenMinEndPopup::TenMinEndPopup(Context& ctx)
 
 void TenMinEndPopup::build(const Params& params) {
     const std::string user = paramString(params, "tenminUser").value_or("");
-    picture("silverline");
+    place().picture("silverline");
     button("play_again_button_default",
            [this] { finish("closedBtnTenMinEndPopUp", Nav::TenMinEndContinue); });
     button("next_game_button_default", [this, user] {
@@ -19,10 +19,10 @@ void TenMinEndPopup::build(const Params& params) {
         finish("tenminpopuphomebutton", Nav::TenMinEndHome);
     });
     const std::string bold = "Futura-CondensedExtraBold";
-    text("10_min_end_txt", "You've completed 10 minutes of racing.", bold, 24);
-    text("10_min_end_carry_on_txt", "Want to keep racing?", bold, 24);
-    text("home_txt", "Home", "Futura-Medium", 24);
-    text("continue_txt", "Continue", "Futura-Medium", 24);
+    place().text("10_min_end_txt", "You've completed 10 minutes of racing.", {bold, 24});
+    place().text("10_min_end_carry_on_txt", "Want to keep racing?", {bold, 24});
+    place().text("home_txt", "Home", {"Futura-Medium", 24});
+    place().text("continue_txt", "Continue", {"Futura-Medium", 24});
     logEvent("Ten minutes end");
 }
 
