@@ -6,6 +6,7 @@
 #include "platform/Analytics.hpp"
 #include "platform/sdl/CommandLine.hpp"
 #include "platform/sdl/DataFolderLock.hpp"
+#include "platform/sdl/SdlPlatform.hpp"
 #include "platform/warn.hpp"
 #include "records/backups.hpp"
 

@@ -31,6 +31,10 @@ FALLBACK_FONTS = "fonts/Fallback-"
 # Fewer palette colours than the desktop's pictures, undithered: a phone's first visit
 # halves, and side by side at full size the two cannot be told apart.
 QUANTISE = ["--quality=75-92", "--nofs", "--speed", "1"]
+# Then deflated again, harder, the same pixels: a twentieth off, which a phone's first visit
+# needs to stay under 4 MB. Harder levels take ten times longer for another twentieth.
+RECOMPRESS = ["advpng", "--recompress", "-2", "--quiet"]
+WINDOW_ICON = "icon/tables-gp@4x.png"
 # Pixels kept inside a bleed's hole, for the filtering at its edges.
 HOLE_MARGIN = 4
 CACHE = os.path.join(os.environ.get("XDG_CACHE_HOME", os.path.expanduser("~/.cache")),
@@ -69,11 +73,11 @@ def png_size(data):
 
 def without_hole(bleed, hole_w, hole_h):
     """The bleed with the part the game never draws, under its picture, made one run of a
-    colour per row. Only the generator's own form is read (8-bit palette, rows unfiltered);
-    any other stays as it is."""
+    colour per row. Only the generator's own form is read (8-bit palette, rows unfiltered,
+    larger than its picture); any other stays as it is."""
     chunks = list(png_chunks(bleed))
     w, h, depth, kind, _, _, interlaced = struct.unpack(">IIBBBBB", chunks[0][1])
-    if (depth, kind, interlaced) != (8, 3, 0):
+    if (depth, kind, interlaced) != (8, 3, 0) or hole_w > w or hole_h > h:
         return bleed
     raw = zlib.decompress(b"".join(body for name, body in chunks if name == b"IDAT"))
     stride = w + 1
@@ -82,7 +86,8 @@ def without_hole(bleed, hole_w, hole_h):
         return bleed
     left, right = (w - hole_w) // 2 + HOLE_MARGIN, (w + hole_w) // 2 - HOLE_MARGIN
     top, bottom = (h - hole_h) // 2 + HOLE_MARGIN, (h + hole_h) // 2 - HOLE_MARGIN
-    for row in rows[max(top, 0):max(bottom, 0)]:
+    for row in rows[top:bottom]:
+        # row[0] is the filter byte, so row[left] is the last pixel kept on the left.
         if left < right:
             row[1 + left:1 + right] = bytes([row[left]]) * (right - left)
 
@@ -98,16 +103,31 @@ def without_hole(bleed, hole_w, hole_h):
     return out
 
 
+def recompressed(data):
+    """The same pixels deflated by advpng; the picture as it is when advpng fails or is
+    missing."""
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, "picture.png")
+        with open(path, "wb") as f:
+            f.write(data)
+        try:
+            subprocess.run([*RECOMPRESS, path], check=True, capture_output=True)
+        except (OSError, subprocess.CalledProcessError):
+            return data
+        small = open(path, "rb").read()
+        return small if len(small) < len(data) else data
+
+
 def quantised(data):
-    """The picture with pngquant's palette, remembered by content; the same picture when
-    pngquant cannot keep its quality or makes it no smaller."""
-    key = hashlib.sha256(json.dumps(QUANTISE).encode() + data).hexdigest()
+    """The picture with pngquant's palette, deflated again, remembered by content; the same
+    picture when pngquant cannot keep its quality or makes it no smaller."""
+    key = hashlib.sha256(json.dumps([QUANTISE, RECOMPRESS]).encode() + data).hexdigest()
     kept = os.path.join(CACHE, key + ".png")
     if os.path.exists(kept):
         return open(kept, "rb").read()
     result = subprocess.run(["pngquant", *QUANTISE, "--skip-if-larger", "-"], input=data,
                             capture_output=True)
-    small = result.stdout if result.returncode == 0 and result.stdout else data
+    small = recompressed(result.stdout if result.returncode == 0 and result.stdout else data)
     os.makedirs(CACHE, exist_ok=True)
     with tempfile.NamedTemporaryFile(dir=CACHE, delete=False) as f:
         f.write(small)
@@ -146,10 +166,13 @@ def main():
         for name in names:
             full = os.path.join(root, name)
             rel = os.path.relpath(full, assets).replace(os.sep, "/")
-            # The window's icon is the one picture asked for by name, whatever the screen.
-            variant = None if rel.startswith("icon/") else variant_of(rel)
-            if variant is not None:
-                pictures[rel] = "pictures" + variant
+            if rel.startswith("icon/"):
+                # The window's icon is the one picture asked for by name, whatever the
+                # screen; the manifest's icons are served from icon/ beside the packages.
+                if rel == WINDOW_ICON:
+                    packs["common"].append((rel, open(full, "rb").read()))
+            elif variant_of(rel) is not None:
+                pictures[rel] = "pictures" + variant_of(rel)
             elif rel.startswith("fonts/") and rel.endswith(".txt"):
                 continue  # the licences are read by people: they stay beside the fonts
             elif rel.startswith(FALLBACK_FONTS):

@@ -1,20 +1,18 @@
 #include "help/helpPicture.hpp"
 
 #include "navigation/navigate.hpp"
+#include "navigation/overlays.hpp"
 #include "shell/Context.hpp"
-#include "shell/Layout.hpp"
-#include "shell/factory.hpp"
 
 namespace tgp {
 
 HelpPicture::HelpPicture(Context& ctx, std::string name, std::string picture, Leave leave)
-    : Screen(ctx, std::move(name)), picture_(std::move(picture)), leave_(leave) {}
+    : LayoutScreen(ctx, name), picture_(std::move(picture)), leave_(leave) {}
 
 void HelpPicture::create(const Params& params) {
     params_ = params;
-    LayoutTable layout;
-    buildLayoutFromFile(ctx.folders, this->name(), layout);
-    auto shown = newPicture(ctx, view(), this->name(), layout, picture_);
+    loadLayout();
+    auto shown = place().picture(picture_);
     // The first event that reaches the picture acts, once; none passes beneath it, not
     // even the rest of a touch that outlives the screen.
     Picture* target = shown.get();
@@ -23,13 +21,13 @@ void HelpPicture::create(const Params& params) {
             target->stage()->setFocus(e.id, target);
         }
         if (!left_) {
-            left_ = leave_(ctx, params_);
+            left_ = leave_(*this, ctx, params_);
         }
         return true;
     });
 }
 
-bool leaveHomeHelp(Context& ctx, const Params& params) {
+bool leaveHomeHelp(Screen&, Context& ctx, const Params& params) {
     if (paramString(params, "custom") != "helpScene") {
         return false;
     }
@@ -38,7 +36,7 @@ bool leaveHomeHelp(Context& ctx, const Params& params) {
     return true;
 }
 
-bool leaveRaceSelectionHelp(Context& ctx, const Params& params) {
+bool leaveRaceSelectionHelp(Screen&, Context& ctx, const Params& params) {
     if (!params.contains("custom")) {
         return false;
     }
@@ -48,12 +46,8 @@ bool leaveRaceSelectionHelp(Context& ctx, const Params& params) {
     return true;
 }
 
-bool leaveRaceHelp(Context& ctx, const Params& params) {
-    Screen* race = paramScreen(params, "parent_scene");
-    if (race == nullptr) {
-        return false;
-    }
-    race->popOverButtonId = "helpscreenpopup";
+bool leaveRaceHelp(Screen& shown, Context& ctx, const Params&) {
+    shown.setResult(OverlayResult::helpscreenpopup);
     navigate(*ctx.scenes, Nav::RaceHelpClose);
     return true;
 }

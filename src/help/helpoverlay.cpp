@@ -44,24 +44,24 @@ constexpr float TEXT_PART = 0.62f;  // of the button's width, to wrap within
 } // namespace
 
 HelpOverlay::HelpOverlay(Context& ctx)
-    : Screen(ctx, FOLDER),
+    : LayoutScreen(ctx, FOLDER),
       parentsGate_(
           ctx.timers, [this] { return parentsPressedLook(); }, [this] { openParentsCorner(); }) {}
 
 std::shared_ptr<DisplayObject> HelpOverlay::parentsPressedLook() {
-    auto look = newPicture(ctx, view(), FOLDER, layout_, PARENTS_KEY, "parents_button_over");
+    auto look = place().picture(PARENTS_KEY, "parents_button_over");
     look->name = "parents_button_over";
     return look;
 }
 
 void HelpOverlay::create(const Params& params) {
     currentPlayer_ = paramString(params, "selectedUser");
-    buildLayoutFromFile(ctx.folders, FOLDER, layout_);
-    newPicture(ctx, view(), FOLDER, layout_, "background");
+    loadLayout();
+    place().picture("background");
     showWebFile("html/info-help.html");
-    newPicture(ctx, view(), FOLDER, layout_, "background_white");
+    place().picture("background_white");
 
-    auto close = newButton(ctx, view(), FOLDER, layout_, "close_button_default");
+    auto close = place().button("close_button_default");
     close->onRelease = [this](ImageButton&) {
         ctx.sound.playSound("Navbuttons_mono");
         // Before the fade begins, or the page would float over the home screen.
@@ -70,8 +70,7 @@ void HelpOverlay::create(const Params& params) {
     };
 
     for (const Page& page : PAGES) {
-        auto button =
-            newButton(ctx, view(), FOLDER, layout_, page.layoutKey, page.normal, page.pressed);
+        auto button = place().button(page.layoutKey, page.normal, page.pressed);
         button->stringId = page.id;
         const std::string path = page.path;
         button->onRelease = [this, path](ImageButton&) {
@@ -86,7 +85,7 @@ void HelpOverlay::create(const Params& params) {
         text->setPosition(r.x + r.w * TEXT_INSET, r.y + (r.h - text->height()) / 2);
         view().add(text);
     }
-    parentsGate_.attach(*newPicture(ctx, view(), FOLDER, layout_, PARENTS_KEY));
+    parentsGate_.attach(*place().picture(PARENTS_KEY));
 }
 
 void HelpOverlay::openParentsCorner() {
@@ -104,7 +103,7 @@ void HelpOverlay::exit() {
 }
 
 void HelpOverlay::showWebFile(const std::string& path) {
-    const Rect area = toContent(ctx.conf, layoutEntry(layout_, "background_webView"));
+    const Rect area = toContent(ctx.conf, layoutEntry(layout, "background_webView"));
     web_ = nativeLayer().add(
         std::make_shared<HtmlView>(ctx.renderer, ctx.folders, ctx.images.suffix(), area));
     web_->load(path);

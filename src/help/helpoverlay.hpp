@@ -5,7 +5,7 @@
 #include "help/htmlview.hpp"
 #include "shell/HoldGate.hpp"
 #include "shell/Layout.hpp"
-#include "shell/Scene.hpp"
+#include "shell/LayoutScreen.hpp"
 
 #include <memory>
 #include <optional>
@@ -13,7 +13,7 @@
 
 namespace tgp {
 
-class HelpOverlay : public Screen {
+class HelpOverlay : public LayoutScreen {
   public:
     explicit HelpOverlay(Context& ctx);
     void create(const Params& params) override;
@@ -28,8 +28,6 @@ class HelpOverlay : public Screen {
   private:
     std::shared_ptr<DisplayObject> parentsPressedLook();
     void openParentsCorner();
-
-    LayoutTable layout_;
     std::shared_ptr<HtmlView> web_;
     // Handed on to the parents' corner, which starts on that child.
     std::optional<std::string> currentPlayer_;

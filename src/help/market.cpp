@@ -19,7 +19,7 @@ constexpr float PRESSED_W = 300, PRESSED_H = 53, PRESSED_CX = 284, PRESSED_CY = 
 } // namespace
 
 Market::Market(Context& ctx)
-    : Screen(ctx, FOLDER),
+    : LayoutScreen(ctx, FOLDER),
       gate_(
           ctx.timers, [this] { return pressedLook(); }, [this] { holdCompleted(); }) {}
 
@@ -33,9 +33,9 @@ std::shared_ptr<DisplayObject> Market::pressedLook() {
 void Market::create(const Params&) {
     // Each screen that logs events starts the client when it is loaded; again is harmless.
     ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
-    buildLayoutFromFile(ctx.folders, FOLDER, layout_);
-    newPicture(ctx, view(), FOLDER, layout_, "promo_screen_pop_1");
-    auto close = newButton(ctx, view(), FOLDER, layout_, "close_button_default");
+    loadLayout();
+    place().picture("promo_screen_pop_1");
+    auto close = place().button("close_button_default");
     close->onRelease = [this](ImageButton&) {
         ctx.sound.playSound("Navbuttons_mono");
         navigate(*ctx.scenes, Nav::MarketClose);
@@ -44,7 +44,7 @@ void Market::create(const Params&) {
 }
 
 void Market::enter(const Params&) {
-    yes_ = newPicture(ctx, view(), FOLDER, layout_, "promo_screen_popYES");
+    yes_ = place().picture("promo_screen_popYES");
     gate_.attach(*yes_);
 }
 

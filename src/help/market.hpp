@@ -4,7 +4,7 @@
 
 #include "shell/HoldGate.hpp"
 #include "shell/Layout.hpp"
-#include "shell/Scene.hpp"
+#include "shell/LayoutScreen.hpp"
 
 #include <memory>
 
@@ -12,7 +12,7 @@ namespace tgp {
 
 inline constexpr std::uint32_t MARKET_HOLD_MS = holdGateMs;
 
-class Market : public Screen {
+class Market : public LayoutScreen {
   public:
     explicit Market(Context& ctx);
     void create(const Params& params) override;
@@ -23,8 +23,6 @@ class Market : public Screen {
   private:
     std::shared_ptr<DisplayObject> pressedLook();
     void holdCompleted();
-
-    LayoutTable layout_;
     std::shared_ptr<Picture> yes_;
     HoldGate gate_;
 };

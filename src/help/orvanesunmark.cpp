@@ -52,14 +52,14 @@ std::string getLanguage(const Context& ctx) {
     return ctx.system.device().localeCountry == "GB" ? "GB" : "US";
 }
 
-OrvaneSunmark::OrvaneSunmark(Context& ctx) : Screen(ctx, FOLDER) {}
+OrvaneSunmark::OrvaneSunmark(Context& ctx) : LayoutScreen(ctx, FOLDER) {}
 
 void OrvaneSunmark::create(const Params&) {
     // Each screen that logs events starts the client when it is loaded; again is harmless.
     ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
-    buildLayoutFromFile(ctx.folders, FOLDER, layout_);
-    newPicture(ctx, view(), FOLDER, layout_, "promo_screen_pop", "promo_screen_pop_2");
-    auto close = newButton(ctx, view(), FOLDER, layout_, "close_button_default");
+    loadLayout();
+    place().picture("promo_screen_pop", "promo_screen_pop_2");
+    auto close = place().button("close_button_default");
     close->onRelease = [this](ImageButton&) {
         removeArrows();
         navigate(*ctx.scenes, Nav::OrvaneSunmarkClose);
@@ -82,7 +82,7 @@ void OrvaneSunmark::enter(const Params&) {
 void OrvaneSunmark::buildStrip() {
     const float sx = ctx.conf.CONTENT_SCALE_X, sy = ctx.conf.CONTENT_SCALE_Y;
     const BookSet set = bookSet(getLanguage(ctx));
-    const Rect anchor = toContent(ctx.conf, layoutEntry(layout_, "scroller"));
+    const Rect anchor = toContent(ctx.conf, layoutEntry(layout, "scroller"));
 
     // The arrows that hint at scrolling take the two ends of the scroller's entry, and the
     // strip lies between them, so that no arrow covers a book.

@@ -3,7 +3,7 @@
 // releasing a cover opens that book's page outside the app.
 
 #include "shell/Layout.hpp"
-#include "shell/Scene.hpp"
+#include "shell/LayoutScreen.hpp"
 #include "shell/Timers.hpp"
 
 #include <memory>
@@ -17,7 +17,7 @@ inline constexpr std::uint32_t BOOKS_ENABLE_MS = 500;
 // "GB" for a device in the United Kingdom, "US" everywhere else and when unknown.
 std::string getLanguage(const Context& ctx);
 
-class OrvaneSunmark : public Screen {
+class OrvaneSunmark : public LayoutScreen {
   public:
     explicit OrvaneSunmark(Context& ctx);
     void create(const Params& params) override;
@@ -27,8 +27,6 @@ class OrvaneSunmark : public Screen {
     void buildStrip();
     void openBook(int k);
     void removeArrows();
-
-    LayoutTable layout_;
     std::vector<std::shared_ptr<ImageButton>> books_;
     std::vector<std::shared_ptr<Picture>> arrows_;
     Timer enable_;

@@ -44,10 +44,10 @@ std::string fact(const FactStats& f) {
 
 } // namespace
 
-ParentsCorner::ParentsCorner(Context& ctx) : Screen(ctx, FOLDER) {}
+ParentsCorner::ParentsCorner(Context& ctx) : LayoutScreen(ctx, FOLDER) {}
 
 Rect ParentsCorner::area(const std::string& key) const {
-    return toContent(ctx.conf, layoutEntry(layout_, key));
+    return toContent(ctx.conf, layoutEntry(layout, key));
 }
 
 std::shared_ptr<Text> ParentsCorner::text(Group& into, const std::string& words, float size,
@@ -59,40 +59,35 @@ std::shared_ptr<Text> ParentsCorner::text(Group& into, const std::string& words,
 }
 
 void ParentsCorner::create(const Params& params) {
-    buildLayoutFromFile(ctx.folders, FOLDER, layout_);
-    newPicture(ctx, view(), FOLDER, layout_, "background");
-    newPicture(ctx, view(), FOLDER, layout_, "background_white");
-    newButton(ctx, view(), FOLDER, layout_, "close_button_default")->onRelease =
-        [this](ImageButton&) {
-            ctx.sound.playSound(NAV_SOUND);
-            // Back to the help pages the parent came from.
-            Params back;
-            if (currentPlayer_) {
-                back["selectedUser"] = *currentPlayer_;
-            }
-            navigate(*ctx.scenes, Nav::ParentsCornerClose, back);
-        };
-    newText(ctx, view(), layout_, "title_txt", "Parents' corner",
-            {"Helvetica-Bold", 15, inkColour});
-    left_ = newButton(ctx, view(), FOLDER, layout_, "left_arrow_button_default");
+    loadLayout();
+    place().picture("background");
+    place().picture("background_white");
+    place().button("close_button_default")->onRelease = [this](ImageButton&) {
+        ctx.sound.playSound(NAV_SOUND);
+        // Back to the help pages the parent came from.
+        Params back;
+        if (currentPlayer_) {
+            back["selectedUser"] = *currentPlayer_;
+        }
+        navigate(*ctx.scenes, Nav::ParentsCornerClose, back);
+    };
+    place().text("title_txt", "Parents' corner", {"Helvetica-Bold", 15, inkColour});
+    left_ = place().button("left_arrow_button_default");
     left_->onRelease = [this](ImageButton&) { step(-1); };
-    right_ = newButton(ctx, view(), FOLDER, layout_, "right_arrow_button_default");
+    right_ = place().button("right_arrow_button_default");
     right_->onRelease = [this](ImageButton&) { step(1); };
-    name_ = newText(ctx, view(), layout_, "child_name_txt", "",
-                    {"Helvetica-Bold", 13, inkColour, Align::Center});
+    name_ = place().text("child_name_txt", "", {"Helvetica-Bold", 13, inkColour, Align::Center});
     drawLegend();
-    newText(ctx, view(), layout_, "hardest_title_txt", "Practise these",
-            {"Helvetica-Bold", 10, inkColour});
+    place().text("hardest_title_txt", "Practise these", {"Helvetica-Bold", 10, inkColour});
     const Rect hardestTitle = area("hardest_title_txt");
     text(view(), "first time", 6.5f, hardestTitle.x, hardestTitle.y + 2.5f, Align::Right,
          hardestTitle.w)
         ->setColor(greyColour);
-    newText(ctx, view(), layout_, "trophies_title_txt", "Trophies",
-            {"Helvetica-Bold", 10, inkColour});
-    newText(ctx, view(), layout_, "minutes_title_txt",
-            "Minutes of racing a day, the last " + std::to_string(chartDays) + " days",
-            {"Helvetica-Bold", 10, inkColour});
-    export_ = newButton(ctx, view(), FOLDER, layout_, "export_button_default");
+    place().text("trophies_title_txt", "Trophies", {"Helvetica-Bold", 10, inkColour});
+    place().text("minutes_title_txt",
+                 "Minutes of racing a day, the last " + std::to_string(chartDays) + " days",
+                 {"Helvetica-Bold", 10, inkColour});
+    export_ = place().button("export_button_default");
     export_->onRelease = [this](ImageButton&) { exportChild(); };
     const Rect savedArea = area("export_txt");
     saved_ = text(view(), "", 7.5f, savedArea.x, savedArea.y, Align::Left, savedArea.w);

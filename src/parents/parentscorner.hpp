@@ -7,7 +7,7 @@
 #include "parents/mastery.hpp"
 #include "records/database.hpp"
 #include "shell/Layout.hpp"
-#include "shell/Scene.hpp"
+#include "shell/LayoutScreen.hpp"
 
 #include <memory>
 #include <optional>
@@ -16,7 +16,7 @@
 
 namespace tgp {
 
-class ParentsCorner : public Screen {
+class ParentsCorner : public LayoutScreen {
   public:
     // How many days the minutes chart shows, today the last.
     static constexpr int chartDays = 14;
@@ -41,8 +41,6 @@ class ParentsCorner : public Screen {
     Rect area(const std::string& key) const;
     std::shared_ptr<Text> text(Group& into, const std::string& words, float size, float x, float y,
                                Align align = Align::Left, float box = 0, bool bold = false);
-
-    LayoutTable layout_;
     // Home's player, whose turn it stays; the help pages get it back.
     std::optional<std::string> currentPlayer_;
     std::vector<UserDetail> players_;

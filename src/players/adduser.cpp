@@ -20,8 +20,8 @@ class AddUser : public PlayerOverlay {
         // Every screen that logs starts the client too; starting it again is harmless.
         ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
         loadLayout();
-        newPicture(ctx, view(), name(), layout, "background_new_user_pop-up");
-        text("new_user_txt", "New User", {"Futura-CondensedExtraBold", 26, BLACK});
+        place().picture("background_new_user_pop-up");
+        place().text("new_user_txt", "New User", {"Futura-CondensedExtraBold", 26, BLACK});
         labelledButton("green_button_default", "ok_txt", "OK", {"Futura-Medium", 15.5f, WHITE},
                        [this] { save(); });
         // Closing adds nobody and is silent; home finds its player again.

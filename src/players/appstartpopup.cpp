@@ -13,15 +13,15 @@ class AppStartPopup : public PlayerOverlay {
 
     void create(const Params&) override {
         loadLayout();
-        newPicture(ctx, view(), name(), layout, "bronze_pop_up_frame");
-        text("oops_txt", "Oops!", {"Futura-CondensedExtraBold", 28, {200, 34, 47, 255}});
-        text("create_account_txt", "Please create \n an account before racing",
-             {"Futura-Medium", 24, BLACK, Align::Center, ctx.conf.contentWidth,
-              ctx.conf.contentHeight / 2});
+        place().picture("bronze_pop_up_frame");
+        place().text("oops_txt", "Oops!", {"Futura-CondensedExtraBold", 28, {200, 34, 47, 255}});
+        place().text("create_account_txt", "Please create \n an account before racing",
+                     {"Futura-Medium", 24, BLACK, Align::Center, ctx.conf.contentWidth,
+                      ctx.conf.contentHeight / 2});
         labelledButton("round2_pop_up_car_button_default", "new_user_txt", "New User",
                        {"Futura-Medium", 20, BLACK}, [this] {
                            nav();
-                           navigate(*ctx.scenes, Nav::AppStartNewPlayer, {{"parent_scene", this}});
+                           navigate(*ctx.scenes, Nav::AppStartNewPlayer);
                        });
         button("close_button_default", [this] {
             nav();

@@ -15,8 +15,8 @@ class ChangeUser : public PlayerOverlay {
 
     void create(const Params&) override {
         loadLayout();
-        newPicture(ctx, view(), name(), layout, "background_change_user_popup");
-        text("change_user_txt", "Change User", {"Futura-CondensedExtraBold", 26, BLACK});
+        place().picture("background_change_user_popup");
+        place().text("change_user_txt", "Change User", {"Futura-CondensedExtraBold", 26, BLACK});
         labelledButton("purple_button_default", "new_user_txt", "New User",
                        {"Futura-Medium", 14.5f, WHITE}, [this] { onNewuser(); });
         const TextStyle label{"Futura-Medium", 15.5f, WHITE};
@@ -29,7 +29,6 @@ class ChangeUser : public PlayerOverlay {
     }
 
     void enter(const Params& params) override {
-        opener_ = opener(params);
         openedFor_ = paramString(params, "selectedUser");
         if (!openedFor_) {
             kept_ = paramString(params, "userNotDelete");
@@ -42,7 +41,8 @@ class ChangeUser : public PlayerOverlay {
     void showPlayer() {
         const PlayerChoice shown = players_.shown();
         if (!name_) {
-            name_ = text("user_name_txt", shown.name, {"Futura-Medium", 28, BLACK, Align::Center});
+            name_ = place().text("user_name_txt", shown.name,
+                                 {"Futura-Medium", 28, BLACK, Align::Center});
         }
         name_->setText(shown.name);
         car_.show(ctx, view(), layout, carPicturePath(shown.image));
@@ -54,9 +54,10 @@ class ChangeUser : public PlayerOverlay {
         }
     }
 
+    // The scene beneath, whichever overlay it opened this one from.
     void flagOpener() {
-        if (opener_) {
-            opener_->changePopUpId = CHANGE_FLAG;
+        if (Screen* opener = ctx.scenes->currentScene()) {
+            opener->changePopUpId = CHANGE_FLAG;
         }
     }
 
@@ -73,15 +74,14 @@ class ChangeUser : public PlayerOverlay {
         nav();
         flagOpener();
         const PlayerChoice shown = players_.shown();
-        navigate(*ctx.scenes, Nav::ChangeUserDelete,
-                 {{"selectedUser", shown.name},
-                  {"selectedUserImage", carPicturePath(shown.image)},
-                  {"parent_scene", this}});
+        navigate(
+            *ctx.scenes, Nav::ChangeUserDelete,
+            {{"selectedUser", shown.name}, {"selectedUserImage", carPicturePath(shown.image)}});
     }
 
     void onNewuser() {
         nav();
-        Params params{{"parent_scene", this}};
+        Params params;
         if (openedFor_) {
             params["previousChangeUser"] = *openedFor_;
         }
@@ -89,7 +89,6 @@ class ChangeUser : public PlayerOverlay {
     }
 
     PlayerList players_;
-    Screen* opener_ = nullptr;
     std::optional<std::string> openedFor_, kept_;
     std::shared_ptr<Text> name_;
     CarPicture car_;

@@ -19,8 +19,8 @@ class DeleteUser : public PlayerOverlay {
         ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
         loadLayout();
         player_ = paramString(params, "selectedUser").value_or("");
-        newPicture(ctx, view(), name(), layout, "background_delete_user");
-        text("user_name_txt", player_, {"Futura-Medium", 30, BLACK, Align::Center});
+        place().picture("background_delete_user");
+        place().text("user_name_txt", player_, {"Futura-Medium", 30, BLACK, Align::Center});
         const TextStyle label{"Futura-Medium", 15.5f, WHITE};
         labelledButton("green_button_default", "keep_txt", "Keep", label, [this] { onKeepUser(); });
         labelledButton("red_button_default", "delete_txt", "Delete", label, [this] { onDelete(); });
@@ -30,15 +30,14 @@ class DeleteUser : public PlayerOverlay {
         if (const auto path = paramString(params, "selectedUserImage")) {
             car_.show(ctx, view(), layout, *path);
         }
-        text("change_user_txt", "Are you sure you want to delete this user?",
-             {"Futura-CondensedExtraBold", 20, {194, 12, 26, 255}});
+        place().text("change_user_txt", "Are you sure you want to delete this user?",
+                     {"Futura-CondensedExtraBold", 20, {194, 12, 26, 255}});
     }
 
   private:
     void onKeepUser() {
         nav();
-        navigate(*ctx.scenes, Nav::DeleteUserKeep,
-                 {{"userNotDelete", player_}, {"parent_scene", this}});
+        navigate(*ctx.scenes, Nav::DeleteUserKeep, {{"userNotDelete", player_}});
     }
 
     void onDelete() {
@@ -46,7 +45,7 @@ class DeleteUser : public PlayerOverlay {
         const bool playersRemain = tgp::onDelete(ctx.db, ctx.folders, player_);
         ctx.analytics.logEvent("Delete user");
         if (playersRemain) {
-            navigate(*ctx.scenes, Nav::DeleteUserDelete, {{"parent_scene", this}});
+            navigate(*ctx.scenes, Nav::DeleteUserDelete);
         } else {
             navigate(*ctx.scenes, Nav::DeleteUserDeleteLast);
         }

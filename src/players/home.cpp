@@ -7,6 +7,7 @@
 #include "progression/rules.hpp"
 #include "questions/levels.hpp"
 #include "shell/Context.hpp"
+#include "shell/LayoutScreen.hpp"
 #include "shell/Notice.hpp"
 #include "shell/Settings.hpp"
 #include "shell/sound.hpp"
@@ -21,15 +22,15 @@ constexpr const char* TUNE = "Background 1_03_mono";
 // A touch that wanders farther than this is a drag of the strip, not a press.
 constexpr float DRAG_THRESHOLD = 5;
 
-class Home : public Screen {
+class Home : public LayoutScreen {
   public:
-    explicit Home(Context& ctx) : Screen(ctx, "home") {}
+    explicit Home(Context& ctx) : LayoutScreen(ctx, "home", FOLDER) {}
 
     void create(const Params&) override {
         // Every screen that logs starts the client too; starting it again is harmless.
         ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
-        buildLayoutFromFile(ctx.folders, FOLDER, layout_);
-        newPicture(ctx, view(), FOLDER, layout_, "background_homescreen");
+        loadLayout();
+        place().picture("background_homescreen");
         createView();
     }
 
@@ -49,7 +50,7 @@ class Home : public Screen {
             remembered);
         rememberCurrentPlayer(ctx.db, ctx.folders, player_.name, remembered);
         nameText_->setText(player_.name);
-        car_.show(ctx, view(), layout_, player_.carPath);
+        car_.show(ctx, view(), layout, player_.carPath);
         buildStrip();
         updateGameTimer();
         showRecordsProblem();
@@ -68,7 +69,7 @@ class Home : public Screen {
 
     void overlayBegan(const std::string& overlayName) override { openOverlay_ = overlayName; }
 
-    void overlayEnded(const std::string&) override { openOverlay_ = SCENE_END; }
+    void overlayEnded(const std::string&, OverlayResult) override { openOverlay_ = SCENE_END; }
 
   private:
     bool noOverlay() const { return openOverlay_ == SCENE_END; }
@@ -76,40 +77,36 @@ class Home : public Screen {
     void nav() { ctx.sound.playSound(NAV_SOUND); }
 
     void createView() {
-        car_.show(ctx, view(), layout_, placeholderCurrentPlayer().carPath);
-        nameText_ = newText(ctx, view(), layout_, "user_name_txt",
-                            std::string(placeholderPlayer.userName), {"Futura-Medium", 16, BLACK});
-        newLabelledButton(ctx, view(), FOLDER, layout_, "change_user_button_default", "change_txt",
-                          "Change", {"Futura-Medium", 12, WHITE}, [this] { changePlayer(); });
+        car_.show(ctx, view(), layout, placeholderCurrentPlayer().carPath);
+        nameText_ = place().text("user_name_txt", std::string(placeholderPlayer.userName),
+                                 {"Futura-Medium", 16, BLACK});
+        labelledButton(place(), "change_user_button_default", "change_txt", "Change",
+                       {"Futura-Medium", 12, WHITE}, [this] { changePlayer(); });
         for (const char* key : {"timer", "race_me_outline", "choose_your_times_table_outline"}) {
-            newPicture(ctx, view(), FOLDER, layout_, key);
+            place().picture(key);
         }
-        newButton(ctx, view(), FOLDER, layout_, "help_button_default")->onRelease =
-            [this](ImageButton&) { help(); };
-        timerText_ = newText(ctx, view(), layout_, "10_00_countdown_txt", "00:00",
-                             {"DigitaldreamFatNarrow", 17, BLACK});
-        newPicture(ctx, view(), FOLDER, layout_, "orvane_logo_button_default")
-            ->setTapHandler([this] {
-                ctx.analytics.logEvent("About Orvane");
-                // The parents' corner behind it starts on this child.
-                navigate(*ctx.scenes, Nav::HomeLogo, {{"selectedUser", player_.name}});
-            });
-        newButton(ctx, view(), FOLDER, layout_, "sunmark_button_default")->onRelease =
-            [this](ImageButton&) {
-                if (noOverlay()) {
-                    navigate(*ctx.scenes, Nav::HomePromotion);
-                    ctx.analytics.logEvent("Marketing - Sunmark");
-                }
-            };
+        place().button("help_button_default")->onRelease = [this](ImageButton&) { help(); };
+        timerText_ =
+            place().text("10_00_countdown_txt", "00:00", {"DigitaldreamFatNarrow", 17, BLACK});
+        place().picture("orvane_logo_button_default")->setTapHandler([this] {
+            ctx.analytics.logEvent("About Orvane");
+            // The parents' corner behind it starts on this child.
+            navigate(*ctx.scenes, Nav::HomeLogo, {{"selectedUser", player_.name}});
+        });
+        place().button("sunmark_button_default")->onRelease = [this](ImageButton&) {
+            if (noOverlay()) {
+                navigate(*ctx.scenes, Nav::HomePromotion);
+                ctx.analytics.logEvent("Marketing - Sunmark");
+            }
+        };
     }
 
     void changePlayer() {
         nav();
         if (noPlayer()) {
-            navigate(*ctx.scenes, Nav::HomeAddPlayer, {{"parent_scene", this}});
+            navigate(*ctx.scenes, Nav::HomeAddPlayer);
         } else {
-            navigate(*ctx.scenes, Nav::HomeChangePlayer,
-                     {{"selectedUser", player_.name}, {"parent_scene", this}});
+            navigate(*ctx.scenes, Nav::HomeChangePlayer, {{"selectedUser", player_.name}});
         }
     }
 
@@ -138,7 +135,7 @@ class Home : public Screen {
     void buildStrip() {
         const float sx = ctx.conf.CONTENT_SCALE_X, sy = ctx.conf.CONTENT_SCALE_Y;
         // The strip's base entry is taken as it stands; only the additions are scaled.
-        const LayoutEntry& base = layoutEntry(layout_, "scroller");
+        const LayoutEntry& base = layoutEntry(layout, "scroller");
         strip_ = std::make_shared<ScrollArea>();
         strip_->name = "scroller";
         strip_->setRect(
@@ -146,12 +143,12 @@ class Home : public Screen {
         strip_->leftPadding = 0;
         view().insert(strip_);
 
-        const Rect size = toContent(ctx.conf, layoutEntry(layout_, "x1_button_default"));
+        const Rect size = toContent(ctx.conf, layoutEntry(layout, "x1_button_default"));
         const std::map<int, Medal> trophies = levelTrophies(ctx.db, player_.name);
         for (int level = 1; level <= levelCount; ++level) {
             const std::string key = "x" + levelSuffix(level);
-            auto button = newButton(ctx, *strip_, FOLDER, layout_, "x1_button_default",
-                                    key + "_button_default", key + "_button_over");
+            auto button = place(*strip_).button("x1_button_default", key + "_button_default",
+                                                key + "_button_over");
             button->name = key + "_button_default";
             button->id = level;
             button->setRect({level * 103 * sx - 68, 110 * sy, size.w, size.h});
@@ -217,7 +214,6 @@ class Home : public Screen {
         ctx.analytics.logEvent("Race selection " + levelAnalyticsLabel(level));
     }
 
-    LayoutTable layout_;
     CurrentPlayer player_ = placeholderCurrentPlayer();
     std::string openOverlay_ = SCENE_END;
     std::shared_ptr<Text> nameText_, timerText_;

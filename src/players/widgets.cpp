@@ -5,15 +5,13 @@
 
 namespace tgp {
 
-std::shared_ptr<ImageButton> newLabelledButton(Context& ctx, Group& parent,
-                                               const std::string& folder, const LayoutTable& layout,
-                                               const std::string& key, const std::string& labelKey,
-                                               const std::string& label, const TextStyle& style,
-                                               std::function<void()> action) {
-    auto button = newButton(ctx, parent, folder, layout, key);
+std::shared_ptr<ImageButton> labelledButton(const Placer& place, const std::string& key,
+                                            const std::string& labelKey, const std::string& label,
+                                            const TextStyle& style, std::function<void()> action) {
+    auto button = place.button(key);
     button->onRelease = [action = std::move(action)](ImageButton&) { action(); };
     if (!labelKey.empty()) {
-        newText(ctx, parent, layout, labelKey, label, style);
+        place.text(labelKey, label, style);
     }
     return button;
 }
@@ -37,13 +35,9 @@ const std::string& CarPicture::path() const {
     return picture_ ? picture_->path() : none;
 }
 
-void PlayerOverlay::loadLayout() {
-    buildLayoutFromFile(ctx.folders, name(), layout);
-}
-
 std::shared_ptr<ImageButton> PlayerOverlay::button(const std::string& key,
                                                    std::function<void()> action) {
-    return newLabelledButton(ctx, view(), name(), layout, key, "", "", {}, std::move(action));
+    return tgp::labelledButton(place(), key, "", "", {}, std::move(action));
 }
 
 std::shared_ptr<ImageButton> PlayerOverlay::labelledButton(const std::string& key,
@@ -51,24 +45,11 @@ std::shared_ptr<ImageButton> PlayerOverlay::labelledButton(const std::string& ke
                                                            const std::string& label,
                                                            const TextStyle& style,
                                                            std::function<void()> action) {
-    return newLabelledButton(ctx, view(), name(), layout, key, labelKey, label, style,
-                             std::move(action));
-}
-
-std::shared_ptr<Text> PlayerOverlay::text(const std::string& key, const std::string& text,
-                                          const TextStyle& style) {
-    return newText(ctx, view(), layout, key, text, style);
+    return tgp::labelledButton(place(), key, labelKey, label, style, std::move(action));
 }
 
 void PlayerOverlay::nav() {
     ctx.sound.playSound(NAV_SOUND);
-}
-
-Screen* PlayerOverlay::opener(const Params& params) const {
-    if (Screen* parent = paramScreen(params, "parent_scene")) {
-        return parent;
-    }
-    return ctx.scenes ? ctx.scenes->currentScene() : nullptr;
 }
 
 } // namespace tgp

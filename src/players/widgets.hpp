@@ -2,8 +2,7 @@
 // Pieces the home screen and the player overlays share: a button with its label laid
 // over it, the player's car picture, and the frame of an overlay built from its folder.
 
-#include "shell/Scene.hpp"
-#include "shell/factory.hpp"
+#include "shell/LayoutScreen.hpp"
 
 #include <functional>
 #include <memory>
@@ -17,11 +16,9 @@ inline constexpr const char* CAR_KEY = "user_blue_medium_car_home";
 
 // The button at `key` acting on release, with a plain text at `labelKey` over it. The
 // label takes no touches, so a touch on it reaches the button.
-std::shared_ptr<ImageButton> newLabelledButton(Context& ctx, Group& parent,
-                                               const std::string& folder, const LayoutTable& layout,
-                                               const std::string& key, const std::string& labelKey,
-                                               const std::string& label, const TextStyle& style,
-                                               std::function<void()> action);
+std::shared_ptr<ImageButton> labelledButton(const Placer& place, const std::string& key,
+                                            const std::string& labelKey, const std::string& label,
+                                            const TextStyle& style, std::function<void()> action);
 
 // A car picture in the layout's car rectangle, replaced in place when the car changes.
 class CarPicture {
@@ -35,22 +32,14 @@ class CarPicture {
 };
 
 // An overlay of this folder: its layout comes from the folder named as the overlay.
-class PlayerOverlay : public Screen {
+class PlayerOverlay : public LayoutScreen {
   protected:
-    using Screen::Screen;
-    // Reads the layout; call first in create.
-    void loadLayout();
+    using LayoutScreen::LayoutScreen;
     std::shared_ptr<ImageButton> button(const std::string& key, std::function<void()> action);
     std::shared_ptr<ImageButton> labelledButton(const std::string& key, const std::string& labelKey,
                                                 const std::string& label, const TextStyle& style,
                                                 std::function<void()> action);
-    std::shared_ptr<Text> text(const std::string& key, const std::string& text,
-                               const TextStyle& style);
     void nav();
-    // The screen that reports reach: the parent_scene handed over, else the scene beneath.
-    Screen* opener(const Params& params) const;
-
-    LayoutTable layout;
 };
 
 } // namespace tgp

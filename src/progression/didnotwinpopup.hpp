@@ -7,14 +7,14 @@ namespace tgp {
 
 class DidNotWinPopup : public PopupOverlay {
   public:
-    explicit DidNotWinPopup(Context& ctx);
+    DidNotWinPopup(Context& ctx, const LostRace& race);
 
   private:
-    void build(const Params& params) override;
+    void build() override;
     // The level's hint picture above everything on the screen, until it is touched.
     void hints();
 
-    int lossLevel_ = 1;
+    const int lossLevel_;
 };
 
 } // namespace tgp

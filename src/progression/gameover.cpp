@@ -11,24 +11,24 @@ constexpr Color RED{200, 34, 47, 255};
 
 } // namespace
 
-Gameover::Gameover(Context& ctx) : PopupOverlay(ctx, "gameover", "popup") {}
+Gameover::Gameover(Context& ctx, const WonRace& race)
+    : PopupOverlay(ctx, "gameover", "popup"), round_(race.round) {}
 
-void Gameover::build(const Params& params) {
+void Gameover::build() {
     ctx.sound.playSound("ChallengeComplete_15_mono");
-    const std::int64_t round = paramInt(params, "round").value_or(1);
-    picture("bronze_pop_up_frame");
+    place().picture("bronze_pop_up_frame");
     button("close_button_default", [this] {
         logEvent("Congrats-close");
-        finish("closedButton", Nav::GameOverClose);
+        finish(OverlayResult::closedButton, Nav::GameOverClose);
     });
     button("round1_pop_up_car_button_default", [this] {
         logEvent("Congrats-play");
-        finish("playNext", Nav::GameOverPlayNext);
+        finish(OverlayResult::playNext, Nav::GameOverPlayNext);
     });
-    text("congratulations_txt", "Congratulations!", "Futura-CondensedExtraBold", 24, RED);
-    text("play_game_txt", "Play Game", "Futura-Medium", 24);
-    text("through_to_round_2_txt", "You're through to round " + std::to_string(round + 1),
-         "Futura-Medium", 24);
+    place().text("congratulations_txt", "Congratulations!", {"Futura-CondensedExtraBold", 24, RED});
+    place().text("play_game_txt", "Play Game", {"Futura-Medium", 24});
+    place().text("through_to_round_2_txt", "You're through to round " + std::to_string(round_ + 1),
+                 {"Futura-Medium", 24});
     logEvent("Congrats-pop_up");
 }
 

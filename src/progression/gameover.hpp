@@ -7,10 +7,12 @@ namespace tgp {
 
 class Gameover : public PopupOverlay {
   public:
-    explicit Gameover(Context& ctx);
+    Gameover(Context& ctx, const WonRace& race);
 
   private:
-    void build(const Params& params) override;
+    void build() override;
+
+    const int round_;
 };
 
 } // namespace tgp

@@ -2,16 +2,16 @@
 
 namespace tgp {
 
-NewRecordPopup::NewRecordPopup(Context& ctx)
-    : FinalOverlay(ctx, "newrecordpopup", "newrecordpopup") {}
+NewRecordPopup::NewRecordPopup(Context& ctx, const WonRace& race)
+    : FinalOverlay(ctx, "newrecordpopup", race) {}
 
-void NewRecordPopup::build(const Params& params) {
-    picture("bronze_pop_up_frame");
-    picture("chequered_flag");
-    picture("splash");
-    text("new_record_txt", "You've set a new record!", "Futura-Medium", 28);
-    picture("wow_txt", "wow_txt_outline");
-    buildButtons(params, "New_Record-", "New game");
+void NewRecordPopup::build() {
+    place().picture("bronze_pop_up_frame");
+    place().picture("chequered_flag");
+    place().picture("splash");
+    place().text("new_record_txt", "You've set a new record!", {"Futura-Medium", 28});
+    place().picture("wow_txt", "wow_txt_outline");
+    buildButtons("New_Record-", "New game");
     logEvent("New_Record-pop_up");
 }
 

@@ -7,10 +7,10 @@ namespace tgp {
 
 class NewRecordPopup : public FinalOverlay {
   public:
-    explicit NewRecordPopup(Context& ctx);
+    NewRecordPopup(Context& ctx, const WonRace& race);
 
   private:
-    void build(const Params& params) override;
+    void build() override;
 };
 
 } // namespace tgp

@@ -9,35 +9,19 @@
 namespace tgp {
 
 PopupOverlay::PopupOverlay(Context& ctx, std::string name, std::string folder)
-    : Screen(ctx, std::move(name)), folder(std::move(folder)) {}
+    : LayoutScreen(ctx, std::move(name), std::move(folder)) {}
 
-void PopupOverlay::create(const Params& params) {
+void PopupOverlay::create(const Params&) {
     // Each screen that logs events initialises the client when it is loaded; again is harmless.
     ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
-    parentScene = paramScreen(params, "parent_scene");
-    buildLayoutFromFile(ctx.folders, folder, layout);
-    build(params);
-}
-
-std::shared_ptr<Picture> PopupOverlay::picture(const std::string& key, const std::string& image) {
-    return newPicture(ctx, view(), folder, layout, key, image);
-}
-
-std::shared_ptr<Picture> PopupOverlay::suffixedPicture(const std::string& key,
-                                                       const std::string& image) {
-    return newSuffixedPicture(ctx, view(), folder, layout, key, image);
-}
-
-std::shared_ptr<Text> PopupOverlay::text(const std::string& key, const std::string& shown,
-                                         const std::string& font, float size, Color color,
-                                         Align align) {
-    return newText(ctx, view(), layout, key, shown, TextStyle{font, size, color, align});
+    loadLayout();
+    build();
 }
 
 std::shared_ptr<ImageButton> PopupOverlay::button(const std::string& key, std::function<void()> act,
                                                   const ButtonPictures& pictures) {
-    auto shown = newButton(ctx, view(), pictures.folder.empty() ? folder : pictures.folder, layout,
-                           key, pictures.normal, pictures.over);
+    const Placer from(ctx, view(), pictures.folder.empty() ? folder : pictures.folder, layout);
+    auto shown = from.button(key, pictures.normal, pictures.over);
     shown->onRelease = [this, act = std::move(act)](ImageButton&) {
         ctx.sound.playSound("Navbuttons_mono");
         act();
@@ -45,11 +29,9 @@ std::shared_ptr<ImageButton> PopupOverlay::button(const std::string& key, std::f
     return shown;
 }
 
-void PopupOverlay::finish(const std::string& value, Nav then) {
-    // The race scene reads the value when the overlay has ended, so it is written first.
-    if (parentScene != nullptr) {
-        parentScene->popOverButtonId = value;
-    }
+void PopupOverlay::finish(OverlayResult result, Nav then) {
+    // The race scene is handed the answer when the overlay has ended, so it is set first.
+    setResult(result);
     navigate(*ctx.scenes, then);
 }
 
@@ -57,34 +39,36 @@ void PopupOverlay::logEvent(const std::string& event) {
     ctx.analytics.logEvent(event);
 }
 
-bool FinalOverlay::afterMissing(const Params& params) {
-    return paramString(params, "orderType") == "Missing";
+FinalOverlay::FinalOverlay(Context& ctx, const std::string& name, const WonRace& race)
+    : PopupOverlay(ctx, name, name), race(race) {}
+
+bool FinalOverlay::afterMissing() const {
+    return race.type == RaceType::Missing;
 }
 
-void FinalOverlay::buildButtons(const Params& params, const std::string& eventPrefix,
-                                const std::string& nextLabel) {
+void FinalOverlay::buildButtons(const std::string& eventPrefix, const std::string& nextLabel) {
     const std::string pictures = "trophypopup";
     button("close_button_default",
            [this, eventPrefix] {
                logEvent(eventPrefix + "close");
-               finish("closedButton", Nav::ResultClose);
+               finish(OverlayResult::closedButton, Nav::ResultClose);
            },
            {pictures});
     button("play_pop_red_outline_small_button_default",
            [this, eventPrefix] {
                logEvent(eventPrefix + "play_again");
-               finish("playAgain", Nav::ResultPlayAgain);
+               finish(OverlayResult::playAgain, Nav::ResultPlayAgain);
            },
            {pictures, "play_again_button_default"});
-    const Nav next = afterMissing(params) ? Nav::ResultPlayNextHome : Nav::ResultPlayNext;
+    const Nav next = afterMissing() ? Nav::ResultPlayNextHome : Nav::ResultPlayNext;
     button("next_pop_red_outline_small_button_default",
            [this, eventPrefix, next] {
                logEvent(eventPrefix + "play_next");
-               finish("playNext", next);
+               finish(OverlayResult::playNext, next);
            },
            {pictures, "next_game_button_default"});
-    text("play_again_txt", "Play again", "Futura-Medium", 26);
-    text("next_game_txt", nextLabel, "Futura-Medium", 26);
+    place().text("play_again_txt", "Play again", {"Futura-Medium", 26});
+    place().text("next_game_txt", nextLabel, {"Futura-Medium", 26});
 }
 
 } // namespace tgp

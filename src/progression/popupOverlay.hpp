@@ -1,13 +1,10 @@
 #pragma once
-// What the pop-ups over the race share: a layout folder of their own, texts and pictures
-// placed from it, and buttons that play the navigation sound, report to the race scene
-// through its popOverButtonId and then close or go home.
+// What the pop-ups over the race share: a layout folder of their own, and buttons that
+// play the navigation sound, set the pop-up's answer and then close it or go home.
 
+#include "navigation/overlays.hpp"
 #include "navigation/table.hpp"
-#include "shell/Display.hpp"
-#include "shell/Layout.hpp"
-#include "shell/Scene.hpp"
-#include "shell/factory.hpp"
+#include "shell/LayoutScreen.hpp"
 
 #include <functional>
 #include <memory>
@@ -22,33 +19,22 @@ struct ButtonPictures {
     std::string over = {};   // normal with "_over" for "_default" when empty
 };
 
-class PopupOverlay : public Screen {
+class PopupOverlay : public LayoutScreen {
   public:
     void create(const Params& params) final;
 
   protected:
     PopupOverlay(Context& ctx, std::string name, std::string folder);
-    // Builds the overlay's elements; the layout and the opener are known by then.
-    virtual void build(const Params& params) = 0;
-
-    std::shared_ptr<Picture> picture(const std::string& key, const std::string& image = "");
-    // A picture that carries the image variant suffix in its name, as buttons do.
-    std::shared_ptr<Picture> suffixedPicture(const std::string& key, const std::string& image = "");
-    std::shared_ptr<Text> text(const std::string& key, const std::string& shown,
-                               const std::string& font, float size, Color color = BLACK,
-                               Align align = Align::Left);
+    // Builds the overlay's elements; the layout is read by then.
+    virtual void build() = 0;
 
     // A button at `key` whose release plays "Navbuttons_mono" before it acts.
     std::shared_ptr<ImageButton> button(const std::string& key, std::function<void()> act,
                                         const ButtonPictures& pictures = {});
 
-    // Writes `value` on the opener, then follows the row `then` (closes or goes home).
-    void finish(const std::string& value, Nav then);
+    // Sets the answer, then follows the row `then` (closes or goes home).
+    void finish(OverlayResult result, Nav then);
     void logEvent(const std::string& event);
-
-    Screen* parentScene = nullptr;
-    LayoutTable layout;
-    const std::string folder;
 };
 
 // The two overlays after a won final, trophypopup and newrecordpopup: a close button, and
@@ -56,11 +42,12 @@ class PopupOverlay : public Screen {
 // a Missing final is on the home screen, as no race type follows it.
 class FinalOverlay : public PopupOverlay {
   protected:
-    using PopupOverlay::PopupOverlay;
+    FinalOverlay(Context& ctx, const std::string& name, const WonRace& race);
     // Events are eventPrefix followed by "close", "play_again" and "play_next".
-    void buildButtons(const Params& params, const std::string& eventPrefix,
-                      const std::string& nextLabel);
-    static bool afterMissing(const Params& params);
+    void buildButtons(const std::string& eventPrefix, const std::string& nextLabel);
+    bool afterMissing() const;
+
+    const WonRace race;
 };
 
 } // namespace tgp

@@ -6,6 +6,7 @@
 #include "questions/levels.hpp"
 #include "questions/timeformat.hpp"
 #include "shell/Context.hpp"
+#include "shell/LayoutScreen.hpp"
 #include "shell/Scene.hpp"
 #include "shell/Settings.hpp"
 #include "shell/factory.hpp"
@@ -41,32 +42,31 @@ constexpr std::array<RaceTypeKeys, 3> raceTypeKeys{{
      "play_gold_txt", "best_time_gold_locked", "Missing"},
 }};
 
-class RaceSelection : public Screen {
+class RaceSelection : public LayoutScreen {
   public:
-    explicit RaceSelection(Context& ctx) : Screen(ctx, "raceSelection") {}
+    explicit RaceSelection(Context& ctx) : LayoutScreen(ctx, "raceSelection", FOLDER) {}
 
     void create(const Params&) override {
         // Every screen that logs starts the client too; starting it again is harmless.
         ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
-        buildLayoutFromFile(ctx.folders, FOLDER, layout_);
-        newPicture(ctx, view(), FOLDER, layout_, "background_game_selection");
-        newButton(ctx, view(), FOLDER, layout_, "back_button_default", "back_button_default",
-                  "back_button_button_over")
+        loadLayout();
+        place().picture("background_game_selection");
+        place()
+            .button("back_button_default", "back_button_default", "back_button_button_over")
             ->onRelease = [this](ImageButton&) { back(); };
-        newText(ctx, view(), layout_, "back_button_txt", "BACK", {"Futura-Medium", 6, WHITE});
-        newButton(ctx, view(), FOLDER, layout_, "help_button_default")->onRelease =
-            [this](ImageButton&) { help(); };
+        place().text("back_button_txt", "BACK", {"Futura-Medium", 6, WHITE});
+        place().button("help_button_default")->onRelease = [this](ImageButton&) { help(); };
         for (const char* key :
              {"orvane_logo_button_default", "sunmark_outline", "timer", "10_clock"}) {
-            newPicture(ctx, view(), FOLDER, layout_, key);
+            place().picture(key);
         }
         for (int round = 1; round <= roundsPerRaceType; ++round) {
             const std::string key = "round_" + std::to_string(round) + "_txt";
-            const Rect box = toContent(ctx.conf, layoutEntry(layout_, key));
-            newText(ctx, view(), layout_, key, "Round " + std::to_string(round),
-                    {"Futura-Medium", 10, BLACK, Align::Center, box.w, box.h});
+            const Rect box = toContent(ctx.conf, layoutEntry(layout, key));
+            place().text(key, "Round " + std::to_string(round),
+                         {"Futura-Medium", 10, BLACK, Align::Center, box.w, box.h});
         }
-        newText(ctx, view(), layout_, "best_time_txt", "best time", {"Futura-Medium", 10, BLACK});
+        place().text("best_time_txt", "best time", {"Futura-Medium", 10, BLACK});
         raceTypeButton(view(), raceTypeKeys[0]);
         view().insert(rebuilt_);
     }
@@ -84,15 +84,14 @@ class RaceSelection : public Screen {
         rebuilt_->clear();
         const std::string topBar = "top_bar_x" + levelSuffix(level_);
         // The level's title bar is the race screen's picture.
-        newPicture(ctx, *rebuilt_, "gameplay", layout_, topBar);
+        Placer(ctx, *rebuilt_, "gameplay", layout).picture(topBar);
         for (const RaceTypeKeys& keys : raceTypeKeys) {
             if (keys.type != RaceType::InOrder) {
                 raceTypeButton(*rebuilt_, keys);
             }
         }
         for (const RaceTypeKeys& keys : raceTypeKeys) {
-            newText(ctx, *rebuilt_, layout_, keys.playText, "PLAY",
-                    {"Futura-CondensedExtraBold", 17, WHITE});
+            place(*rebuilt_).text(keys.playText, "PLAY", {"Futura-CondensedExtraBold", 17, WHITE});
         }
         updateUserGameTime();
         createGameStatus();
@@ -111,28 +110,28 @@ class RaceSelection : public Screen {
             for (int round = 1; round <= roundsPerRaceType; ++round) {
                 const std::string key = std::string("cars_") + letter + std::to_string(round);
                 const bool open = roundOpen(ctx.db, player_, level_, keys.type, round);
-                newPicture(ctx, *rebuilt_, FOLDER, layout_, open ? key : key + "_locked");
+                place(*rebuilt_).picture(open ? key : key + "_locked");
             }
         }
         for (const RaceTypeKeys& keys : raceTypeKeys) {
             const bool held = trophyHeld(ctx.db, player_, level_, keys.type);
             const auto best = held ? bestRoundTime(ctx.db, player_, level_, keys.type)
                                    : std::optional<std::int64_t>{};
-            newText(ctx, *rebuilt_, layout_, keys.bestTime, stringToTimeFormat(best.value_or(0)),
-                    {"DigitaldreamFatNarrow", 16, held ? BLACK : FADED});
+            place(*rebuilt_).text(keys.bestTime, stringToTimeFormat(best.value_or(0)),
+                                  {"DigitaldreamFatNarrow", 16, held ? BLACK : FADED});
         }
     }
 
     void updateUserGameTime() {
-        newText(ctx, *rebuilt_, layout_, "10_00_countdown_txt", racingTimeShown(ctx.db, player_),
-                {"DigitaldreamFatNarrow", 17, BLACK});
+        place(*rebuilt_).text("10_00_countdown_txt", racingTimeShown(ctx.db, player_),
+                              {"DigitaldreamFatNarrow", 17, BLACK});
     }
 
     void raceTypeButton(Group& parent, const RaceTypeKeys& keys) {
         const bool open = raceTypeOpen(ctx.db, player_, level_, keys.type);
-        auto button = open ? newButton(ctx, parent, FOLDER, layout_, keys.openButton)
-                           : newButton(ctx, parent, FOLDER, layout_, keys.lockedButton,
-                                       keys.lockedButton, keys.lockedButton);
+        auto button =
+            open ? place(parent).button(keys.openButton)
+                 : place(parent).button(keys.lockedButton, keys.lockedButton, keys.lockedButton);
         button->onRelease = [this, &keys](ImageButton&) { race(keys); };
     }
 
@@ -160,7 +159,6 @@ class RaceSelection : public Screen {
         navigate(*ctx.scenes, Nav::RaceSelectionHelp, {{"custom", player_}});
     }
 
-    LayoutTable layout_;
     std::string player_;
     int level_ = 1;
     // Everything that shows the player's progress, built again on every entry.

@@ -6,20 +6,19 @@
 
 namespace tgp {
 
-TrophyPopup::TrophyPopup(Context& ctx) : FinalOverlay(ctx, "trophypopup", "trophypopup") {}
+TrophyPopup::TrophyPopup(Context& ctx, const WonRace& race)
+    : FinalOverlay(ctx, "trophypopup", race) {}
 
-void TrophyPopup::build(const Params& params) {
+void TrophyPopup::build() {
     ctx.sound.playSound("ChallengeComplete_15_mono");
-    const RaceType type =
-        parseRaceType(paramString(params, "orderType").value_or("")).value_or(RaceType::InOrder);
-    const std::string medal(medalName(raceTypeInfo(type).medal));
+    const std::string medal(medalName(raceTypeInfo(race.type).medal));
     // The frame, the trophy and the splash carry the suffix in their names.
-    suffixedPicture("bronze_pop_up_frame", medal + "_pop_up_frame");
-    suffixedPicture("well_done_" + medal);
-    text("youve_won_" + medal + "_txt", "You've won " + medal + "!", "Futura-Medium", 28);
-    suffixedPicture("splash");
-    picture("well_done_txt", "well_done_txt_outline");
-    buildButtons(params, "Trophy-", afterMissing(params) ? "New Game" : "Next game");
+    place().suffixedPicture("bronze_pop_up_frame", medal + "_pop_up_frame");
+    place().suffixedPicture("well_done_" + medal);
+    place().text("youve_won_" + medal + "_txt", "You've won " + medal + "!", {"Futura-Medium", 28});
+    place().suffixedPicture("splash");
+    place().picture("well_done_txt", "well_done_txt_outline");
+    buildButtons("Trophy-", afterMissing() ? "New Game" : "Next game");
     logEvent("Trophy-pop_up");
 }
 

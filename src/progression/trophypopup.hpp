@@ -7,10 +7,10 @@ namespace tgp {
 
 class TrophyPopup : public FinalOverlay {
   public:
-    explicit TrophyPopup(Context& ctx);
+    TrophyPopup(Context& ctx, const WonRace& race);
 
   private:
-    void build(const Params& params) override;
+    void build() override;
 };
 
 } // namespace tgp

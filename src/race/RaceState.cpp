@@ -350,7 +350,7 @@ void RaceState::gameCompleted() {
     const RaceOutcome outcome = raceOutcome(db_, currentUser_, currentLevel_, currentOrder_);
     OverlayRequest result = overlayOf(resultNav(outcome));
     result.round = roundNum_;
-    result.orderType = roundId_;
+    result.orderType = currentOrder_;
     result.bestRoundTime = roundTime;
     view_.showOverlay(result);
 }
@@ -372,12 +372,13 @@ void RaceState::raceLost(LossReason reason) {
     view_.showOverlay(loss);
 }
 
-void RaceState::onOverlayEnded(const std::string& popOverButtonId) {
+void RaceState::onOverlayEnded(OverlayResult result) {
+    using enum OverlayResult;
     const bool raceOver = phase_ == RacePhase::Won || phase_ == RacePhase::Lost;
-    if (popOverButtonId == "playAgain" && raceOver) {
+    if (result == playAgain && raceOver) {
         reloadScene();
         createAlert();
-    } else if (popOverButtonId == "playNext" && phase_ == RacePhase::Won) {
+    } else if (result == playNext && phase_ == RacePhase::Won) {
         // Only a win moves on; after round 3 that means the next race type.
         if (roundNum_ == roundsPerRaceType) {
             const std::optional<RaceType> next = nextRaceType(currentOrder_);
@@ -389,16 +390,15 @@ void RaceState::onOverlayEnded(const std::string& popOverButtonId) {
         }
         reloadScene();
         createAlert();
-    } else if (popOverButtonId == "closedButton" && raceOver) {
+    } else if (result == closedButton && raceOver) {
         view_.setAnswerButtonsEnabled(false);
         phase_ = RacePhase::Closed;
-    } else if (popOverButtonId == "helpscreenpopup") {
+    } else if (result == helpscreenpopup) {
         onHelpClosed();
-    } else if (popOverButtonId == "closedBtnTenMinEndPopUp" &&
-               phase_ == RacePhase::AllowanceNotice) {
+    } else if (result == closedBtnTenMinEndPopUp && phase_ == RacePhase::AllowanceNotice) {
         startClock();
     }
-    // "tenminpopuphomebutton": that overlay resets the racing time and goes home itself.
+    // tenminpopuphomebutton: that overlay resets the racing time and goes home itself.
 }
 
 void RaceState::onSceneExit() {

@@ -3,6 +3,7 @@
 // allowance check, answers, clock ticks, help, back, and the end of each overlay. It
 // draws nothing; it talks to its screen through RaceView and to time through Timers.
 
+#include "navigation/overlays.hpp"
 #include "questions/answers.hpp"
 #include "questions/questionSets.hpp"
 #include "race/RaceView.hpp"
@@ -53,8 +54,8 @@ class RaceState {
     void gameCompleted();
     void raceLost(LossReason reason);
     void letsRace();
-    // An overlay over the race scene ended with this popOverButtonId.
-    void onOverlayEnded(const std::string& popOverButtonId);
+    // An overlay over the race scene ended with this answer.
+    void onOverlayEnded(OverlayResult result);
     // The scene is left: the next entry starts from a clean screen.
     void onSceneExit();
 

@@ -25,13 +25,13 @@ struct IntroPanel {
     std::int64_t timeOut = 0; // the time to beat, in seconds
 };
 
-// An overlay shown modally over the race scene; the screen adds parent_scene. Only the
-// parameters an overlay takes are set.
+// An overlay shown modally over the race scene. Only the parameters an overlay takes are
+// set.
 struct OverlayRequest {
     std::string name;
     int fadeMs = 0;
     std::optional<int> round = std::nullopt;
-    std::optional<std::string> orderType = std::nullopt;
+    std::optional<RaceType> orderType = std::nullopt;
     std::optional<std::int64_t> bestRoundTime = std::nullopt;
     std::optional<int> lossLevel = std::nullopt;
     std::optional<std::string> tenminUser = std::nullopt;
@@ -62,9 +62,7 @@ class RaceView {
     virtual void showStartPanel() = 0;
     virtual void removeStartPanel() = 0;
 
-    // Whatever the overlay writes into the scene's popOverButtonId comes back to
-    // RaceState::onOverlayEnded when it ends; the screen should clear the field after
-    // handing it on, so a stale value is never acted on twice.
+    // The overlay's answer comes back to RaceState::onOverlayEnded when it ends.
     virtual void showOverlay(const OverlayRequest& overlay) = 0;
     virtual void showRaceHelp(const std::string& user, int level, RaceType type, int fadeMs) = 0;
     virtual void goToRaceSelection(int fadeMs) = 0;

@@ -16,7 +16,7 @@ namespace tgp {
 
 namespace {
 
-const std::string folder = "gameplay";
+constexpr const char* FOLDER = "gameplay";
 const std::string introFolder = "raceintopopup";
 const std::string startFolder = "startpopup";
 
@@ -58,51 +58,52 @@ std::string raceTypeNameKey(RaceType type) {
 } // namespace
 
 Gameplay::Gameplay(Context& ctx)
-    : Screen(ctx, "gameplay"), race_(ctx.db, ctx.timers, ctx.clock, *this, colours_) {}
+    : LayoutScreen(ctx, "gameplay", FOLDER), race_(ctx.db, ctx.timers, ctx.clock, *this, colours_) {
+}
 
 void Gameplay::readParams(const Params& params) {
     // An entry without params races on with the player, level and race type it had.
-    if (const auto user = paramString(params, "selectedUser")) {
-        user_ = *user;
+    std::string user = race_.currentUser();
+    int level = race_.currentLevel();
+    RaceType order = race_.currentOrder();
+    if (const auto given = paramString(params, "selectedUser")) {
+        user = *given;
     }
-    if (const auto level = paramInt(params, "selectedLevel");
-        level && *level >= 1 && *level <= levelCount) {
-        level_ = static_cast<int>(*level);
+    if (const auto given = paramInt(params, "selectedLevel");
+        given && *given >= 1 && *given <= levelCount) {
+        level = static_cast<int>(*given);
     }
-    if (const auto order = paramString(params, "currentOrder")) {
-        if (const auto type = parseRaceType(*order)) {
-            order_ = *type;
-        }
+    if (const auto given = paramString(params, "currentOrder")) {
+        order = parseRaceType(*given).value_or(order);
     }
+    race_.setRace(std::move(user), level, order);
 }
 
 void Gameplay::create(const Params& params) {
     // The sound button logs its taps here; each screen that logs starts the client.
     ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
     readParams(params);
-    buildLayoutFromFile(ctx.folders, folder, layout_);
+    loadLayout();
     Group& v = view();
-    newPicture(ctx, v, folder, layout_, "background_10minute_home");
+    place().picture("background_10minute_home");
     entryLayer_ = v.add(std::make_shared<Group>());
     buildTopBar();
 
     // The colour pictures are rebuilt for every question beneath what they frame.
     colourLayer_ = v.add(std::make_shared<Group>());
     buildColours(colours_.current(ctx.clock));
-    newText(ctx, v, layout_, "question_number_question_txt", "Question", style(futura, 14));
-    questionNumber_ =
-        newText(ctx, v, layout_, "question_number_number_txt", "89", style(futura, 14));
+    place().text("question_number_question_txt", "Question", style(futura, 14));
+    questionNumber_ = place().text("question_number_number_txt", "89", style(futura, 14));
     questionLayer_ = v.add(std::make_shared<Group>());
-    questionText_ =
-        newText(ctx, *questionLayer_, layout_, "question_txt", "89 x 89 =", style(helvetica, 21));
+    questionText_ = place(*questionLayer_).text("question_txt", "89 x 89 =", style(helvetica, 21));
     for (int b = 1; b <= answerButtons; ++b) {
         // The answer buttons' picture is chosen by the loader: it takes no suffix in its name.
-        const std::string path = imagepath(folder, "white_circle");
+        const std::string path = imagepath(FOLDER, "white_circle");
         const ImagePtr picture = ctx.images.picture(path);
         auto button = std::make_shared<ImageButton>(picture, path, nullptr, path);
         button->name = answerKey(b);
         button->id = b;
-        button->setRect(toContent(ctx.conf, layoutEntry(layout_, answerKey(b))));
+        button->setRect(toContent(ctx.conf, layoutEntry(layout, answerKey(b))));
         button->setLabel(ctx.renderer, "", answerLabel);
         button->onRelease = [this](ImageButton& pressed) { race_.onAnswerRelease(pressed.id); };
         answers_[static_cast<std::size_t>(b - 1)] = questionLayer_->add(std::move(button));
@@ -114,28 +115,27 @@ void Gameplay::create(const Params& params) {
 }
 
 void Gameplay::buildTopBar() {
-    Group& g = *entryLayer_;
-    newPicture(ctx, g, folder, layout_, "top_bar_x" + levelSuffix(level_));
-    newPicture(ctx, g, folder, layout_, "10_clock");
-    newPicture(ctx, g, folder, layout_, "timer");
-    clockText_ = newText(ctx, g, layout_, "10_00_countdown_txt", stringToTimeFormat(0),
-                         style("DigitaldreamFatNarrow", 17));
+    const Placer bar = place(*entryLayer_);
+    bar.picture("top_bar_x" + levelSuffix(race_.currentLevel()));
+    bar.picture("10_clock");
+    bar.picture("timer");
+    clockText_ =
+        bar.text("10_00_countdown_txt", stringToTimeFormat(0), style("DigitaldreamFatNarrow", 17));
 }
 
 void Gameplay::buildEntryElements() {
     entryLayer_->clear();
-    Group& g = *entryLayer_;
-    auto back =
-        newButton(ctx, g, folder, layout_, "back_button_default", "", "back_button_button_over");
+    const Placer entry = place(*entryLayer_);
+    auto back = entry.button("back_button_default", "", "back_button_button_over");
     back->onRelease = [this](ImageButton&) { race_.onBack(); };
     // Drawn over the button it names, so it is built after it.
-    newText(ctx, g, layout_, "back_button_txt", "BACK", style(futura, 6, WHITE));
+    entry.text("back_button_txt", "BACK", style(futura, 6, WHITE));
     // The badge, the clock pictures and the clock display are replaced with the others.
     buildTopBar();
-    auto help = newButton(ctx, g, folder, layout_, "help_button_default");
+    auto help = entry.button("help_button_default");
     help->onRelease = [this](ImageButton&) { race_.onHelpOpen(); };
-    newPicture(ctx, g, folder, layout_, "orvane_logo_button_default");
-    newPicture(ctx, g, folder, layout_, "sunmark_txt", "sunmark_outline");
+    entry.picture("orvane_logo_button_default");
+    entry.picture("sunmark_txt", "sunmark_outline");
 }
 
 void Gameplay::willEnter(const Params&) {
@@ -145,7 +145,6 @@ void Gameplay::willEnter(const Params&) {
 void Gameplay::enter(const Params& params) {
     readParams(params);
     buildEntryElements();
-    race_.setRace(user_, level_, order_);
     race_.reloadScene();
     race_.createAlert();
 }
@@ -154,16 +153,9 @@ void Gameplay::exit() {
     race_.onSceneExit();
 }
 
-void Gameplay::overlayEnded(const std::string& /*overlayName*/) {
-    // Every overlay over the race reports through the one field; the race knows which
-    // values apply in which phase.
-    race_.onOverlayEnded(popOverButtonId);
-}
-
-void Gameplay::forgetReport() {
-    // An overlay that another replaces before it reports (help, when the answer given
-    // just before it wins the race) must not pass on the report of the one before it.
-    popOverButtonId.clear();
+void Gameplay::overlayEnded(const std::string& /*overlayName*/, OverlayResult result) {
+    // The race knows which answers apply in which phase.
+    race_.onOverlayEnded(result);
 }
 
 void Gameplay::suspend() {
@@ -176,8 +168,8 @@ void Gameplay::resume() {
 
 void Gameplay::buildColours(const std::string& colour) {
     colourLayer_->clear();
-    newPicture(ctx, *colourLayer_, folder, layout_, "question_circle_" + colour);
-    newPicture(ctx, *colourLayer_, folder, layout_, "answer_boxes_" + colour);
+    place(*colourLayer_).picture("question_circle_" + colour);
+    place(*colourLayer_).picture("answer_boxes_" + colour);
 }
 
 void Gameplay::showQuestion(const QuestionShown& question) {
@@ -185,7 +177,7 @@ void Gameplay::showQuestion(const QuestionShown& question) {
     questionNumber_->setText(std::to_string(question.number));
     questionText_->removeSelf();
     questionText_ =
-        newText(ctx, *questionLayer_, layout_, "question_txt", question.text, style(helvetica, 21));
+        place(*questionLayer_).text("question_txt", question.text, style(helvetica, 21));
     for (std::size_t i = 0; i < answers_.size(); ++i) {
         answers_[i]->setLabel(ctx.renderer, question.labels[i], answerLabel);
         answers_[i]->setVisible(true);
@@ -255,27 +247,26 @@ void Gameplay::removePanel() {
 
 void Gameplay::showIntroPanel(const IntroPanel& panel) {
     showPanelLayer();
-    LayoutTable intro;
-    buildLayoutFromFile(ctx.folders, introFolder, intro);
-    Group& g = *panelLayer_;
+    LayoutTable introLayout;
+    buildLayoutFromFile(ctx.folders, introFolder, introLayout);
+    const Placer intro(ctx, *panelLayer_, introFolder, introLayout);
     const std::string medal = medalOf(panel.type);
     // The frame, the medal and the level picture carry the suffix in their names.
-    newSuffixedPicture(ctx, g, introFolder, intro, "bronzeline", medal + "_pop_up_frame");
-    newSuffixedPicture(ctx, g, introFolder, intro, medal + "_intro");
-    newPicture(ctx, g, introFolder, intro, clockCarName(panel.round) + "_intro");
-    auto go = newButton(ctx, g, introFolder, intro, "go_button_default");
+    intro.suffixedPicture("bronzeline", medal + "_pop_up_frame");
+    intro.suffixedPicture(medal + "_intro");
+    intro.picture(clockCarName(panel.round) + "_intro");
+    auto go = intro.button("go_button_default");
     go->onRelease = [this](ImageButton&) { race_.onGoRelease(); };
-    newText(ctx, g, intro, "go_txt", "GO", style(futura, 26, WHITE));
-    newText(ctx, g, intro, "time_to_beat_txt", "Time to beat", style(futura, 26));
-    newText(ctx, g, intro, "time_txt", stringToTimeFormatOnPopUp(panel.timeOut),
-            style(futura, 28, ORANGE));
-    newText(ctx, g, intro, raceTypeNameKey(panel.type),
-            std::string(raceTypeInfo(panel.type).shownName), style(futuraBold, 26));
-    newSuffixedPicture(ctx, g, introFolder, intro, "X1", levelPictureKey(panel.level));
+    intro.text("go_txt", "GO", style(futura, 26, WHITE));
+    intro.text("time_to_beat_txt", "Time to beat", style(futura, 26));
+    intro.text("time_txt", stringToTimeFormatOnPopUp(panel.timeOut), style(futura, 28, ORANGE));
+    intro.text(raceTypeNameKey(panel.type), std::string(raceTypeInfo(panel.type).shownName),
+               style(futuraBold, 26));
+    intro.suffixedPicture("X1", levelPictureKey(panel.level));
     const std::string round = std::to_string(panel.round);
-    newText(ctx, g, intro, "round_" + round + "_txt", "Round " + round, style(futuraBold, 26));
-    newText(ctx, g, intro, "x" + levelSuffix(panel.level) + "_txt", levelLabel(panel.level),
-            style(futuraBold, 26));
+    intro.text("round_" + round + "_txt", "Round " + round, style(futuraBold, 26));
+    intro.text("x" + levelSuffix(panel.level) + "_txt", levelLabel(panel.level),
+               style(futuraBold, 26));
     ctx.trace.line("race intro");
 }
 
@@ -285,16 +276,15 @@ void Gameplay::removeIntroPanel() {
 
 void Gameplay::showStartPanel() {
     showPanelLayer();
-    LayoutTable start;
-    buildLayoutFromFile(ctx.folders, startFolder, start);
-    Group& g = *panelLayer_;
-    newPicture(ctx, g, startFolder, start, "silverline");
-    auto car = newButton(ctx, g, startFolder, start, "round2_pop_up_car_button_default");
+    LayoutTable startLayout;
+    buildLayoutFromFile(ctx.folders, startFolder, startLayout);
+    const Placer start(ctx, *panelLayer_, startFolder, startLayout);
+    start.picture("silverline");
+    auto car = start.button("round2_pop_up_car_button_default");
     car->onRelease = [this](ImageButton&) { race_.onPlayGameRelease(); };
-    newText(ctx, g, start, "play_game_txt", "Play game", style(futura, 26));
-    newText(ctx, g, start, "10mins_start-txt", "Your 10 minutes of racing starts ...",
-            style(futuraBold, 26));
-    newText(ctx, g, start, "10mins_start-2-txt", "NOW!", style(futuraBold, 26));
+    start.text("play_game_txt", "Play game", style(futura, 26));
+    start.text("10mins_start-txt", "Your 10 minutes of racing starts ...", style(futuraBold, 26));
+    start.text("10mins_start-2-txt", "NOW!", style(futuraBold, 26));
     ctx.trace.line("start panel");
 }
 
@@ -303,33 +293,23 @@ void Gameplay::removeStartPanel() {
 }
 
 void Gameplay::showOverlay(const OverlayRequest& overlay) {
-    forgetReport();
-    Params params{{"parent_scene", static_cast<Screen*>(this)}};
-    if (overlay.round) {
-        params["round"] = std::int64_t{*overlay.round};
-    }
-    if (overlay.orderType) {
-        params["orderType"] = *overlay.orderType;
-    }
-    if (overlay.bestRoundTime) {
-        params["bestRoundTime"] = *overlay.bestRoundTime;
-    }
+    OverlayArgs args;
     if (overlay.lossLevel) {
-        params["lossLevel"] = std::int64_t{*overlay.lossLevel};
-    }
-    if (overlay.tenminUser) {
-        params["tenminUser"] = *overlay.tenminUser;
+        args = LostRace{*overlay.lossLevel};
+    } else if (overlay.tenminUser) {
+        args = AllowanceOver{*overlay.tenminUser};
+    } else if (overlay.round && overlay.orderType) {
+        args = WonRace{*overlay.round, *overlay.orderType};
     }
     const NavRow& row = navRowBetween(name(), overlay.name);
-    ctx.scenes->showOverlay(overlay.name, row.effect, overlay.fadeMs, row.modal, std::move(params));
+    ctx.scenes->showOverlay(overlay.name, row.effect, overlay.fadeMs, row.modal, {},
+                            std::move(args));
 }
 
 void Gameplay::showRaceHelp(const std::string& user, int level, RaceType type, int fadeMs) {
-    forgetReport();
     const NavRow& help = navRow(Nav::GameplayHelp);
     ctx.scenes->showOverlay(std::string(help.to), help.effect, fadeMs, help.modal,
-                            {{"parent_scene", static_cast<Screen*>(this)},
-                             {"helpcurrentUser", user},
+                            {{"helpcurrentUser", user},
                              {"helpcurrentLevel", std::int64_t{level}},
                              {"helpcurrentOrder", raceTypeId(type)}});
 }

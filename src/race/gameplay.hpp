@@ -7,14 +7,14 @@
 #include "race/RaceView.hpp"
 #include "race/lib_progressbar.hpp"
 #include "shell/Layout.hpp"
-#include "shell/Scene.hpp"
+#include "shell/LayoutScreen.hpp"
 
 #include <array>
 #include <memory>
 
 namespace tgp {
 
-class Gameplay : public Screen, private RaceView {
+class Gameplay : public LayoutScreen, private RaceView {
   public:
     explicit Gameplay(Context& ctx);
 
@@ -22,7 +22,7 @@ class Gameplay : public Screen, private RaceView {
     void willEnter(const Params& params) override;
     void enter(const Params& params) override;
     void exit() override;
-    void overlayEnded(const std::string& overlayName) override;
+    void overlayEnded(const std::string& overlayName, OverlayResult result) override;
     void suspend() override;
     void resume() override;
 
@@ -57,18 +57,12 @@ class Gameplay : public Screen, private RaceView {
     void buildColours(const std::string& colour);
     void showPanelLayer();
     void removePanel();
-    void forgetReport();
     void addMark(int button, const std::string& path, float dx, float dy, float w, float h);
 
     // Which colour each question takes carries on from race to race for the whole run, and
     // so does this scene.
     ColourCursor colours_;
     RaceState race_;
-    std::string user_;
-    int level_ = 1;
-    RaceType order_ = RaceType::InOrder;
-
-    LayoutTable layout_;
     std::shared_ptr<Group> entryLayer_, colourLayer_, questionLayer_, marksLayer_, soundLayer_,
         panelLayer_;
     std::shared_ptr<Text> clockText_, questionNumber_, questionText_;

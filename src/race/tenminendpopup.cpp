@@ -5,24 +5,23 @@
 
 namespace tgp {
 
-TenMinEndPopup::TenMinEndPopup(Context& ctx)
-    : PopupOverlay(ctx, "tenminendpopup", "tenminendpopup") {}
+TenMinEndPopup::TenMinEndPopup(Context& ctx, const AllowanceOver& allowance)
+    : PopupOverlay(ctx, "tenminendpopup", "tenminendpopup"), user_(allowance.user) {}
 
-void TenMinEndPopup::build(const Params& params) {
-    const std::string user = paramString(params, "tenminUser").value_or("");
-    picture("silverline");
+void TenMinEndPopup::build() {
+    place().picture("silverline");
     button("play_again_button_default",
-           [this] { finish("closedBtnTenMinEndPopUp", Nav::TenMinEndContinue); });
-    button("next_game_button_default", [this, user] {
+           [this] { finish(OverlayResult::closedBtnTenMinEndPopUp, Nav::TenMinEndContinue); });
+    button("next_game_button_default", [this] {
         // The race never started, so no seconds of it are owed: the allowance just ends.
-        ctx.db.resetGameTimer(user);
-        finish("tenminpopuphomebutton", Nav::TenMinEndHome);
+        ctx.db.resetGameTimer(user_);
+        finish(OverlayResult::tenminpopuphomebutton, Nav::TenMinEndHome);
     });
     const std::string bold = "Futura-CondensedExtraBold";
-    text("10_min_end_txt", "You've completed 10 minutes of racing.", bold, 24);
-    text("10_min_end_carry_on_txt", "Want to keep racing?", bold, 24);
-    text("home_txt", "Home", "Futura-Medium", 24);
-    text("continue_txt", "Continue", "Futura-Medium", 24);
+    place().text("10_min_end_txt", "You've completed 10 minutes of racing.", {bold, 24});
+    place().text("10_min_end_carry_on_txt", "Want to keep racing?", {bold, 24});
+    place().text("home_txt", "Home", {"Futura-Medium", 24});
+    place().text("continue_txt", "Continue", {"Futura-Medium", 24});
     logEvent("Ten minutes end");
 }
 

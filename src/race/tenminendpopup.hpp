@@ -8,10 +8,12 @@ namespace tgp {
 
 class TenMinEndPopup : public PopupOverlay {
   public:
-    explicit TenMinEndPopup(Context& ctx);
+    TenMinEndPopup(Context& ctx, const AllowanceOver& allowance);
 
   private:
-    void build(const Params& params) override;
+    void build() override;
+
+    const std::string user_;
 };
 
 } // namespace tgp

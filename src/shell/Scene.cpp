@@ -36,17 +36,6 @@ std::optional<std::int64_t> paramInt(const Params& params, const std::string& ke
     return std::nullopt;
 }
 
-Screen* paramScreen(const Params& params, const std::string& key) {
-    const auto it = params.find(key);
-    if (it == params.end()) {
-        return nullptr;
-    }
-    if (auto* const* s = std::get_if<Screen*>(&it->second)) {
-        return *s;
-    }
-    return nullptr;
-}
-
 Screen::Screen(Context& ctx, std::string name)
     : ctx(ctx), name_(std::move(name)), view_(std::make_shared<Group>()),
       native_(std::make_shared<Group>()) {}
@@ -70,6 +59,7 @@ struct Request {
     bool modal = false;
     Params params;
     bool back = false; // the way back from a scene that could not be built
+    OverlayArgs args = {};
 };
 
 // A running change of screen: step(t) moves the picture for t in [0, 1], done() runs
@@ -105,7 +95,8 @@ struct SceneManager::Impl {
     std::shared_ptr<Group> nativeLayer = std::make_shared<Group>();
     std::shared_ptr<RectShape> curtain = std::make_shared<RectShape>(Color{0, 0, 0, 255});
 
-    std::map<std::string, ScreenFactory> sceneFactories, overlayFactories;
+    std::map<std::string, ScreenFactory> sceneFactories;
+    std::map<std::string, OverlayFactory> overlayFactories;
     std::map<std::string, KeyTargets> keys;
     std::map<std::string, std::unique_ptr<Screen>> scenes;
     std::string currentName;
@@ -165,17 +156,6 @@ struct SceneManager::Impl {
         }
     }
 
-    // An overlay that opens another and passes itself on is gone by the time the new one
-    // reports back; the report then goes to the current scene, which is every opener's
-    // own opener.
-    void redirectReports(Params& params) const {
-        for (auto& [key, value] : params) {
-            if (auto* s = std::get_if<Screen*>(&value); s && overlay && *s == overlay.get()) {
-                value = current;
-            }
-        }
-    }
-
     void closeOverlay() {
         if (!overlay) {
             return;
@@ -187,9 +167,13 @@ struct SceneManager::Impl {
         detach(*gone);
         ++departures;
         phase(*gone, "overlay", "destroy", [&] { gone->destroy(); });
+        // An overlay closed by the next one, or by a change of scene, answers all the same,
+        // and always to the current scene.
+        const OverlayResult result = gone->result();
         gone.reset();
         if (current) {
-            phase(*current, "scene", "overlay-ended " + name, [&] { current->overlayEnded(name); });
+            phase(*current, "scene", "overlay-ended " + name,
+                  [&] { current->overlayEnded(name, result); });
         }
     }
 
@@ -287,7 +271,6 @@ struct SceneManager::Impl {
     }
 
     void gotoScene(Request& r) {
-        redirectReports(r.params);
         stage->cancelTouches();
         if (current && currentName == r.name) {
             reenter(r);
@@ -337,14 +320,13 @@ struct SceneManager::Impl {
     }
 
     void showOverlay(Request& r) {
-        redirectReports(r.params);
         closeOverlay();
         const auto factory = overlayFactories.find(r.name);
         if (factory == overlayFactories.end()) {
             warn("no overlay " + r.name);
             return;
         }
-        overlay = factory->second(ctx);
+        overlay = factory->second(ctx, r.args);
         overlayName = r.name;
         modal = r.modal;
         Screen* o = overlay.get();
@@ -427,6 +409,11 @@ void SceneManager::registerScene(const std::string& name, ScreenFactory factory)
 }
 
 void SceneManager::registerOverlay(const std::string& name, ScreenFactory factory) {
+    impl_->overlayFactories[name] =
+        [factory = std::move(factory)](Context& ctx, const OverlayArgs&) { return factory(ctx); };
+}
+
+void SceneManager::registerOverlay(const std::string& name, OverlayFactory factory) {
     impl_->overlayFactories[name] = std::move(factory);
 }
 
@@ -445,10 +432,11 @@ void SceneManager::gotoScene(const std::string& name, Effect effect, int ms, Par
 }
 
 void SceneManager::showOverlay(const std::string& name, Effect effect, int ms, bool modal,
-                               Params params) {
+                               Params params, OverlayArgs args) {
     impl_->ctx.trace.line("show " + name + " " + effectName(effect) + " " + std::to_string(ms) +
                           (modal ? " modal" : ""));
-    impl_->queue.push_back({Request::Op::Show, name, effect, ms, modal, std::move(params)});
+    impl_->queue.push_back(
+        {Request::Op::Show, name, effect, ms, modal, std::move(params), false, std::move(args)});
 }
 
 void SceneManager::hideOverlay() {

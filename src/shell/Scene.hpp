@@ -1,10 +1,11 @@
 #pragma once
-// Scenes and overlays. A Screen is built by its factory, answers its phases, and
-// carries the two report fields that overlays write on their opener.
+// Scenes and overlays. A Screen is built by its factory and answers its phases; an
+// overlay ends with an answer that the scene beneath it is handed.
 
 #include "shell/Display.hpp"
 #include "shell/Effect.hpp"
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -19,13 +20,20 @@ namespace tgp {
 struct Context;
 class Screen;
 
-// A parameter value: a text, a whole number or a screen (parent_scene).
-using ParamValue = std::variant<std::string, std::int64_t, Screen*>;
+// A parameter value: a text or a whole number.
+using ParamValue = std::variant<std::string, std::int64_t>;
 using Params = std::map<std::string, ParamValue>;
 
 std::optional<std::string> paramString(const Params& params, const std::string& key);
 std::optional<std::int64_t> paramInt(const Params& params, const std::string& key);
-Screen* paramScreen(const Params& params, const std::string& key);
+
+// The answer an overlay ends with. The game names the values; the shell only carries them,
+// and the zero value is no answer.
+enum class OverlayResult : std::uint8_t;
+
+// What an overlay is shown with, of a type that it and its opener share; empty when the
+// opener gives nothing.
+using OverlayArgs = std::any;
 
 class Screen {
   public:
@@ -42,7 +50,8 @@ class Screen {
     virtual void exit() {}
     virtual void destroy() {}
     virtual void overlayBegan(const std::string& /*overlayName*/) {}
-    virtual void overlayEnded(const std::string& /*overlayName*/) {}
+    // The overlay that ended answered `result`, which it set before it closed.
+    virtual void overlayEnded(const std::string& /*overlayName*/, OverlayResult /*result*/) {}
     // The current scene when the game goes out of sight or is closing (a game sent to the
     // background may never come back), and when it is on show again.
     virtual void suspend() {}
@@ -55,8 +64,12 @@ class Screen {
     const std::shared_ptr<Group>& viewPtr() const { return view_; }
     const std::shared_ptr<Group>& nativePtr() const { return native_; }
 
-    // Written by overlays on their opener; kept until written again.
-    std::string popOverButtonId;
+    // An overlay's answer, handed to the scene beneath when it ends, whatever closes it;
+    // the last one set counts.
+    OverlayResult result() const { return result_; }
+    void setResult(OverlayResult result) { result_ = result; }
+
+    // Written by the change-player overlay on the scene beneath it; kept until written again.
     std::string changePopUpId;
 
   protected:
@@ -66,9 +79,11 @@ class Screen {
     std::string name_;
     std::shared_ptr<Group> view_;
     std::shared_ptr<Group> native_;
+    OverlayResult result_{};
 };
 
 using ScreenFactory = std::function<std::unique_ptr<Screen>(Context&)>;
+using OverlayFactory = std::function<std::unique_ptr<Screen>(Context&, const OverlayArgs&)>;
 
 // What the keyboard taps on a screen, by the names of its objects (layout keys). Each key
 // press is a tap on the first of its objects on show.
@@ -91,12 +106,13 @@ class SceneManager {
 
     void registerScene(const std::string& name, ScreenFactory factory);
     void registerOverlay(const std::string& name, ScreenFactory factory);
+    void registerOverlay(const std::string& name, OverlayFactory factory);
     void setKeys(const std::string& name, KeyTargets keys);
     const KeyTargets* keys(const std::string& name) const; // nullptr: the screen has none
 
     void gotoScene(const std::string& name, Effect effect, int ms, Params params = {});
-    void showOverlay(const std::string& name, Effect effect, int ms, bool modal,
-                     Params params = {});
+    void showOverlay(const std::string& name, Effect effect, int ms, bool modal, Params params = {},
+                     OverlayArgs args = {});
     void hideOverlay();
     void removeScene(const std::string& name);
     std::string currentSceneName() const;

@@ -3,6 +3,7 @@
 
 #include "game/Game.hpp"
 #include "help/htmlview.hpp"
+#include "navigation/overlays.hpp"
 #include "race/gameplay.hpp"
 #include "records/database.hpp"
 #include "shell/Context.hpp"
@@ -23,6 +24,16 @@ using ::testing::Not;
 
 constexpr const char* anna = "Anna";
 constexpr Color RING{255, 214, 0, 255};
+
+// Keeps the answers of the overlays shown over it.
+class AnswerLog : public Screen {
+  public:
+    explicit AnswerLog(Context& ctx) : Screen(ctx, "answers") {}
+    void overlayEnded(const std::string&, OverlayResult result) override {
+        answers.push_back(result);
+    }
+    std::vector<OverlayResult> answers;
+};
 
 class KeysTest : public ::testing::Test {
   protected:
@@ -72,7 +83,11 @@ class KeysTest : public ::testing::Test {
         return std::count(game.sounds().begin(), game.sounds().end(), "audio/" + sound + ".wav");
     }
 
-    TestGame game{{.screens = registerScreens}};
+    TestGame game{{.screens = [](SceneManager& scenes) {
+        registerScreens(scenes);
+        scenes.registerScene("answers",
+                             [](Context& ctx) { return std::make_unique<AnswerLog>(ctx); });
+    }}};
 };
 
 TEST_F(KeysTest, ArrowsMoveARingAlongTheStripAndReturnOpensTheTableInFocus) {
@@ -220,7 +235,7 @@ TEST_F(KeysTest, DigitsAnswerTheRaceOnlyOnceGoIsPressed) {
 struct ResultCase {
     const char* overlay;
     bool enter; // Return, else Escape
-    const char* reported;
+    OverlayResult reported;
 };
 
 class ResultKeys : public KeysTest, public ::testing::WithParamInterface<ResultCase> {};
@@ -228,14 +243,18 @@ class ResultKeys : public KeysTest, public ::testing::WithParamInterface<ResultC
 TEST_P(ResultKeys, PressTheOverlaysButton) {
     const ResultCase& c = GetParam();
     addPlayer();
-    enterRace();
-    gameplay().popOverButtonId.clear();
-    game.scenes().showOverlay(c.overlay, Effect::Fade, 200, true,
-                              {{"parent_scene", static_cast<Screen*>(&gameplay())},
-                               {"round", std::int64_t{1}},
-                               {"orderType", std::string("InOrder")},
-                               {"lossLevel", std::int64_t{7}},
-                               {"tenminUser", std::string(anna)}});
+    game.scenes().gotoScene("answers", Effect::None, 0);
+    ASSERT_TRUE(game.settle());
+    const std::string overlay = c.overlay;
+    OverlayArgs args;
+    if (overlay == "didnotwinpopup") {
+        args = LostRace{7};
+    } else if (overlay == "tenminendpopup") {
+        args = AllowanceOver{anna};
+    } else if (overlay != "racehelp") {
+        args = WonRace{.round = 1, .type = RaceType::InOrder};
+    }
+    game.scenes().showOverlay(c.overlay, Effect::Fade, 200, true, {}, std::move(args));
     ASSERT_TRUE(game.settle());
     ASSERT_EQ(game.overlay(), c.overlay);
     if (c.enter) {
@@ -243,22 +262,23 @@ TEST_P(ResultKeys, PressTheOverlaysButton) {
     } else {
         game.pressKey(Key::Back);
     }
-    EXPECT_EQ(gameplay().popOverButtonId, c.reported);
+    auto& log = dynamic_cast<AnswerLog&>(*game.scenes().currentScene());
+    EXPECT_EQ(log.answers, std::vector{c.reported});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, ResultKeys,
-    ::testing::Values(ResultCase{"didnotwinpopup", true, "playAgain"},
-                      ResultCase{"didnotwinpopup", false, "closedButton"},
-                      ResultCase{"gameover", true, "playNext"},
-                      ResultCase{"gameover", false, "closedButton"},
-                      ResultCase{"trophypopup", true, "playNext"},
-                      ResultCase{"trophypopup", false, "closedButton"},
-                      ResultCase{"newrecordpopup", true, "playNext"},
-                      ResultCase{"newrecordpopup", false, "closedButton"},
-                      ResultCase{"tenminendpopup", true, "closedBtnTenMinEndPopUp"},
-                      ResultCase{"tenminendpopup", false, "closedBtnTenMinEndPopUp"},
-                      ResultCase{"racehelp", false, "helpscreenpopup"}),
+    ::testing::Values(ResultCase{"didnotwinpopup", true, OverlayResult::playAgain},
+                      ResultCase{"didnotwinpopup", false, OverlayResult::closedButton},
+                      ResultCase{"gameover", true, OverlayResult::playNext},
+                      ResultCase{"gameover", false, OverlayResult::closedButton},
+                      ResultCase{"trophypopup", true, OverlayResult::playNext},
+                      ResultCase{"trophypopup", false, OverlayResult::closedButton},
+                      ResultCase{"newrecordpopup", true, OverlayResult::playNext},
+                      ResultCase{"newrecordpopup", false, OverlayResult::closedButton},
+                      ResultCase{"tenminendpopup", true, OverlayResult::closedBtnTenMinEndPopUp},
+                      ResultCase{"tenminendpopup", false, OverlayResult::closedBtnTenMinEndPopUp},
+                      ResultCase{"racehelp", false, OverlayResult::helpscreenpopup}),
     [](const auto& info) {
         return std::string(info.param.overlay) + (info.param.enter ? "Return" : "Escape");
     });

@@ -2,6 +2,7 @@
 #include "help/orvanesunmark.hpp"
 #include "help/rateThisApp.hpp"
 #include "help/screens.hpp"
+#include "navigation/overlays.hpp"
 #include "platform/KeyValueBox.hpp"
 #include "shell/Context.hpp"
 #include "shell/Images.hpp"
@@ -36,8 +37,12 @@ class CountingScene : public Screen {
         });
     }
     void enter(const Params& params) override { lastParams = params; }
+    void overlayEnded(const std::string&, OverlayResult result) override {
+        answers.push_back(result);
+    }
     int touches = 0;
     Params lastParams;
+    std::vector<OverlayResult> answers;
 };
 
 void registerWithStandIns(SceneManager& scenes) {
@@ -120,7 +125,8 @@ TEST_F(HelpOverlayTest, CloseTakesThePageDownBeforeTheFadeHome) {
     game.settle();
     EXPECT_EQ(game.scene(), "home");
     EXPECT_EQ(game.overlay(), "");
-    EXPECT_EQ(game.scenes().currentScene()->popOverButtonId, "");
+    EXPECT_EQ(static_cast<CountingScene*>(game.scenes().currentScene())->answers,
+              std::vector{OverlayResult::none});
 }
 
 // ---- the three help pictures
@@ -163,17 +169,11 @@ TEST(HelpPictures, RaceHelpHandsItsAnswerToTheRace) {
     auto* race = static_cast<CountingScene*>(game.scenes().currentScene());
     game.scenes().showOverlay("racehelp", Effect::Fade, 400, false);
     game.settle();
-    game.tap(100, 100);
-    game.settle();
-    EXPECT_EQ(game.overlay(), "racehelp") << "without its parent_scene it stays";
-
-    game.scenes().showOverlay("racehelp", Effect::Fade, 400, false, {{"parent_scene", race}});
-    game.settle();
     game.press(240, 150);
     game.move(250, 150);
     game.release(250, 150);
     game.settle();
-    EXPECT_EQ(race->popOverButtonId, "helpscreenpopup");
+    EXPECT_EQ(race->answers, std::vector{OverlayResult::helpscreenpopup});
     EXPECT_EQ(game.overlay(), "");
     EXPECT_EQ(race->touches, 0) << "not even the rest of the touch";
 }

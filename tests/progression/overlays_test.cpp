@@ -1,6 +1,7 @@
 // The result overlays and the ten-minute notice over a scene that records what they report.
 
 #include "game/Game.hpp"
+#include "navigation/overlays.hpp"
 #include "shell/Context.hpp"
 #include "shell/conf.hpp"
 #include "support/TestGame.hpp"
@@ -14,14 +15,14 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsSupersetOf;
 
-// Stands in for the race scene: keeps popOverButtonId as each overlay ends.
+// Stands in for the race scene: keeps the answer of each overlay as it ends.
 class Opener : public Screen {
   public:
     explicit Opener(Context& ctx) : Screen(ctx, "opener") {}
-    void overlayEnded(const std::string& name) override {
-        ended.push_back(name + " " + popOverButtonId);
+    void overlayEnded(const std::string& name, OverlayResult result) override {
+        ended.emplace_back(name, result);
     }
-    std::vector<std::string> ended;
+    std::vector<std::pair<std::string, OverlayResult>> ended;
 };
 
 class OverlaysTest : public ::testing::Test {
@@ -31,9 +32,8 @@ class OverlaysTest : public ::testing::Test {
         game.settle();
     }
     Opener& opener() { return dynamic_cast<Opener&>(*game.scenes().keptScene("opener")); }
-    void show(const std::string& name, Params params) {
-        params["parent_scene"] = static_cast<Screen*>(&opener());
-        game.scenes().showOverlay(name, Effect::Fade, 200, true, std::move(params));
+    void show(const std::string& name, OverlayArgs args) {
+        game.scenes().showOverlay(name, Effect::Fade, 200, true, {}, std::move(args));
         ASSERT_TRUE(game.settle());
         ASSERT_EQ(game.overlay(), name);
     }
@@ -51,34 +51,34 @@ class OverlaysTest : public ::testing::Test {
 TEST_F(OverlaysTest, EachShowsItsTextsAndSounds) {
     struct Case {
         std::string name;
-        Params params;
+        OverlayArgs args;
         std::vector<std::string> texts;
         bool fanfare;
         std::string event;
     };
     const std::vector<Case> cases = {
         {"gameover",
-         {{"round", std::int64_t{2}}},
+         WonRace{.round = 2},
          {"Congratulations!", "Play Game", "You're through to round 3"},
          true,
          "Congrats-pop_up"},
         {"didnotwinpopup",
-         {{"lossLevel", std::int64_t{3}}},
+         LostRace{3},
          {"Unlucky!", "You didn't win this time", "Hint", "Try again"},
          false,
          "Unlucky- pop_up"},
         {"newrecordpopup",
-         {{"orderType", std::string("Missing")}},
+         WonRace{.type = RaceType::Missing},
          {"You've set a new record!", "Play again", "New game"},
          false,
          "New_Record-pop_up"},
         {"trophypopup",
-         {{"orderType", std::string("Random")}},
+         WonRace{.type = RaceType::Random},
          {"You've won silver!", "Play again", "Next game"},
          true,
          "Trophy-pop_up"},
         {"tenminendpopup",
-         {{"tenminUser", std::string("Anna")}},
+         AllowanceOver{"Anna"},
          {"You've completed 10 minutes of racing.", "Want to keep racing?", "Home", "Continue"},
          false,
          "Ten minutes end"},
@@ -87,7 +87,7 @@ TEST_F(OverlaysTest, EachShowsItsTextsAndSounds) {
         SCOPED_TRACE(c.name);
         game.platform().effectsPlayed.clear();
         game.analytics().events.clear();
-        show(c.name, c.params);
+        show(c.name, c.args);
         EXPECT_THAT(game.texts(), IsSupersetOf(c.texts));
         EXPECT_EQ(game.sounds().size(), c.fanfare ? 1u : 0u);
         EXPECT_THAT(game.events(), ElementsAre(c.event));
@@ -99,17 +99,18 @@ TEST_F(OverlaysTest, EachShowsItsTextsAndSounds) {
 TEST_F(OverlaysTest, EachButtonReportsBeforeItCloses) {
     struct Case {
         std::string overlay;
-        Params params;
+        OverlayArgs args;
         std::string folder, key;
-        std::string reported;
+        OverlayResult reported;
         std::vector<std::string> events; // after the pop-up's own
         std::string sceneAfter;
     };
-    const Params round1{{"round", std::int64_t{1}}};
-    const Params loss{{"lossLevel", std::int64_t{5}}};
-    const Params inOrder{{"orderType", std::string("InOrder")}};
-    const Params missing{{"orderType", std::string("Missing")}};
-    const Params anna{{"tenminUser", std::string("Anna")}};
+    using enum OverlayResult;
+    const WonRace round1{.round = 1};
+    const LostRace loss{5};
+    const WonRace inOrder{.type = RaceType::InOrder};
+    const WonRace missing{.type = RaceType::Missing};
+    const AllowanceOver anna{"Anna"};
     const std::string playNextKey = "next_pop_red_outline_small_button_default";
     const std::string playAgainKey = "play_pop_red_outline_small_button_default";
     const std::vector<Case> cases = {
@@ -117,98 +118,98 @@ TEST_F(OverlaysTest, EachButtonReportsBeforeItCloses) {
          round1,
          "popup",
          "close_button_default",
-         "closedButton",
+         closedButton,
          {"Congrats-close"},
          "opener"},
         {"gameover",
          round1,
          "popup",
          "round1_pop_up_car_button_default",
-         "playNext",
+         playNext,
          {"Congrats-play"},
          "opener"},
         {"didnotwinpopup",
          loss,
          "didnotwinpopup",
          "close_button_default",
-         "closedButton",
+         closedButton,
          {},
          "opener"},
         {"didnotwinpopup",
          loss,
          "didnotwinpopup",
          "play_again_button_default",
-         "playAgain",
+         playAgain,
          {"Unlucky- try_again"},
          "opener"},
         {"newrecordpopup",
          inOrder,
          "newrecordpopup",
          "close_button_default",
-         "closedButton",
+         closedButton,
          {"New_Record-close"},
          "opener"},
         {"newrecordpopup",
          inOrder,
          "newrecordpopup",
          playAgainKey,
-         "playAgain",
+         playAgain,
          {"New_Record-play_again"},
          "opener"},
         {"newrecordpopup",
          inOrder,
          "newrecordpopup",
          playNextKey,
-         "playNext",
+         playNext,
          {"New_Record-play_next"},
          "opener"},
         {"newrecordpopup",
          missing,
          "newrecordpopup",
          playNextKey,
-         "playNext",
+         playNext,
          {"New_Record-play_next"},
          "home"},
         {"trophypopup",
          inOrder,
          "trophypopup",
          "close_button_default",
-         "closedButton",
+         closedButton,
          {"Trophy-close"},
          "opener"},
         {"trophypopup",
          inOrder,
          "trophypopup",
          playAgainKey,
-         "playAgain",
+         playAgain,
          {"Trophy-play_again"},
          "opener"},
         {"trophypopup",
          inOrder,
          "trophypopup",
          playNextKey,
-         "playNext",
+         playNext,
          {"Trophy-play_next"},
          "opener"},
         {"trophypopup",
          missing,
          "trophypopup",
          playNextKey,
-         "playNext",
+         playNext,
          {"Trophy-play_next"},
          "home"},
         {"tenminendpopup",
          anna,
          "tenminendpopup",
          "play_again_button_default",
-         "closedBtnTenMinEndPopUp",
+         closedBtnTenMinEndPopUp,
          {},
          "opener"},
         {"tenminendpopup",
          anna,
          "tenminendpopup",
          "next_game_button_default",
-         "tenminpopuphomebutton",
+         tenminpopuphomebutton,
          {},
          "home"},
     };
@@ -219,11 +220,11 @@ TEST_F(OverlaysTest, EachButtonReportsBeforeItCloses) {
             game.settle();
         }
         opener().ended.clear();
-        show(c.overlay, c.params);
+        show(c.overlay, c.args);
         game.platform().effectsPlayed.clear();
         game.analytics().events.clear();
         tap(c.folder, c.key);
-        EXPECT_THAT(opener().ended, ElementsAre(c.overlay + " " + c.reported));
+        EXPECT_THAT(opener().ended, ElementsAre(std::pair{c.overlay, c.reported}));
         EXPECT_THAT(game.sounds(), ElementsAre("audio/Navbuttons_mono.wav"));
         EXPECT_EQ(game.events(), c.events);
         EXPECT_EQ(game.overlay(), "");
@@ -233,10 +234,11 @@ TEST_F(OverlaysTest, EachButtonReportsBeforeItCloses) {
 
 TEST_F(OverlaysTest, TrophyPicturesFollowTheRaceType) {
     const std::string suffix = game.ctx().conf.imageSuffix;
-    for (const auto& [type, medal] :
-         {std::pair{"InOrder", "bronze"}, {"Random", "silver"}, {"Missing", "gold"}}) {
-        SCOPED_TRACE(type);
-        show("trophypopup", {{"orderType", std::string(type)}});
+    for (const auto& [type, medal] : {std::pair{RaceType::InOrder, "bronze"},
+                                      {RaceType::Random, "silver"},
+                                      {RaceType::Missing, "gold"}}) {
+        SCOPED_TRACE(medal);
+        show("trophypopup", WonRace{.type = type});
         const auto* frame = dynamic_cast<const Picture*>(game.find("bronze_pop_up_frame"));
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(frame->path(),

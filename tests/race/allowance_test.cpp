@@ -71,16 +71,16 @@ TEST_F(AllowanceTest, ContinueRacesOnAndNoFurtherNoticeComes) {
     go();
     advance(75'000); // lost on time; the notice waits for the next start
     EXPECT_EQ(racingTime(), 665);
-    race.onOverlayEnded("playAgain");
+    race.onOverlayEnded(OverlayResult::playAgain);
     race.onGoRelease();
     ASSERT_EQ(race.phase(), RacePhase::AllowanceNotice);
     advance(10'000);
     EXPECT_EQ(race.elapsedSeconds(), 0);
-    race.onOverlayEnded("closedBtnTenMinEndPopUp");
+    race.onOverlayEnded(OverlayResult::closedBtnTenMinEndPopUp);
     EXPECT_EQ(race.phase(), RacePhase::Running);
     winIn(20);
     EXPECT_EQ(racingTime(), 685);
-    race.onOverlayEnded("playAgain");
+    race.onOverlayEnded(OverlayResult::playAgain);
     race.onGoRelease();
     EXPECT_EQ(race.phase(), RacePhase::Running);
 }
@@ -89,7 +89,7 @@ TEST_F(AllowanceTest, HomeLeavesTheRaceUnstartedAndAddsNothing) {
     db.setGameTimer(anna, 700, 1);
     enter(RaceType::InOrder);
     race.onGoRelease();
-    race.onOverlayEnded("tenminpopuphomebutton");
+    race.onOverlayEnded(OverlayResult::tenminpopuphomebutton);
     EXPECT_EQ(race.phase(), RacePhase::AllowanceNotice);
     EXPECT_EQ(race.clockState(), ClockState::NotStarted);
     advance(3000);

@@ -55,7 +55,7 @@ TEST_P(AnswerLogCaseTest, OneRowPerAnsweredOrSkippedQuestion) {
             race.onHelpOpen();
             break;
         case Do::HelpClose:
-            race.onOverlayEnded("helpscreenpopup");
+            race.onOverlayEnded(OverlayResult::helpscreenpopup);
             break;
         case Do::Suspend:
             race.onSuspend();
@@ -160,7 +160,7 @@ TEST_F(RaceFixture, HelpOverTheNextQuestionLeavesItsTimeOut) {
     race.onAnswerRelease(race.answers().correctPosition);
     race.onHelpOpen();
     advance(10'000);
-    race.onOverlayEnded("helpscreenpopup");
+    race.onOverlayEnded(OverlayResult::helpscreenpopup);
     advance(2000);
     race.onAnswerRelease(race.answers().correctPosition);
     const auto rows = AnswerLog(db).answersOf(anna);

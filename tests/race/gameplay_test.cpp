@@ -74,6 +74,12 @@ class GameplayTest : public ::testing::Test {
     void storeWin(int level, const std::string& type, int round, int seconds) {
         db().saveGameRecords(anna, 12, level, seconds, 1, round, type, seconds);
     }
+    // Rounds 1 and 2 won, the final entered.
+    void enterFinal(int level, RaceType type) {
+        storeWin(level, raceTypeId(type), 1, 50);
+        storeWin(level, raceTypeId(type), 2, 50);
+        enterRace(level, type);
+    }
     std::string picturePath(const std::string& name) {
         const auto* shown = dynamic_cast<const Picture*>(game.find(name));
         return shown ? shown->path() : "";
@@ -387,9 +393,7 @@ TEST_F(GameplayTest, TheClockWaitsWhileTheWindowIsOutOfSight) {
 }
 
 TEST_F(GameplayTest, FinalsEndInTheirTrophyAndNewRecordOverlays) {
-    storeWin(3, "InOrder", 1, 50);
-    storeWin(3, "InOrder", 2, 50);
-    enterRace(3, RaceType::InOrder);
+    enterFinal(3, RaceType::InOrder);
     start();
     winAfter(20);
     ASSERT_TRUE(game.settle());
@@ -413,10 +417,23 @@ TEST_F(GameplayTest, FinalsEndInTheirTrophyAndNewRecordOverlays) {
     EXPECT_THAT(game.texts(), IsSupersetOf({"Random", "Round 1", "1:15"}));
 }
 
+TEST_F(GameplayTest, AnEntryWithoutParamsRacesOnWithTheTypeAWinMovedTo) {
+    enterFinal(3, RaceType::InOrder);
+    start();
+    winAfter(20);
+    tapOverlayKey("trophypopup", "next_pop_red_outline_small_button_default");
+    ASSERT_EQ(race().currentOrder(), RaceType::Random);
+
+    game.scenes().gotoScene("gameplay", Effect::Fade, 100);
+    ASSERT_TRUE(game.settle());
+    EXPECT_EQ(race().currentOrder(), RaceType::Random);
+    EXPECT_EQ(race().currentLevel(), 3);
+    EXPECT_EQ(race().currentUser(), anna);
+    EXPECT_THAT(game.texts(), IsSupersetOf({"Random", "Round 1"}));
+}
+
 TEST_F(GameplayTest, TheGoldTrophyGoesHomeFromItsNextGameButton) {
-    storeWin(9, "Missing", 1, 50);
-    storeWin(9, "Missing", 2, 50);
-    enterRace(9, RaceType::Missing);
+    enterFinal(9, RaceType::Missing);
     start();
     winAfter(5);
     ASSERT_TRUE(game.settle());
@@ -439,11 +456,11 @@ TEST_F(GameplayTest, HintOfTheLostLevelThenTryAgain) {
 
     game.tapKey("didnotwinpopup", "background_homehelp");
     EXPECT_EQ(game.find("background_homehelp"), nullptr);
-    EXPECT_EQ(gameplay().popOverButtonId, "helpscreenpopup");
+    EXPECT_EQ(game.scenes().currentOverlay()->result(), OverlayResult::helpscreenpopup);
     EXPECT_EQ(game.overlay(), "didnotwinpopup");
 
+    // The later answer counts: the race is set up again, where a closed one would stay over.
     tapOverlayKey("didnotwinpopup", "play_again_button_default");
-    EXPECT_EQ(gameplay().popOverButtonId, "playAgain");
     EXPECT_EQ(game.overlay(), "");
     EXPECT_EQ(race().phase(), RacePhase::Intro);
     EXPECT_EQ(race().roundNum(), 1);

@@ -13,23 +13,23 @@ struct Step {
     std::int64_t timeOut; // the time to beat the intro shows
     int seconds;          // how long the race takes
     std::string overlay;
-    const char* next; // how the result is left
+    OverlayResult next; // how the result is left
 };
 
 TEST_F(LadderTest, FromInOrderRoundOneToAMissingRecord) {
     using enum RaceType;
     const std::vector<Step> ladder{
-        {InOrder, 1, 75, 50, "gameover", "playNext"},
-        {InOrder, 2, 60, 45, "gameover", "playNext"},
-        {InOrder, 3, 45, 40, "trophypopup", "playNext"},
-        {Random, 1, 75, 60, "gameover", "playNext"},
-        {Random, 2, 60, 50, "gameover", "playNext"},
-        {Random, 3, 45, 44, "trophypopup", "playNext"},
-        {Missing, 1, 75, 30, "gameover", "playNext"},
-        {Missing, 2, 60, 55, "gameover", "playNext"},
-        {Missing, 3, 45, 41, "trophypopup", "playAgain"},
+        {InOrder, 1, 75, 50, "gameover", OverlayResult::playNext},
+        {InOrder, 2, 60, 45, "gameover", OverlayResult::playNext},
+        {InOrder, 3, 45, 40, "trophypopup", OverlayResult::playNext},
+        {Random, 1, 75, 60, "gameover", OverlayResult::playNext},
+        {Random, 2, 60, 50, "gameover", OverlayResult::playNext},
+        {Random, 3, 45, 44, "trophypopup", OverlayResult::playNext},
+        {Missing, 1, 75, 30, "gameover", OverlayResult::playNext},
+        {Missing, 2, 60, 55, "gameover", OverlayResult::playNext},
+        {Missing, 3, 45, 41, "trophypopup", OverlayResult::playAgain},
         // Against the best of any Missing round: round 1's 30 s.
-        {Missing, 3, 30, 29, "newrecordpopup", "playNext"},
+        {Missing, 3, 30, 29, "newrecordpopup", OverlayResult::playNext},
     };
     enter(InOrder, 5);
     std::int64_t raced = 0;
@@ -49,7 +49,7 @@ TEST_F(LadderTest, FromInOrderRoundOneToAMissingRecord) {
         const OverlayRequest& result = view.overlays.back();
         EXPECT_EQ(result.name, step.overlay);
         EXPECT_EQ(result.round, step.round);
-        EXPECT_EQ(result.orderType, raceTypeId(step.type));
+        EXPECT_EQ(result.orderType, step.type);
         EXPECT_EQ(result.bestRoundTime, step.seconds);
         EXPECT_EQ(racingTime(), raced);
         race.onOverlayEnded(step.next);
@@ -67,9 +67,9 @@ TEST_F(LadderTest, PlayAgainAfterALossRacesTheSameRound) {
     go();
     advance(60'000);
     ASSERT_EQ(race.phase(), RacePhase::Lost);
-    race.onOverlayEnded("playNext"); // not a loss overlay's answer
+    race.onOverlayEnded(OverlayResult::playNext); // not a loss overlay's answer
     EXPECT_EQ(view.intros.size(), 1u);
-    race.onOverlayEnded("playAgain");
+    race.onOverlayEnded(OverlayResult::playAgain);
     EXPECT_EQ(race.phase(), RacePhase::Intro);
     EXPECT_EQ(race.roundNum(), 2);
     EXPECT_EQ(race.currentOrder(), RaceType::Random);

@@ -59,11 +59,11 @@ TEST_F(RaceTest, TwelveRightAnswersWinAndStoreTheRace) {
     EXPECT_THAT(view.overlays, ElementsAre(OverlayRequest{.name = "gameover",
                                                           .fadeMs = 200,
                                                           .round = 1,
-                                                          .orderType = "InOrder",
+                                                          .orderType = RaceType::InOrder,
                                                           .bestRoundTime = 52}));
 
     // Closing the result and leaving does not count the race's seconds again.
-    race.onOverlayEnded("closedButton");
+    race.onOverlayEnded(OverlayResult::closedButton);
     EXPECT_EQ(race.phase(), RacePhase::Closed);
     EXPECT_FALSE(view.buttonsEnabled);
     race.onBack();
@@ -224,11 +224,11 @@ TEST_F(RaceTest, AWinUnderHelpStaysWonWhenHelpReports) {
     advance(RaceState::nextQuestionDelayMs);
     ASSERT_EQ(race.phase(), RacePhase::Won);
     EXPECT_EQ(view.overlays.back().name, "gameover");
-    race.onOverlayEnded("helpscreenpopup");
+    race.onOverlayEnded(OverlayResult::helpscreenpopup);
     EXPECT_EQ(race.phase(), RacePhase::Won);
-    race.onOverlayEnded("closedButton");
+    race.onOverlayEnded(OverlayResult::closedButton);
     race.onHelpOpen();
-    race.onOverlayEnded("helpscreenpopup");
+    race.onOverlayEnded(OverlayResult::helpscreenpopup);
     EXPECT_EQ(race.phase(), RacePhase::Closed);
     EXPECT_EQ(race.clockState(), ClockState::Stopped);
 }
@@ -287,7 +287,7 @@ TEST_F(RaceTest, HelpPausesTheClockAndItsClosingResumesIt) {
     EXPECT_EQ(view.log.back(), "help Anna 7 InOrder 400");
     advance(20'000);
     EXPECT_EQ(race.elapsedSeconds(), 30);
-    race.onOverlayEnded("helpscreenpopup");
+    race.onOverlayEnded(OverlayResult::helpscreenpopup);
     EXPECT_EQ(race.phase(), RacePhase::Running);
     advance(1000);
     EXPECT_EQ(race.elapsedSeconds(), 31);
@@ -301,11 +301,11 @@ TEST_F(RaceTest, HelpAfterAClosedResultLeavesTheClockStopped) {
     enter(RaceType::InOrder);
     go();
     winIn(10);
-    race.onOverlayEnded("closedButton");
+    race.onOverlayEnded(OverlayResult::closedButton);
     race.onHelpOpen();
     EXPECT_EQ(race.phase(), RacePhase::Closed);
     EXPECT_EQ(view.log.back(), "help Anna 7 InOrder 400");
-    race.onOverlayEnded("helpscreenpopup");
+    race.onOverlayEnded(OverlayResult::helpscreenpopup);
     advance(3000);
     EXPECT_EQ(race.phase(), RacePhase::Closed);
     EXPECT_EQ(race.clockState(), ClockState::Stopped);
@@ -378,7 +378,7 @@ TEST_F(RaceTest, SuspendingOutsideARunningRaceCountsNothing) {
     advance(5000);
     EXPECT_EQ(race.elapsedSeconds(), 10);
     race.onSuspend(); // closing the game while help shows: those 10 s are in already
-    race.onOverlayEnded("helpscreenpopup");
+    race.onOverlayEnded(OverlayResult::helpscreenpopup);
     advance(5000);
     EXPECT_EQ(race.elapsedSeconds(), 10) << "help closed while out of sight: still paused";
     race.onResume();

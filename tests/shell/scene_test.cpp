@@ -8,8 +8,10 @@
 namespace tgp {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 // A screen that writes each of its phases, with the param "v" when given, into a log.
 class LogScreen : public Screen {
@@ -44,7 +46,11 @@ class LogScreen : public Screen {
     void exit() override { log_.push_back(name() + " exit"); }
     void destroy() override { log_.push_back(name() + " destroy"); }
     void overlayBegan(const std::string& o) override { log_.push_back(name() + " began " + o); }
-    void overlayEnded(const std::string& o) override { log_.push_back(name() + " ended " + o); }
+    void overlayEnded(const std::string& o, OverlayResult r) override {
+        const int answer = static_cast<int>(r);
+        log_.push_back(name() + " ended " + o +
+                       (answer ? " answer " + std::to_string(answer) : ""));
+    }
 
     // A touchable square on the screen, logging "<screen> <label>" when tapped.
     void control(const std::string& label, const Rect& r) {
@@ -272,23 +278,41 @@ TEST_F(SceneTest, NothingIsTouchableWhileScenesChange) {
     EXPECT_EQ(log.back(), "b will-enter");
 }
 
-TEST_F(SceneTest, ReportsOfAPassedOnOverlayGoToTheScene) {
-    setup["o"] = [this](LogScreen& s) {
-        s.onEnter = [this, &s](LogScreen&) {
-            scenes.showOverlay("p", Effect::None, 0, true, {{"parent_scene", &s}});
+TEST_F(SceneTest, AnOverlayAnswersTheSceneWhateverClosesIt) {
+    const auto answer = static_cast<OverlayResult>(3);
+    // o answers, then asks for p, which takes it down; p answers and the scene changes.
+    setup["o"] = [this, answer](LogScreen& s) {
+        s.onEnter = [this, answer](LogScreen& o) {
+            o.setResult(answer);
+            scenes.showOverlay("p", Effect::None, 0, true);
         };
     };
-    Screen* reportedTo = nullptr;
-    setup["p"] = [&](LogScreen& s) {
-        s.onCreate = [&](LogScreen&, const Params& p) {
-            reportedTo = paramScreen(p, "parent_scene");
+    setup["p"] = [this](LogScreen& s) {
+        s.onEnter = [this](LogScreen& p) {
+            p.setResult(static_cast<OverlayResult>(5));
+            scenes.gotoScene("b", Effect::None, 0);
         };
     };
     startOnA();
-    scenes.showOverlay("o", Effect::None, 0, true, {{"parent_scene", scene("a")}});
+    scenes.showOverlay("o", Effect::None, 0, true);
     advance(0);
-    EXPECT_EQ(scenes.currentOverlayName(), "p");
-    EXPECT_EQ(reportedTo, scene("a")); // o itself is gone
+    EXPECT_THAT(log, Contains("a ended o answer 3"));
+    EXPECT_THAT(log, Contains("a ended p answer 5")) << "the scene it was shown over";
+    EXPECT_THAT(log, Not(Contains(testing::HasSubstr("b ended"))));
+}
+
+TEST_F(SceneTest, AnOverlayIsBuiltFromTheArgumentsItIsShownWith) {
+    std::vector<int> built;
+    scenes.registerOverlay("q", OverlayFactory([&](Context& c, const OverlayArgs& args) {
+                               const int* n = std::any_cast<int>(&args);
+                               built.push_back(n ? *n : -1);
+                               return std::make_unique<LogScreen>(c, "q", log);
+                           }));
+    startOnA();
+    scenes.showOverlay("q", Effect::None, 0, true, {}, 7);
+    scenes.showOverlay("q", Effect::None, 0, true);
+    advance(0);
+    EXPECT_THAT(built, ElementsAre(7, -1));
 }
 
 TEST_F(SceneTest, AScreenThatCannotBeBuiltGivesWayToTheOneBefore) {

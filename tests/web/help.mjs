@@ -48,6 +48,20 @@ await run(o, async ({ server, browser, shown }) => {
     const frame = await tab.evaluate(`(() => { const r = document.getElementById('help')
         .getBoundingClientRect(); return [Math.round(r.left), Math.round(r.top)]; })()`);
     await expectEqual('frame over the web view', frame.join(), [Math.round(x), Math.round(y)].join());
+    // The page's faces come from the game's package, not from a second download.
+    const faces = await tab.evaluate(`(async () => {
+        const frame = document.getElementById('help');
+        const doc = frame.contentDocument;
+        const loaded = [];
+        for (const face of ['Helvetica', 'Futura-CondensedExtraBold']) {
+            const got = await doc.fonts.load('16px ' + face);
+            loaded.push(face + (got.length && got[0].status === 'loaded' ? '' : ' missing'));
+        }
+        const fetched = frame.contentWindow.performance.getEntriesByType('resource')
+            .map((r) => r.name).filter((n) => !n.startsWith('blob:') && /\\.(otf|ttf)$/.test(n));
+        return loaded.concat(fetched).join();
+    })()`);
+    await expectEqual('faces of the help page', faces, 'Helvetica,Futura-CondensedExtraBold');
     await expectEqual('no scripts in the frame',
                       await tab.evaluate(`document.getElementById('help').sandbox.value`),
                       'allow-same-origin');

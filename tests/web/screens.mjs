@@ -1,12 +1,13 @@
 // The browser build on a phone held sideways, a tablet and a phone held upright: the
 // content area and pictures each screen gets, only that variant fetched, the home screen
-// compared with its reference screenshot, and the picture asking to turn the device.
-// Also prints what the closing note reports: first frame and idle processor time.
+// compared with its reference screenshot, the picture asking to turn the device, and
+// what each first visit downloads. Also prints first frame and idle processor time.
 // usage: node --experimental-websocket screens.mjs --repo R --site WWW --assets A
 //        --out DIR --reference DIR [--update 1]
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, existsSync, mkdirSync, rmSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
 import { Browser, Server, options, sleep } from './browser.mjs';
 
 const o = options();
@@ -14,6 +15,8 @@ const o = options();
 // Differing pixels allowed, as a share of the picture: WebGL on the processor may round
 // an edge differently from one Chromium to the next.
 const TOLERANCE = 0.005;
+// A phone's first visit, compressed as a server sends it.
+const FIRST_VISIT_BYTES = 4e6;
 
 const SCREENS = [
     { name: 'phone-landscape', viewport: { width: 844, height: 390, ratio: 2 },
@@ -26,7 +29,24 @@ const SCREENS = [
     { name: 'iphone', viewport: { width: 844, height: 390, ratio: 2 }, noShot: true,
       userAgent: 'Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X) AppleWebKit/605.1.15',
       conf: "conf 520x320 images '@2x'", pack: 'pictures@2x.pack' },
+    // A 20:9 phone of many pixels: the largest pictures, the largest first visit.
+    { name: 'android-20-9', viewport: { width: 915, height: 412, ratio: 2.625 }, noShot: true,
+      userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 Mobile',
+      conf: "conf 480x310 images '@4x'", pack: 'pictures@4x.pack' },
 ];
+
+// The files of the page's folder a first visit downloads: what the page fetched and what
+// the worker keeps for offline starts; their size, gzip -9, the way servers compress.
+function firstVisitBytes(site, fetched) {
+    const worker = readFileSync(join(site, 'sw.js'), 'utf8');
+    const kept = JSON.parse(worker.match(/const FILES = (\[.*\]);/)[1]);
+    const files = new Set([...kept, ...fetched].map((name) => name === './' ? 'index.html' : name));
+    let total = 0;
+    for (const name of files) {
+        total += gzipSync(readFileSync(join(site, name)), { level: 9 }).length;
+    }
+    return total;
+}
 
 function differingShare(actual, reference, diff) {
     let out = '';
@@ -60,10 +80,18 @@ async function main() {
             if (tab.conf !== screen.conf) {
                 failures.push(`${screen.name}: ${tab.conf}, want ${screen.conf}`);
             }
-            const packs = await tab.evaluate(`performance.getEntriesByType('resource')
-                .map((r) => r.name.split('/').pop()).filter((n) => n.startsWith('pictures'))`);
+            const fetched = await tab.evaluate(`performance.getEntriesByType('resource')
+                .map((r) => new URL(r.name)).filter((u) => u.origin === location.origin)
+                .map((u) => decodeURIComponent(u.pathname.substring(1)))`);
+            const packs = fetched.filter((n) => n.startsWith('pictures'));
             if (packs.join() !== screen.pack) {
                 failures.push(`${screen.name}: fetched ${packs}, want ${screen.pack} alone`);
+            }
+            const visit = firstVisitBytes(o.site, fetched);
+            console.log(`${screen.name}: first visit ${(visit / 1e6).toFixed(2)} MB compressed`);
+            if (visit > FIRST_VISIT_BYTES) {
+                failures.push(`${screen.name}: the first visit is ${visit} bytes compressed, ` +
+                              `over ${FIRST_VISIT_BYTES}`);
             }
             const actual = join(o.out, `${screen.name}.png`);
             await tab.screenshot(actual);

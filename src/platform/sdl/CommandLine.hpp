@@ -3,7 +3,7 @@
 // any device: a model and screen for the content area, a platform for the rating alert,
 // a locale for the book pages, and a data folder of its own.
 
-#include "platform/sdl/SdlPlatform.hpp"
+#include "platform/sdl/SdlOptions.hpp"
 
 #include <optional>
 #include <string>

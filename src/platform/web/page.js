@@ -200,17 +200,28 @@
     // to the game, which loads its own pages only.
     const frame = document.getElementById('help');
     const FACES = ['Helvetica', 'Helvetica-Bold', 'Futura-Medium', 'Futura-CondensedExtraBold'];
-    const PAGE_HEAD = '<meta http-equiv="Content-Security-Policy" content="default-src \'self\'; ' +
-        'style-src \'self\' \'unsafe-inline\'"><style>' + FACES.map(function (face) {
-        return '@font-face { font-family: ' + face + '; src: url("fonts/' + face + '.otf"); }';
-    }).join('\n') + '</style>';
+    // The faces are the game's own copies, already in memory: not fetched a second time,
+    // and there offline even before help was ever opened.
+    let pageHead = null;
+    function pageHeadOnce() {
+        if (!pageHead) {
+            pageHead = '<meta http-equiv="Content-Security-Policy" content="default-src \'self\'; ' +
+                'font-src blob:; style-src \'self\' \'unsafe-inline\'"><style>' +
+                FACES.map(function (face) {
+                    const data = FS.readFile('/assets/fonts/' + face + '.otf');
+                    const url = URL.createObjectURL(new Blob([data], { type: 'font/otf' }));
+                    return '@font-face { font-family: ' + face + '; src: url("' + url + '"); }';
+                }).join('\n') + '</style>';
+        }
+        return pageHead;
+    }
     let frameView = 0;
     page.showPage = function (view, text) {
         frameView = view;
         const head = /<head[^>]*>/i;
         frame.srcdoc = head.test(text) ? text.replace(head, function (tag) {
-            return tag + PAGE_HEAD;
-        }) : PAGE_HEAD + text;
+            return tag + pageHeadOnce();
+        }) : pageHeadOnce() + text;
     };
     page.placePage = function (view, x, y, w, h, alpha) {
         if (view !== frameView) {

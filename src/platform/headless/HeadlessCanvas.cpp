@@ -1,14 +1,12 @@
-#include "platform/headless/HeadlessPlatform.hpp"
+#include "platform/headless/HeadlessCanvas.hpp"
 
+#include "platform/Folders.hpp"
+#include "platform/System.hpp"
 #include "platform/files.hpp"
 #include "platform/letterbox.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <stdexcept>
 #include <utility>
 
 namespace tgp {
@@ -86,50 +84,20 @@ int toPixels(float units, float scale) {
 
 } // namespace
 
-HeadlessPlatform::HeadlessPlatform(HeadlessOptions options)
-    : options_(std::move(options)), rng_(options_.seed) {
-    std::error_code ignored;
-    std::filesystem::create_directories(cachesDir(), ignored);
-    std::filesystem::create_directories(tempDir(), ignored);
-}
+HeadlessCanvas::HeadlessCanvas(const Folders& folders, const System& system)
+    : folders_(folders), system_(system) {}
 
-std::string HeadlessPlatform::cachesDir() const {
-    return options_.documentsDir + "/caches";
-}
-
-std::string HeadlessPlatform::tempDir() const {
-    return options_.documentsDir + "/tmp";
-}
-
-int HeadlessPlatform::randomInt(int low, int high) {
-    if (script_.empty()) {
-        return std::uniform_int_distribution<int>(low, high)(rng_);
-    }
-    const int value = script_.front();
-    script_.pop_front();
-    if (value < low || value > high) {
-        // A script that no longer matches the game's draws would silently test something else.
-        throw std::out_of_range("scripted random " + std::to_string(value) + " outside [" +
-                                std::to_string(low) + ", " + std::to_string(high) + "]");
-    }
-    return value;
-}
-
-void HeadlessPlatform::scriptRandom(std::vector<int> values) {
-    script_.assign(values.begin(), values.end());
-}
-
-void HeadlessPlatform::setContentSize(float width, float height) {
+void HeadlessCanvas::setContentSize(float width, float height) {
     contentW_ = width;
     contentH_ = height;
 }
 
-float HeadlessPlatform::pixelsPerContentUnit() const {
-    return deviceScale(options_.device, contentW_, contentH_);
+float HeadlessCanvas::pixelsPerContentUnit() const {
+    return deviceScale(system_.device(), contentW_, contentH_);
 }
 
-ImagePtr HeadlessPlatform::loadImage(const std::string& path) {
-    std::string file = options_.packageDir + "/" + path;
+ImagePtr HeadlessCanvas::loadImage(const std::string& path) {
+    std::string file = folders_.packageDir() + "/" + path;
     int w = 0, h = 0;
     if (!pngHeaderSize(file, w, h)) {
         return nullptr;
@@ -140,16 +108,16 @@ ImagePtr HeadlessPlatform::loadImage(const std::string& path) {
     return picture;
 }
 
-ImagePtr HeadlessPlatform::renderText(const std::string& text, const TextStyle& style, float& width,
-                                      float& height) {
+ImagePtr HeadlessCanvas::renderText(const std::string& text, const TextStyle& style, float& width,
+                                    float& height) {
     measureText(text, style, width, height);
     const float scale = pixelsPerContentUnit();
     return std::make_shared<HeadlessImage>(toPixels(width, scale), toPixels(height, scale), text,
                                            true);
 }
 
-void HeadlessPlatform::measureText(const std::string& text, const TextStyle& style, float& width,
-                                   float& height) {
+void HeadlessCanvas::measureText(const std::string& text, const TextStyle& style, float& width,
+                                 float& height) {
     const float advance = kAdvance * style.size;
     std::size_t widest = 0;
     int lines = 0;
@@ -170,12 +138,12 @@ void HeadlessPlatform::measureText(const std::string& text, const TextStyle& sty
                                  : static_cast<float>(lines) * kLineHeight * style.size;
 }
 
-void HeadlessPlatform::beginFrame() {
+void HeadlessCanvas::beginFrame() {
     pictures_.beginFrame();
     building_.clear();
 }
 
-bool HeadlessPlatform::visibleInClip(const Rect& dst) const {
+bool HeadlessCanvas::visibleInClip(const Rect& dst) const {
     if (!clip_) {
         return true;
     }
@@ -183,7 +151,7 @@ bool HeadlessPlatform::visibleInClip(const Rect& dst) const {
     return dst.x < c.x + c.w && dst.x + dst.w > c.x && dst.y < c.y + c.h && dst.y + dst.h > c.y;
 }
 
-void HeadlessPlatform::drawImage(const Image& image, const Rect& dst, float alpha) {
+void HeadlessCanvas::drawImage(const Image& image, const Rect& dst, float alpha) {
     // As on a device, a picture clipped away is still drawn, so it keeps its pixels.
     if (const auto* picture = dynamic_cast<const FilePicture*>(&image);
         (picture != nullptr && !pictures_.use(*picture)) || !visibleInClip(dst)) {
@@ -195,22 +163,22 @@ void HeadlessPlatform::drawImage(const Image& image, const Rect& dst, float alph
     building_.push_back({kind, image.source(), dst, alpha, {}, clip_});
 }
 
-void HeadlessPlatform::fillRect(const Rect& dst, Color color) {
+void HeadlessCanvas::fillRect(const Rect& dst, Color color) {
     if (!visibleInClip(dst)) {
         return;
     }
     building_.push_back({DrawCall::Kind::Rect, "", dst, color.a / 255.0f, color, clip_});
 }
 
-void HeadlessPlatform::setClip(const std::optional<Rect>& clip) {
+void HeadlessCanvas::setClip(const std::optional<Rect>& clip) {
     clip_ = clip;
 }
 
-void HeadlessPlatform::releaseUndrawnPictures() {
+void HeadlessCanvas::releaseUndrawnPictures() {
     pictures_.releaseUndrawn();
 }
 
-std::vector<std::string> HeadlessPlatform::residentPictures() const {
+std::vector<std::string> HeadlessCanvas::residentPictures() const {
     std::vector<std::string> out;
     for (const auto& picture : pictures_.residents()) {
         out.push_back(dynamic_cast<const Image&>(*picture).source());
@@ -218,7 +186,7 @@ std::vector<std::string> HeadlessPlatform::residentPictures() const {
     return out;
 }
 
-Presented HeadlessPlatform::endFrame() {
+Presented HeadlessCanvas::endFrame() {
     lastFrame = std::move(building_);
     building_.clear();
     clip_.reset();
@@ -227,93 +195,10 @@ Presented HeadlessPlatform::endFrame() {
     return {static_cast<long>(map.width) * map.height, true};
 }
 
-PixelMap HeadlessPlatform::pixelMap() const {
-    const DeviceInfo& d = options_.device;
+PixelMap HeadlessCanvas::pixelMap() const {
+    const DeviceInfo d = system_.device();
     return centredMap(std::max(d.screenPixelsW, d.screenPixelsH),
                       std::min(d.screenPixelsW, d.screenPixelsH), contentW_, contentH_);
-}
-
-bool HeadlessPlatform::waitEvent(Event& event, int timeoutMs) {
-    if (!queue_.empty()) {
-        event = std::move(queue_.front());
-        queue_.pop_front();
-        return true;
-    }
-    if (timeoutMs > 0) {
-        now_ += static_cast<std::uint64_t>(timeoutMs);
-    }
-    return false;
-}
-
-void HeadlessPlatform::startTextInput(const Rect& area) {
-    textInputActive = true;
-    textInputArea = area;
-}
-
-void HeadlessPlatform::stopTextInput() {
-    textInputActive = false;
-}
-
-void HeadlessPlatform::playEffect(const std::string& path) {
-    effectsPlayed.push_back(path);
-}
-
-void HeadlessPlatform::playStream(const std::string& path, int channel) {
-    StreamState& s = streams[channel];
-    s.path = path;
-    s.playing = true;
-    ++s.starts;
-}
-
-void HeadlessPlatform::stopChannel(int channel) {
-    if (auto it = streams.find(channel); it != streams.end()) {
-        it->second.playing = false;
-    }
-}
-
-void HeadlessPlatform::setChannelVolume(int channel, float volume) {
-    volumes_[channel] = std::clamp(volume, 0.0f, 1.0f);
-}
-
-float HeadlessPlatform::channelVolume(int channel) const {
-    const auto it = volumes_.find(channel);
-    return it == volumes_.end() ? 1.0f : it->second;
-}
-
-int HeadlessPlatform::showAlert(const std::string& title, const std::string& message,
-                                const std::vector<std::string>& buttons) {
-    const int id = nextAlertId_++;
-    alerts.push_back({id, title, message, buttons});
-    return id;
-}
-
-void HeadlessPlatform::pushTouch(TouchPhase phase, float x, float y, std::int64_t id) {
-    Event e;
-    e.kind = Event::Kind::Touch;
-    e.touch = {id, phase, x, y};
-    push(e);
-}
-
-void HeadlessPlatform::pushText(const std::string& utf8) {
-    Event e;
-    e.kind = Event::Kind::TextInput;
-    e.text = utf8;
-    push(e);
-}
-
-void HeadlessPlatform::pushKey(Event::Kind kind) {
-    Event e;
-    e.kind = kind;
-    push(e);
-}
-
-void HeadlessPlatform::answerAlert(int alertId, int buttonIndex, const std::string& action) {
-    Event e;
-    e.kind = Event::Kind::AlertAnswer;
-    e.alertId = alertId;
-    e.buttonIndex = buttonIndex;
-    e.action = action;
-    push(e);
 }
 
 } // namespace tgp

@@ -1,0 +1,156 @@
+#include "platform/sdl/SdlAudio.hpp"
+
+#include "platform/Folders.hpp"
+#include "platform/warn.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tgp {
+
+namespace {
+
+// The tune's channel; channel 0 is kept out of the effects' way too so that the game's
+// channel numbers are the mixer's.
+constexpr int kReservedChannels = 2;
+constexpr int kMixerChannels = 16;
+
+} // namespace
+
+SdlAudio::SdlAudio(const Folders& folders) : folders_(folders) {
+    openAudio();
+}
+
+SdlAudio::~SdlAudio() {
+    for (int channel = 0; channel < static_cast<int>(chunks_.size()); ++channel) {
+        releaseChunk(channel);
+    }
+    if (audio_) {
+        stopStream();
+        Mix_CloseAudio();
+    }
+    Mix_Quit();
+}
+
+void SdlAudio::openAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        warn(std::string("no sound: ") + SDL_GetError());
+        return;
+    }
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        warn(std::string("no sound: ") + Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    audio_ = true;
+    chunks_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kMixerChannels)), nullptr);
+    // Effects played on "any free channel" never take the tune's.
+    Mix_ReserveChannels(kReservedChannels);
+}
+
+bool SdlAudio::validChannel(int channel) const {
+    return audio_ && channel >= 0 && channel < static_cast<int>(chunks_.size());
+}
+
+Mix_Chunk* SdlAudio::loadChunk(const std::string& path) const {
+    Mix_Chunk* chunk = Mix_LoadWAV((folders_.packageDir() + "/" + path).c_str());
+    if (chunk == nullptr) {
+        warn("cannot play " + path + ": " + Mix_GetError());
+    }
+    return chunk;
+}
+
+void SdlAudio::releaseChunk(int channel) {
+    Mix_Chunk*& chunk = chunks_[static_cast<std::size_t>(channel)];
+    if (chunk != nullptr) {
+        Mix_HaltChannel(channel);
+        Mix_FreeChunk(chunk);
+        chunk = nullptr;
+    }
+}
+
+void SdlAudio::playEffect(const std::string& path) {
+    if (!audio_) {
+        return;
+    }
+    Mix_Chunk* chunk = loadChunk(path);
+    if (chunk == nullptr) {
+        return;
+    }
+    const int channel = Mix_PlayChannel(-1, chunk, 0);
+    if (channel < 0) {
+        Mix_FreeChunk(chunk); // every channel busy: this effect is dropped
+        return;
+    }
+    // The channel was free, so what it last played has finished and can go.
+    Mix_Chunk*& slot = chunks_[static_cast<std::size_t>(channel)];
+    Mix_Chunk* finished = slot;
+    slot = chunk;
+    if (finished != nullptr) {
+        Mix_FreeChunk(finished);
+    }
+}
+
+// The tune is streamed from its file rather than decoded whole into memory: it is long,
+// and starting it must not hold up the screen that plays it. Its channel's volume is the
+// music volume.
+void SdlAudio::playStream(const std::string& path, int channel) {
+    if (!validChannel(channel)) {
+        return;
+    }
+    stopStream();
+    // Told apart by content, not by the name's ending: the browser's copy of the tune keeps
+    // its name but is smaller Ogg Vorbis.
+    Mix_Music* music =
+        Mix_LoadMUS_RW(SDL_RWFromFile((folders_.packageDir() + "/" + path).c_str(), "rb"), 1);
+    if (music == nullptr) {
+        warn("cannot play " + path + ": " + Mix_GetError());
+        return;
+    }
+    releaseChunk(channel);
+    music_ = music;
+    streamChannel_ = channel;
+    Mix_VolumeMusic(static_cast<int>(std::lround(channelVolume(channel) * MIX_MAX_VOLUME)));
+    Mix_PlayMusic(music_, -1);
+}
+
+void SdlAudio::stopStream() {
+    if (music_ != nullptr) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(music_);
+        music_ = nullptr;
+    }
+    streamChannel_ = -1;
+}
+
+void SdlAudio::stopChannel(int channel) {
+    if (!validChannel(channel)) {
+        return;
+    }
+    if (channel == streamChannel_) {
+        stopStream();
+    }
+    releaseChunk(channel);
+}
+
+void SdlAudio::setChannelVolume(int channel, float volume) {
+    volume = std::clamp(volume, 0.0f, 1.0f);
+    volumes_[channel] = volume;
+    if (validChannel(channel)) {
+        const int level = static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
+        Mix_Volume(channel, level);
+        if (channel == streamChannel_) {
+            Mix_VolumeMusic(level);
+        }
+    }
+}
+
+float SdlAudio::channelVolume(int channel) const {
+    const auto it = volumes_.find(channel);
+    return it == volumes_.end() ? 1.0f : it->second;
+}
+
+} // namespace tgp

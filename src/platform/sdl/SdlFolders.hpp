@@ -1,0 +1,35 @@
+#pragma once
+// The assets beside the executable (or in its share folder) and the records in the user's
+// data folder, unless the command line names others.
+
+#include "platform/Folders.hpp"
+#include "platform/sdl/SdlOptions.hpp"
+
+namespace tgp {
+
+// Where the records live unless --data-dir says otherwise: the user's data folder
+// ($XDG_DATA_HOME, else ~/.local/share) under Orvane/TablesGrandPrix.
+std::string userDataDir();
+
+class SdlFolders : public Folders {
+  public:
+    // Makes the documents folders that are missing; throws std::runtime_error when the
+    // user has no folder for the records.
+    explicit SdlFolders(const SdlOptions& options);
+
+    std::string packageDir() const override { return packageDir_; }
+    std::string documentsDir() const override { return documentsDir_; }
+    std::string cachesDir() const override { return documentsDir_ + "/caches"; }
+    std::string tempDir() const override { return documentsDir_ + "/tmp"; }
+    // On the desktop the saved files are already in reach.
+    void offerSaved(const std::vector<std::string>&) override {}
+
+    // The user's own folder for the game's records; throws std::runtime_error when there
+    // is none.
+    static std::string defaultDataDir() { return userDataDir(); }
+
+  private:
+    std::string packageDir_, documentsDir_;
+};
+
+} // namespace tgp

@@ -1,0 +1,80 @@
+#include "platform/sdl/SdlImage.hpp"
+
+#include "platform/warn.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+namespace tgp {
+
+SDL_Texture* SdlImage::scaledTo(SDL_Renderer* renderer, int w, int h, const PixelRect& cut) const {
+    int tw = 0, th = 0;
+    Uint32 format = 0;
+    if (texture_ == nullptr || SDL_QueryTexture(texture_, &format, nullptr, &tw, &th) != 0 ||
+        (tw == w && th == h)) {
+        return texture_; // unscaled pictures are cut exactly as they are
+    }
+    const bool whole = cut == PixelRect{0, 0, w, h};
+    for (const Scaled& s : scaled_) {
+        if (s.w == w && s.h == h && s.cut == cut) {
+            return s.texture;
+        }
+    }
+    // A cut picture needs transparency around what shows.
+    const Uint32 copyFormat =
+        whole || SDL_ISPIXELFORMAT_ALPHA(format) ? format : Uint32{SDL_PIXELFORMAT_ARGB8888};
+    SDL_Texture* copy = SDL_CreateTexture(renderer, copyFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (copy == nullptr) {
+        return texture_; // scaled as it is drawn
+    }
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture_, &blend);
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(texture_, 255);
+    SDL_Texture* target = SDL_GetRenderTarget(renderer);
+    SDL_SetRenderTarget(renderer, copy);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    const SDL_Rect clip{cut.x, cut.y, cut.w, cut.h};
+    SDL_RenderSetClipRect(renderer, whole ? nullptr : &clip);
+    SDL_RenderCopy(renderer, texture_, nullptr, nullptr);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderTarget(renderer, target);
+    SDL_SetTextureBlendMode(texture_, blend);
+    SDL_SetTextureBlendMode(copy, whole ? blend : SDL_BLENDMODE_BLEND);
+    // A picture shows at one size and place in its clip; more only while it scrolls
+    // or the window is resized.
+    if (scaled_.size() >= kScaledCopies) {
+        SDL_DestroyTexture(scaled_.front().texture);
+        scaled_.erase(scaled_.begin());
+    }
+    scaled_.push_back({w, h, cut, copy});
+    return copy;
+}
+
+void SdlImage::destroyTexture() const {
+    // Once the renderer is gone it has freed the textures itself.
+    if (rendererAlive()) {
+        if (texture_ != nullptr) {
+            SDL_DestroyTexture(texture_);
+        }
+        for (const Scaled& s : scaled_) {
+            SDL_DestroyTexture(s.texture);
+        }
+    }
+    texture_ = nullptr;
+    scaled_.clear();
+}
+
+bool SdlPicture::reload() const {
+    if (!rendererAlive()) {
+        return false;
+    }
+    texture_ = IMG_LoadTexture(renderer_, file_.c_str());
+    if (texture_ == nullptr) {
+        warn("cannot load " + source() + " again: " + IMG_GetError());
+    }
+    return texture_ != nullptr;
+}
+
+} // namespace tgp
