@@ -147,6 +147,24 @@ export class Tab {
         this.openedAt = Date.now();
         await this.send('Page.navigate', { url });
     }
+    // The game in a tab once no other tab holds its one-tab lock, as a person reopening
+    // it finds it: a tab closed a moment ago lets go only when its page is torn down,
+    // which a busy machine may do seconds later.
+    async openGame(url) {
+        const blank = new URL('html/info-help.html', url).href;
+        await this.send('Page.navigate', { url: blank });
+        const free = `location.href === ${JSON.stringify(blank)} && navigator.locks.query()
+            .then((s) => !s.held.some((l) => l.name === 'tables-gp'))`;
+        const end = Date.now() + 30000;
+        // Evaluated while the page may still be on its way in.
+        while (!(await this.evaluate(free).catch(() => false))) {
+            if (Date.now() > end) {
+                throw new Error('the game stays locked by a closed tab');
+            }
+            await sleep(50);
+        }
+        await this.open(url);
+    }
     async reload() {
         this.lines = [];
         this.read = 0;

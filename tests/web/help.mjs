@@ -112,7 +112,7 @@ await run(o, async ({ server, browser, shown }) => {
     shown.tab = tab;
     await tab.send('Emulation.setUserAgentOverride',
                    { userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile' });
-    await tab.open(server.url + '?trace');
+    await tab.openGame(server.url + '?trace');
     await tab.waitHome();
     for (let n = 0; n < 3; n++) {
         await holdForBooks(tab);

@@ -75,7 +75,7 @@ async function main() {
             if (screen.userAgent) {
                 await tab.send('Emulation.setUserAgentOverride', { userAgent: screen.userAgent });
             }
-            await tab.open(server.url + '?trace');
+            await tab.openGame(server.url + '?trace');
             await tab.waitHome();
             if (tab.conf !== screen.conf) {
                 failures.push(`${screen.name}: ${tab.conf}, want ${screen.conf}`);
