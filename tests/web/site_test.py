@@ -6,18 +6,20 @@ game never draws, pictures of another form pass untouched, and the palette pass 
 picture whenever it cannot do better, and the second deflate keeps every pixel.
 """
 
-import importlib.util
 import os
 import random
 import struct
 import sys
 import tempfile
+import types
 import unittest
 import zlib
 
-spec = importlib.util.spec_from_file_location("site_under_test", sys.argv[1])
-site = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(site)
+# The site script is a program, not a package: run its file into a module of its own.
+site = types.ModuleType("site_under_test")
+site.__file__ = sys.argv[1]
+with open(sys.argv[1], encoding="utf-8") as source:
+    exec(compile(source.read(), sys.argv[1], "exec"), site.__dict__)
 
 
 def chunk(name, body):
