@@ -11,6 +11,7 @@ void PictureResidency::track(const std::shared_ptr<FilePicture>& picture) {
 
 bool PictureResidency::use(const FilePicture& picture) {
     picture.drawnInFrame_ = frame_;
+    picture.neverDrawn_ = false;
     if (!picture.resident_ && !picture.lost_) {
         picture.resident_ = picture.reload();
         picture.lost_ = !picture.resident_;
@@ -23,10 +24,16 @@ std::size_t PictureResidency::releaseUndrawn() {
     std::size_t released = 0;
     for (const auto& weak : pictures_) {
         const auto picture = weak.lock();
-        if (picture->resident_ && picture->drawnInFrame_ != frame_) {
+        if (picture->drawnInFrame_ == frame_) {
+            continue;
+        }
+        if (picture->resident_) {
             picture->drop();
             picture->resident_ = false;
             ++released;
+        } else if (picture->neverDrawn_) {
+            picture->drop();
+            picture->neverDrawn_ = false;
         }
     }
     return released;

@@ -17,6 +17,9 @@ class FilePicture {
 
   protected:
     FilePicture() = default;
+    // Its pixels are taken when it is first drawn.
+    struct NotYetLoaded {};
+    explicit FilePicture(NotYetLoaded) : resident_(false), neverDrawn_(true) {}
     FilePicture(const FilePicture&) = delete;
     FilePicture& operator=(const FilePicture&) = delete;
     // Takes the pixels from the file again; false when it can no longer be read.
@@ -26,7 +29,8 @@ class FilePicture {
   private:
     friend class PictureResidency;
     mutable bool resident_ = true;
-    mutable bool lost_ = false; // a reload failed; not tried again every frame
+    mutable bool lost_ = false;       // a reload failed; not tried again every frame
+    mutable bool neverDrawn_ = false; // what it holds for its first draw can go too
     mutable std::uint64_t drawnInFrame_ = 0;
 };
 

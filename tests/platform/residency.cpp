@@ -7,6 +7,9 @@ namespace {
 
 class FakePicture : public FilePicture {
   public:
+    using FilePicture::NotYetLoaded;
+    FakePicture() = default;
+    explicit FakePicture(NotYetLoaded later) : FilePicture(later) {}
     mutable int reloads = 0, drops = 0;
     bool readable = true;
 
@@ -66,6 +69,26 @@ TEST_F(Residency, AFileThatCannotBeReadAgainIsNotTriedEveryFrame) {
     }
     EXPECT_EQ(a->reloads, 1);
     EXPECT_FALSE(a->resident());
+}
+
+TEST_F(Residency, ALaterPictureLoadsAtItsFirstDrawOrLetsGoOfWhatItHeldForIt) {
+    const auto drawn = std::make_shared<FakePicture>(FakePicture::NotYetLoaded{});
+    const auto hidden = std::make_shared<FakePicture>(FakePicture::NotYetLoaded{});
+    residency.track(drawn);
+    residency.track(hidden);
+    EXPECT_EQ(residency.residentCount(), 2u) << "a and b";
+    frame({a.get(), b.get(), drawn.get()});
+    EXPECT_EQ(drawn->reloads, 1);
+    EXPECT_TRUE(drawn->resident());
+    EXPECT_EQ(residency.releaseUndrawn(), 0u) << "what was never loaded is not released";
+    EXPECT_EQ(hidden->drops, 1);
+    EXPECT_EQ(drawn->drops, 0);
+    frame({a.get(), b.get(), drawn.get()});
+    residency.releaseUndrawn();
+    EXPECT_EQ(hidden->drops, 1) << "let go of once";
+    frame({hidden.get()});
+    EXPECT_EQ(hidden->reloads, 1);
+    EXPECT_TRUE(hidden->resident());
 }
 
 TEST_F(Residency, PicturesNoLongerHeldAreForgotten) {

@@ -421,6 +421,33 @@ TEST_F(SdlTest, APictureOutOfSightGivesBackItsPixelsAndDrawsTheSameWhenBack) {
     EXPECT_EQ(car->pixelWidth(), 30);
 }
 
+TEST_F(SdlTest, APictureWhosePixelsCannotBeDecodedDrawsNothingAndSaysWhyOnce) {
+    package.writePng("home/car.png", 30, 12);
+    const std::string whole = test::fileBytes(package.path() + "/home/car.png");
+    package.writeText("home/broken.png", whole.substr(0, whole.size() / 2));
+    SdlPlatform platform(options(200, 100));
+    platform.setContentSize(200, 100);
+    const ImagePtr broken = platform.loadImage("home/broken.png");
+    ASSERT_NE(broken, nullptr) << "its header gives its size";
+    EXPECT_EQ(broken->pixelWidth(), 30);
+    SDL_Renderer* r = renderer();
+    ASSERT_NE(r, nullptr);
+    testing::internal::CaptureStderr();
+    for (int frame = 0; frame < 3; ++frame) {
+        platform.beginFrame();
+        platform.drawImage(*broken, {10, 10, 30, 12}, 1);
+        platform.fillRect({0, 0, 1, 1}, {0, 0, 255, 255}); // something to show
+        platform.endFrame();
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    Uint32 p = 0;
+    SDL_Rect at{20, 15, 1, 1};
+    SDL_RenderReadPixels(r, &at, SDL_PIXELFORMAT_RGBA8888, &p, 4);
+    EXPECT_EQ(p, 0x000000FFu);
+    EXPECT_NE(said.find("cannot load home/broken.png: "), std::string::npos) << said;
+    EXPECT_EQ(said.find("cannot load", said.find("cannot load") + 1), std::string::npos) << said;
+}
+
 TEST(RendererChoice, SoftwareOnlyWhereTheMachineHasNoGraphicsDevice) {
     test::ScratchDir dev;
     const std::string none = dev.path() + "/none", dri = dev.path() + "/dri",

@@ -26,7 +26,7 @@ std::uint8_t toByte(float unit) {
 
 } // namespace
 
-SdlCanvas::SdlCanvas(const SdlOptions& options, const SdlWindow& window, SdlText& text,
+SdlCanvas::SdlCanvas(const SdlOptions& options, SdlWindow& window, SdlText& text,
                      const Folders& folders, const System& system)
     : window_(window), text_(text), folders_(folders), system_(system),
       renderer_(window.renderer()), software_(window.softwareRenderer()),
@@ -65,14 +65,9 @@ ImagePtr SdlCanvas::loadImage(const std::string& path) {
     if (!pngHeaderSize(file, headerW, headerH)) {
         return nullptr;
     }
-    SDL_Texture* texture = IMG_LoadTexture(renderer_, file.c_str());
-    if (texture == nullptr) {
-        return nullptr;
-    }
-    int w = 0, h = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-    auto picture = std::make_shared<SdlPicture>(renderer_, texture, w, h, path, std::move(file),
-                                                window_.rendererAlive());
+    auto pixels = window_.pictureDecoder().decode(file);
+    auto picture = std::make_shared<SdlPicture>(renderer_, std::move(pixels), headerW, headerH,
+                                                path, std::move(file), window_.rendererAlive());
     pictures_.track(picture);
     return picture;
 }
@@ -98,7 +93,7 @@ ImagePtr SdlCanvas::renderText(const std::string& text, const TextStyle& style, 
             SDL_SetSurfaceBlendMode(lines.lines.get(), SDL_BLENDMODE_NONE);
             SDL_Rect at{lines.offsetX, 0, lines.lines->w, lines.lines->h};
             SDL_BlitSurface(lines.lines.get(), nullptr, box, &at);
-            texture = SDL_CreateTextureFromSurface(renderer_, box);
+            texture = textureOf(renderer_, box);
             SDL_FreeSurface(box);
         }
         if (texture != nullptr) {
@@ -287,6 +282,7 @@ Presented SdlCanvas::endFrame() {
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (out.pixels > 0) {
         present(damage, canvas);
+        shownAFrame_ = true;
     }
     wholeNext_ = false;
     shownMap_ = frame_;

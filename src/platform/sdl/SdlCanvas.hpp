@@ -25,8 +25,8 @@ class System;
 class SdlCanvas : public Renderer {
   public:
     // Pictures come from the package folder; their scale follows the device's screen.
-    SdlCanvas(const SdlOptions& options, const SdlWindow& window, SdlText& text,
-              const Folders& folders, const System& system);
+    SdlCanvas(const SdlOptions& options, SdlWindow& window, SdlText& text, const Folders& folders,
+              const System& system);
     ~SdlCanvas() override;
     SdlCanvas(const SdlCanvas&) = delete;
     SdlCanvas& operator=(const SdlCanvas&) = delete;
@@ -57,6 +57,7 @@ class SdlCanvas : public Renderer {
     bool saveFrame(const std::string& path) const;
     // The next frame is drawn and presented whole, whatever changed.
     void redrawWhole();
+    bool shownAFrame() const { return shownAFrame_; }
 
   private:
     Rect inWindow(const Rect& content) const;      // in window pixels, unrounded
@@ -67,7 +68,7 @@ class SdlCanvas : public Renderer {
     void replay(const DrawOp& op, const PixelRect& region);
     void redraw(const PixelRect& region);
 
-    const SdlWindow& window_;
+    SdlWindow& window_;
     SdlText& text_;
     const Folders& folders_;
     const System& system_;
@@ -83,6 +84,7 @@ class SdlCanvas : public Renderer {
     std::vector<DrawOp> shown_;                // the frame on the screen
     PixelMap shownMap_;                        // and its fit
     bool wholeNext_ = true;                    // what the window shows cannot be kept
+    bool shownAFrame_ = false;                 // the window shows the game
     SDL_Texture* canvas_ = nullptr;            // GL: the frame on the screen
     std::unique_ptr<SubBufferShow> subBuffer_; // GL: shows parts of a back buffer kept
 };

@@ -1,11 +1,41 @@
 #include "platform/sdl/SdlImage.hpp"
 
+#include "platform/sdl/PictureDecoder.hpp"
 #include "platform/warn.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+
 namespace tgp {
+
+SDL_Texture* textureOf(SDL_Renderer* renderer, SDL_Surface* pixels) {
+    const Uint32 format = pixels->format->format;
+    SDL_RendererInfo info{};
+    const bool taken =
+        SDL_GetRendererInfo(renderer, &info) == 0 &&
+        std::find(info.texture_formats, info.texture_formats + info.num_texture_formats, format) !=
+            info.texture_formats + info.num_texture_formats;
+    Uint32 key = 0;
+    if (!taken || SDL_ISPIXELFORMAT_INDEXED(format) || SDL_GetColorKey(pixels, &key) == 0 ||
+        SDL_MUSTLOCK(pixels)) {
+        return SDL_CreateTextureFromSurface(renderer, pixels);
+    }
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h);
+    if (texture == nullptr) {
+        return nullptr;
+    }
+    if (SDL_UpdateTexture(texture, nullptr, pixels->pixels, pixels->pitch) != 0) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_GetSurfaceBlendMode(pixels, &blend);
+    SDL_SetTextureBlendMode(texture, blend);
+    return texture;
+}
 
 SDL_Texture* SdlImage::scaledTo(SDL_Renderer* renderer, int w, int h, const PixelRect& cut) const {
     int tw = 0, th = 0;
@@ -66,15 +96,40 @@ void SdlImage::destroyTexture() const {
     scaled_.clear();
 }
 
+SdlPicture::SdlPicture(SDL_Renderer* renderer, std::shared_ptr<PendingPixels> pixels, int w, int h,
+                       std::string path, std::string file, std::weak_ptr<int> alive)
+    : SdlImage(nullptr, w, h, std::move(path), std::move(alive)),
+      FilePicture(FilePicture::NotYetLoaded{}), renderer_(renderer), file_(std::move(file)),
+      pending_(std::move(pixels)) {}
+
 bool SdlPicture::reload() const {
     if (!rendererAlive()) {
         return false;
     }
-    texture_ = IMG_LoadTexture(renderer_, file_.c_str());
+    const bool again = pending_ == nullptr;
+    SDL_Surface* pixels = again ? IMG_Load(file_.c_str()) : pending_->take();
+    std::string error = again ? SDL_GetError() : pending_->error();
+    pending_.reset();
+    // Placed by the size its header gave: pixels of another size are not these.
+    if (pixels != nullptr && (pixels->w != pixelWidth() || pixels->h != pixelHeight())) {
+        SDL_FreeSurface(pixels);
+        pixels = nullptr;
+        error = "its size changed";
+    }
+    texture_ = pixels != nullptr ? textureOf(renderer_, pixels) : nullptr;
+    if (pixels != nullptr && texture_ == nullptr) {
+        error = SDL_GetError();
+    }
+    SDL_FreeSurface(pixels);
     if (texture_ == nullptr) {
-        warn("cannot load " + source() + " again: " + IMG_GetError());
+        warn("cannot load " + source() + (again ? " again: " : ": ") + error);
     }
     return texture_ != nullptr;
+}
+
+void SdlPicture::drop() const {
+    destroyTexture();
+    pending_.reset();
 }
 
 } // namespace tgp

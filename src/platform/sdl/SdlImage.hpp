@@ -9,9 +9,16 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace tgp {
+
+class PendingPixels;
+
+// A texture of the pixels as they are where the renderer takes their format (SDL's
+// general path copies them through a conversion first); null when it cannot be made.
+SDL_Texture* textureOf(SDL_Renderer* renderer, SDL_Surface* pixels);
 
 class SdlImage : public Image {
   public:
@@ -48,20 +55,20 @@ class SdlImage : public Image {
     mutable std::vector<Scaled> scaled_;
 };
 
-// A picture from a file: its texture comes and goes with what is on show.
+// A picture from a file: its texture comes and goes with what is on show. It has none
+// until it is first drawn, when its pixels come from the decoder.
 class SdlPicture : public SdlImage, public FilePicture {
   public:
-    SdlPicture(SDL_Renderer* renderer, SDL_Texture* texture, int w, int h, std::string path,
-               std::string file, std::weak_ptr<int> alive)
-        : SdlImage(texture, w, h, std::move(path), std::move(alive)), renderer_(renderer),
-          file_(std::move(file)) {}
+    SdlPicture(SDL_Renderer* renderer, std::shared_ptr<PendingPixels> pixels, int w, int h,
+               std::string path, std::string file, std::weak_ptr<int> alive);
 
   private:
     bool reload() const override;
-    void drop() const override { destroyTexture(); }
+    void drop() const override;
 
     SDL_Renderer* renderer_;
     std::string file_;
+    mutable std::shared_ptr<PendingPixels> pending_;
 };
 
 } // namespace tgp

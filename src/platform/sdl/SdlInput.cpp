@@ -28,6 +28,9 @@ SdlInput::SdlInput(SdlWindow& window, SdlCanvas& canvas, SdlClock& clock, SdlSys
     : window_(window), canvas_(canvas), clock_(clock), system_(system) {}
 
 bool SdlInput::waitEvent(Event& event, int timeoutMs) {
+    if (canvas_.shownAFrame()) {
+        window_.showIcon(); // not before: the first frame comes first
+    }
     for (Event& answer : system_.showPendingAlerts()) {
         pending_.push_back(std::move(answer));
     }

@@ -71,7 +71,13 @@ SdlWindow::SdlWindow(const SdlOptions& options, const std::string& packageDir) {
     // SDL turns SIGINT and SIGTERM into a quit event, so the loop ends cleanly.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Ready before any decoding thread uses it.
+    IMG_Init(IMG_INIT_PNG);
+    // The largest of the game's icons: the desktop scales it down for the task bar. It is
+    // decoded while the window is being made.
+    icon_ = decoder_.decode(packageDir + "/icon/tables-gp@4x.png");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        shutdown();
         throw std::runtime_error(std::string("no video: ") + SDL_GetError());
     }
     try {
@@ -119,8 +125,6 @@ SdlWindow::SdlWindow(const SdlOptions& options, const std::string& packageDir) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         // SDL starts with text input on; the game types only into a focused field.
         SDL_StopTextInput();
-        IMG_Init(IMG_INIT_PNG);
-        setWindowIcon(packageDir);
     } catch (...) {
         shutdown();
         throw;
@@ -132,6 +136,7 @@ SdlWindow::~SdlWindow() {
 }
 
 void SdlWindow::shutdown() {
+    decoder_.stop();
 #ifndef __EMSCRIPTEN__
     if (raiseWatch_.joinable()) {
         stopRaiseWatch_ = true;
@@ -152,17 +157,19 @@ void SdlWindow::shutdown() {
     SDL_Quit();
 }
 
-void SdlWindow::setWindowIcon(const std::string& packageDir) {
-    // The largest of the game's icons: the desktop scales it down for the task bar.
-    const std::string file = packageDir + "/icon/tables-gp@4x.png";
-    SDL_Surface* icon = IMG_Load(file.c_str());
-    if (icon == nullptr) {
-        warn("no window icon: " + std::string(IMG_GetError()));
+void SdlWindow::showIcon() {
+    if (icon_ == nullptr) {
         return;
     }
-    SDL_SetWindowIcon(window_, icon);
-    SDL_FreeSurface(icon);
-    windowIcon_ = true;
+    SDL_Surface* icon = icon_->take();
+    if (icon == nullptr) {
+        warn("no window icon: " + icon_->error());
+    } else {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+        windowIcon_ = true;
+    }
+    icon_.reset();
 }
 
 float SdlWindow::pixelsPerWindowPoint() const {

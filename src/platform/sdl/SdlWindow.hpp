@@ -2,6 +2,7 @@
 // The game's one window and the renderer that draws into it, which the drawing, the
 // input and the alerts share. Made first and gone last: SDL starts and ends with it.
 
+#include "platform/sdl/PictureDecoder.hpp"
 #include "platform/sdl/SdlOptions.hpp"
 
 #include <atomic>
@@ -45,10 +46,20 @@ class SdlWindow {
     // Images may outlive the renderer that owns their textures; they ask this first.
     std::weak_ptr<int> rendererAlive() const { return rendererAlive_; }
     bool softwareRenderer() const { return software_; }
-    // Whether the window shows the game's icon (the task bar's and the title bar's).
-    bool hasWindowIcon() const { return windowIcon_; }
+    // Whether the window shows the game's icon (the task bar's and the title bar's), given
+    // it now if it was still to come.
+    bool hasWindowIcon() {
+        showIcon();
+        return windowIcon_;
+    }
+    // Gives the window its icon, once. Handing a large icon to the desktop takes a good
+    // part of the time the first frame takes, so that comes first.
+    void showIcon();
     // Window coordinates are points; on a high-density screen a point is several pixels.
     float pixelsPerWindowPoint() const;
+    // Decodes pictures on other threads: the icon's while the window is being made, then
+    // the screens'.
+    PictureDecoder& pictureDecoder() { return decoder_; }
 
     // From now on a request of a later copy of the game (DataFolderLock) brings the window
     // to the front.
@@ -58,8 +69,9 @@ class SdlWindow {
 
   private:
     void shutdown();
-    void setWindowIcon(const std::string& packageDir);
 
+    PictureDecoder decoder_;
+    std::shared_ptr<PendingPixels> icon_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::shared_ptr<int> rendererAlive_ = std::make_shared<int>(0);
