@@ -103,7 +103,53 @@ std::vector<PixelRect> merged(std::vector<PixelRect> rects) {
     return rects;
 }
 
+// `r` less `hole`, as up to four rectangles: the full-width bands above and below, then
+// the parts left and right of it.
+void subtract(const PixelRect& r, const PixelRect& hole, std::vector<PixelRect>& out) {
+    const PixelRect h = intersection(r, hole);
+    if (h.empty()) {
+        out.push_back(r);
+        return;
+    }
+    const PixelRect parts[] = {{r.x, r.y, r.w, h.y - r.y},
+                               {r.x, h.y + h.h, r.w, r.y + r.h - (h.y + h.h)},
+                               {r.x, h.y, h.x - r.x, h.h},
+                               {h.x + h.w, h.y, r.x + r.w - (h.x + h.w), h.h}};
+    for (const PixelRect& p : parts) {
+        if (!p.empty()) {
+            out.push_back(p);
+        }
+    }
+}
+
+// Cutting further pays less than the extra draws cost.
+constexpr std::size_t kMostParts = 8;
+
 } // namespace
+
+std::vector<PixelRect> unhiddenParts(const std::vector<DrawOp>& ops, std::size_t i,
+                                     const PixelRect& region) {
+    std::vector<PixelRect> parts;
+    const PixelRect whole = intersection(ops[i].reach(), region);
+    if (whole.empty()) {
+        return parts;
+    }
+    parts.push_back(whole);
+    for (std::size_t j = i + 1; j < ops.size() && !parts.empty(); ++j) {
+        if (ops[j].solid.empty()) {
+            continue;
+        }
+        std::vector<PixelRect> left;
+        for (const PixelRect& p : parts) {
+            subtract(p, ops[j].solid, left);
+        }
+        if (left.size() > kMostParts) {
+            break;
+        }
+        parts = std::move(left);
+    }
+    return parts;
+}
 
 PixelRect intersection(const PixelRect& a, const PixelRect& b) {
     const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);

@@ -17,6 +17,7 @@ struct DrawOp {
     Rect at;                      // where exactly: a GL renderer draws between pixels
     PixelRect clip;               // what of the window it may touch
     const void* source = nullptr; // the backend's picture, to draw it again this frame
+    PixelRect solid;              // what it surely paints over opaquely; empty if it blends
     // The pixels it can change: its place within its clip.
     PixelRect reach() const;
     bool sameLook(const DrawOp& o) const {
@@ -30,6 +31,12 @@ struct Damage {
 };
 
 PixelRect intersection(const PixelRect& a, const PixelRect& b);
+
+// The parts of `ops[i]` within `region` that no later op paints over opaquely, as
+// rectangles that do not overlap: drawn there alone, the frame comes out the same with
+// less to fill (a backdrop's bleed shows only in the bands beside the backdrop).
+std::vector<PixelRect> unhiddenParts(const std::vector<DrawOp>& ops, std::size_t i,
+                                     const PixelRect& region);
 
 // Regions where the frames drawn by `before` and `after` may differ, merged into a few
 // rectangles. Whole when they cover most of the window or the drawing order changed.

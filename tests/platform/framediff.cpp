@@ -13,7 +13,7 @@ const PixelRect window{0, 0, W, H};
 DrawOp picture(std::uint64_t serial, PixelRect at, std::uint8_t alpha = 255) {
     const Rect exact{static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.w),
                      static_cast<float>(at.h)};
-    return {serial, {255, 255, 255, alpha}, at, exact, window, nullptr};
+    return {serial, {255, 255, 255, alpha}, at, exact, window, nullptr, {}};
 }
 
 TEST(FrameDiff, FindsWhereTwoFramesMayDiffer) {
@@ -72,6 +72,82 @@ TEST(FrameDiff, KeepsToTheWindowAndToFewRegions) {
     const Damage many = damageBetween({}, dots, W, H);
     ASSERT_EQ(many.regions.size(), 1u) << "one rectangle around scattered changes";
     EXPECT_EQ(many.regions.front(), (PixelRect{0, 0, 382, 102}));
+}
+
+DrawOp opaque(std::uint64_t serial, PixelRect at) {
+    DrawOp op = picture(serial, at);
+    op.solid = at;
+    return op;
+}
+
+long area(const std::vector<PixelRect>& parts) {
+    long sum = 0;
+    for (const PixelRect& p : parts) {
+        sum += p.area();
+    }
+    return sum;
+}
+
+TEST(FrameDiff, DrawsOnlyWhatNoLaterOpaquePicturePaintsOver) {
+    const DrawOp bleed = opaque(1, window);
+    const DrawOp backdrop = opaque(2, {50, 0, 300, H});
+    const DrawOp car = picture(3, {100, 50, 40, 20}); // blends: hides nothing
+    const DrawOp sign = opaque(4, {0, 0, 400, 20});
+    const struct {
+        const char* what;
+        std::vector<DrawOp> ops;
+        std::size_t i;
+        PixelRect region;
+        std::vector<PixelRect> parts;
+    } cases[] = {
+        {"a bleed beside its backdrop: the two bands",
+         {bleed, backdrop, car},
+         0,
+         window,
+         {{0, 0, 50, H}, {350, 0, 50, H}}},
+        {"beneath a picture that blends: all of it", {bleed, car}, 0, window, {window}},
+        {"wholly beneath: nothing", {car, backdrop}, 0, window, {}},
+        {"an opaque picture beneath does not hide", {backdrop, bleed}, 1, window, {window}},
+        {"within the region only", {bleed, backdrop}, 0, {0, 100, 100, 50}, {{0, 100, 50, 50}}},
+        {"cut by two in turn",
+         {bleed, backdrop, sign},
+         0,
+         window,
+         {{0, 20, 50, H - 20}, {350, 20, 50, H - 20}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(unhiddenParts(c.ops, c.i, c.region), c.parts) << c.what;
+    }
+}
+
+TEST(FrameDiff, UnhiddenPartsNeverOverlapSoNothingBlendsTwice) {
+    const DrawOp car = picture(1, {0, 0, 200, 100});
+    const std::vector<DrawOp> ops = {car, opaque(2, {50, 30, 20, 20}), opaque(3, {120, 10, 30, 70}),
+                                     opaque(4, {60, 40, 100, 10})};
+    const std::vector<PixelRect> parts = unhiddenParts(ops, 0, window);
+    ASSERT_FALSE(parts.empty());
+    for (std::size_t a = 0; a < parts.size(); ++a) {
+        for (std::size_t b = a + 1; b < parts.size(); ++b) {
+            EXPECT_TRUE(intersection(parts[a], parts[b]).empty()) << a << " and " << b;
+        }
+    }
+    // Every pixel of the car that no opaque picture paints over is drawn.
+    long left = 0;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            const PixelRect pixel{x, y, 1, 1};
+            bool under = false, drawn = false;
+            for (std::size_t j = 1; j < ops.size(); ++j) {
+                under = under || !intersection(ops[j].solid, pixel).empty();
+            }
+            for (const PixelRect& p : parts) {
+                drawn = drawn || !intersection(p, pixel).empty();
+            }
+            left += !under && !drawn;
+        }
+    }
+    EXPECT_EQ(left, 0);
+    EXPECT_LT(area(parts), 200L * 100) << "what is painted over is left out";
 }
 
 } // namespace

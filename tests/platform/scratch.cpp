@@ -24,9 +24,9 @@ ScratchDir::~ScratchDir() {
 void ScratchDir::writePng(const std::string& relative, int w, int h) const {
     const auto file = path_ / relative;
     std::filesystem::create_directories(file.parent_path());
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
     ASSERT_NE(surface, nullptr) << SDL_GetError();
-    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 200, 40, 40, 255));
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 200, 40, 40));
     const int saved = IMG_SavePNG(surface, file.string().c_str());
     SDL_FreeSurface(surface);
     ASSERT_EQ(saved, 0) << IMG_GetError();

@@ -13,7 +13,7 @@ class ScratchDir {
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
     std::string path() const { return path_.string(); }
-    // Writes an opaque w × h PNG at the relative path, making its folders.
+    // Writes an opaque w × h PNG (no alpha channel) at the relative path, making its folders.
     void writePng(const std::string& relative, int w, int h) const;
     // Writes a silent 16-bit mono WAV of the given length.
     void writeWav(const std::string& relative, int ms) const;

@@ -448,6 +448,50 @@ TEST_F(SdlTest, APictureWhosePixelsCannotBeDecodedDrawsNothingAndSaysWhyOnce) {
     EXPECT_EQ(said.find("cannot load", said.find("cannot load") + 1), std::string::npos) << said;
 }
 
+// What an opaque picture paints over is not drawn beneath it: at scales and places that
+// fall between pixels, no pixel at its edges may be left with neither.
+TEST_F(SdlTest, WhatShowsBesideAnOpaquePictureIsDrawnUpToItsEdges) {
+    package.writePng("home/wall.png", 7, 5);
+    const struct {
+        RendererChoice renderer;
+        int windowW, windowH;
+        Rect wall;
+    } cases[] = {
+        {RendererChoice::Software, 300, 200, {10.3f, 7.6f, 50.45f, 30.2f}},
+        {RendererChoice::Software, 333, 211, {0.5f, 0.5f, 99.0f, 99.0f}},
+        {RendererChoice::Gpu, 300, 200, {10.3f, 7.6f, 50.45f, 30.2f}},
+        {RendererChoice::Gpu, 333, 211, {0.5f, 0.5f, 99.0f, 99.0f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.windowW << "x" << c.windowH << " at " << c.wall.x);
+        SdlOptions o = options(c.windowW, c.windowH);
+        o.renderer = c.renderer;
+        SdlPlatform platform(o);
+        platform.setContentSize(150, 100);
+        const ImagePtr wall = platform.loadImage("home/wall.png");
+        ASSERT_NE(wall, nullptr);
+        platform.beginFrame();
+        platform.fillRect({-50, -50, 250, 200}, {40, 200, 40, 255});
+        platform.drawImage(*wall, {-50, -50, 250, 200}, 1); // hidden wholly, drawn nowhere
+        platform.fillRect({-50, -50, 250, 200}, {40, 200, 40, 255});
+        platform.drawImage(*wall, c.wall, 1);
+        platform.endFrame();
+        SDL_Renderer* r = renderer();
+        ASSERT_NE(r, nullptr);
+        std::vector<Uint32> pixels(static_cast<std::size_t>(c.windowW * c.windowH));
+        ASSERT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA8888, pixels.data(),
+                                       c.windowW * 4),
+                  0);
+        long black = 0, wallPixels = 0;
+        for (const Uint32 p : pixels) {
+            black += (p >> 8) == 0;
+            wallPixels += p == 0xC82828FFu;
+        }
+        EXPECT_EQ(black, 0);
+        EXPECT_GT(wallPixels, 0);
+    }
+}
+
 TEST(RendererChoice, SoftwareOnlyWhereTheMachineHasNoGraphicsDevice) {
     test::ScratchDir dev;
     const std::string none = dev.path() + "/none", dri = dev.path() + "/dri",

@@ -135,6 +135,17 @@ PixelRect SdlCanvas::covering(const Rect& content) const {
             static_cast<int>(std::ceil(r.y + r.h)) + 1 - y0};
 }
 
+PixelRect SdlCanvas::filling(const Rect& content) const {
+    if (software_) {
+        return frame_.place(content);
+    }
+    // GL sets the pixels whose centres lie inside: surely those wholly inside.
+    const Rect r = inWindow(content);
+    const int x0 = static_cast<int>(std::ceil(r.x)), y0 = static_cast<int>(std::ceil(r.y));
+    return {x0, y0, static_cast<int>(std::floor(r.x + r.w)) - x0,
+            static_cast<int>(std::floor(r.y + r.h)) - y0};
+}
+
 void SdlCanvas::record(DrawOp op) {
     if (!op.reach().empty()) {
         drawing_.push_back(op);
@@ -143,7 +154,9 @@ void SdlCanvas::record(DrawOp op) {
 
 void SdlCanvas::drawImage(const Image& image, const Rect& dst, float alpha) {
     const auto* own = dynamic_cast<const SdlImage*>(&image);
-    if (own == nullptr) {
+    const PixelRect at = covering(dst);
+    // Out of sight, as a scrolled list's far items are: not worth making it a texture.
+    if (own == nullptr || intersection(at, clip_).empty()) {
         return;
     }
     if (const auto* picture = dynamic_cast<const FilePicture*>(own);
@@ -154,7 +167,11 @@ void SdlCanvas::drawImage(const Image& image, const Rect& dst, float alpha) {
     if (own->texture() == nullptr || a == 0) {
         return;
     }
-    record({image.serial(), {255, 255, 255, a}, covering(dst), inWindow(dst), clip_, own});
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(own->texture(), &blend);
+    const PixelRect solid =
+        a == 255 && blend == SDL_BLENDMODE_NONE ? intersection(filling(dst), clip_) : PixelRect{};
+    record({image.serial(), {255, 255, 255, a}, at, inWindow(dst), clip_, own, solid});
 }
 
 void SdlCanvas::fillRect(const Rect& dst, Color color) {
@@ -165,7 +182,7 @@ void SdlCanvas::fillRect(const Rect& dst, Color color) {
     // As SDL fills it: never thinner than a pixel.
     at.w = std::max(at.w, 1);
     at.h = std::max(at.h, 1);
-    record({0, color, at, inWindow(dst), clip_, nullptr});
+    record({0, color, at, inWindow(dst), clip_, nullptr, {}});
 }
 
 void SdlCanvas::setClip(const std::optional<Rect>& clip) {
@@ -227,9 +244,9 @@ void SdlCanvas::redraw(const PixelRect& region) {
         SDL_RenderFillRect(renderer_, &r);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
-    for (const DrawOp& op : drawing_) {
-        if (!intersection(op.reach(), region).empty()) {
-            replay(op, region);
+    for (std::size_t i = 0; i < drawing_.size(); ++i) {
+        for (const PixelRect& part : unhiddenParts(drawing_, i, region)) {
+            replay(drawing_[i], part);
         }
     }
 }

@@ -62,6 +62,7 @@ class SdlCanvas : public Renderer {
   private:
     Rect inWindow(const Rect& content) const;      // in window pixels, unrounded
     PixelRect covering(const Rect& content) const; // the pixels a draw there may change
+    PixelRect filling(const Rect& content) const;  // the pixels a draw there sets wholly
     bool keepCanvas();
     void present(const Damage& damage, bool canvas);
     void record(DrawOp op);
