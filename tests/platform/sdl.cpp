@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -419,6 +420,24 @@ TEST_F(SdlTest, APictureOutOfSightGivesBackItsPixelsAndDrawsTheSameWhenBack) {
     EXPECT_EQ(frameWithCar(true), 0xC82828FFu) << "loaded again for the frame that shows it";
     EXPECT_EQ(platform.residentPictures(), 1u);
     EXPECT_EQ(car->pixelWidth(), 30);
+}
+
+TEST_F(SdlTest, APictureOutsideItsClipOrTheWindowIsNotMadeATexture) {
+    package.writePng("home/car.png", 30, 12);
+    SdlPlatform platform(options(200, 100));
+    platform.setContentSize(200, 100);
+    const ImagePtr car = platform.loadImage("home/car.png");
+    ASSERT_NE(car, nullptr);
+    const auto draw = [&](const Rect& at, std::optional<Rect> clip) {
+        platform.beginFrame();
+        platform.setClip(clip);
+        platform.drawImage(*car, at, 1);
+        platform.endFrame();
+        return platform.residentPictures();
+    };
+    EXPECT_EQ(draw({250, 10, 30, 12}, std::nullopt), 0u) << "beyond the window";
+    EXPECT_EQ(draw({10, 10, 30, 12}, Rect{100, 0, 100, 100}), 0u) << "scrolled out of its list";
+    EXPECT_EQ(draw({90, 10, 30, 12}, Rect{100, 0, 100, 100}), 1u) << "partly in sight";
 }
 
 TEST_F(SdlTest, APictureWhosePixelsCannotBeDecodedDrawsNothingAndSaysWhyOnce) {
