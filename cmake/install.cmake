@@ -68,7 +68,9 @@ set(CPACK_PACKAGE_CONTACT "Tables Grand Prix developers <developers@tables-gp.in
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-list(JOIN tgp_font_packages ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
+# The mixer is opened at run time, where the package tools cannot see it.
+set(tgp_run_packages libsdl2-mixer-2.0-0 ${tgp_font_packages})
+list(JOIN tgp_run_packages ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The package ships the binary stripped, as `cmake --install --strip` installs it: its

@@ -31,6 +31,8 @@ add_library(tgp_web_sdl_extras INTERFACE)
 target_link_libraries(tgp_web_sdl_extras INTERFACE SDL2_image::SDL2_image-static
                       SDL2_ttf::SDL2_ttf-static SDL2_mixer::SDL2_mixer-static Freetype::Freetype)
 add_library(PkgConfig::SDL2X ALIAS tgp_web_sdl_extras)
+# Linked in above, where the desktop looks it up at run time.
+add_library(tgp_mixer_headers INTERFACE)
 
 include(${PROJECT_SOURCE_DIR}/cmake/modules.cmake)
 add_subdirectory(src)

@@ -684,6 +684,42 @@ TEST_F(SdlTest, SoundPlaysOnTheMixerAndVolumesReadBack) {
     platform.stopChannel(99);
 }
 
+// The mixer the game opened, asked directly: the same library, already loaded.
+template <typename F> F mixerFunction(const char* name) {
+    void* library = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
+    return library == nullptr ? nullptr : reinterpret_cast<F>(SDL_LoadFunction(library, name));
+}
+
+TEST_F(SdlTest, SoundOpensOnceTheFirstFrameIsOnShowAndTheTuneAskedForBeforeStartsThen) {
+    package.writeWav("audio/tune.wav", 200);
+    for (const bool stoppedBefore : {false, true}) {
+        SCOPED_TRACE(stoppedBefore ? "stopped before" : "asked for");
+        SdlPlatform platform(options(200, 100));
+        platform.setContentSize(200, 100);
+        platform.playStream("audio/tune.wav", 1);
+        platform.setChannelVolume(1, 0.5f);
+        if (stoppedBefore) {
+            platform.stopChannel(1);
+        }
+        Event e;
+        platform.waitEvent(e, 0);
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "nothing shown yet";
+        platform.beginFrame();
+        platform.fillRect({0, 0, 10, 10}, {0, 0, 255, 255});
+        platform.endFrame();
+        platform.waitEvent(e, 0);
+        EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        const auto playing = mixerFunction<int (*)()>("Mix_PlayingMusic");
+        const auto musicVolume = mixerFunction<int (*)(int)>("Mix_VolumeMusic");
+        ASSERT_NE(playing, nullptr);
+        ASSERT_NE(musicVolume, nullptr);
+        EXPECT_EQ(playing(), stoppedBefore ? 0 : 1);
+        if (!stoppedBefore) {
+            EXPECT_EQ(musicVolume(-1), 64) << "at the volume set before";
+        }
+    }
+}
+
 TEST_F(SdlTest, WithoutAnAudioDeviceSoundIsSilentButVolumesAreKept) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     package.writeWav("audio/tune.wav", 50);

@@ -4,10 +4,10 @@
 #include "platform/warn.hpp"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tgp {
 
@@ -20,9 +20,7 @@ constexpr int kMixerChannels = 16;
 
 } // namespace
 
-SdlAudio::SdlAudio(const Folders& folders) : folders_(folders) {
-    openAudio();
-}
+SdlAudio::SdlAudio(const Folders& folders) : folders_(folders) {}
 
 SdlAudio::~SdlAudio() {
     for (int channel = 0; channel < static_cast<int>(chunks_.size()); ++channel) {
@@ -30,25 +28,48 @@ SdlAudio::~SdlAudio() {
     }
     if (audio_) {
         stopStream();
-        Mix_CloseAudio();
+        mix_.Mix_CloseAudio();
     }
-    Mix_Quit();
+    if (mix_.Mix_Quit != nullptr) {
+        mix_.Mix_Quit();
+    }
 }
 
 void SdlAudio::openAudio() {
+    if (tried_) {
+        return;
+    }
+    tried_ = true;
+    open();
+    if (audio_) {
+        for (const auto& [channel, volume] : volumes_) {
+            setChannelVolume(channel, volume);
+        }
+    }
+    if (std::optional<Stream> stream = std::exchange(waitingStream_, std::nullopt)) {
+        playStream(stream->path, stream->channel);
+    }
+}
+
+void SdlAudio::open() {
+    std::string why;
+    if (!loadMixer(mix_, why)) {
+        warn("no sound: " + why);
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         warn(std::string("no sound: ") + SDL_GetError());
         return;
     }
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (mix_.Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         warn(std::string("no sound: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     audio_ = true;
-    chunks_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kMixerChannels)), nullptr);
+    chunks_.assign(static_cast<std::size_t>(mix_.Mix_AllocateChannels(kMixerChannels)), nullptr);
     // Effects played on "any free channel" never take the tune's.
-    Mix_ReserveChannels(kReservedChannels);
+    mix_.Mix_ReserveChannels(kReservedChannels);
 }
 
 bool SdlAudio::validChannel(int channel) const {
@@ -56,7 +77,8 @@ bool SdlAudio::validChannel(int channel) const {
 }
 
 Mix_Chunk* SdlAudio::loadChunk(const std::string& path) const {
-    Mix_Chunk* chunk = Mix_LoadWAV((folders_.packageDir() + "/" + path).c_str());
+    Mix_Chunk* chunk =
+        mix_.Mix_LoadWAV_RW(SDL_RWFromFile((folders_.packageDir() + "/" + path).c_str(), "rb"), 1);
     if (chunk == nullptr) {
         warn("cannot play " + path + ": " + Mix_GetError());
     }
@@ -66,13 +88,14 @@ Mix_Chunk* SdlAudio::loadChunk(const std::string& path) const {
 void SdlAudio::releaseChunk(int channel) {
     Mix_Chunk*& chunk = chunks_[static_cast<std::size_t>(channel)];
     if (chunk != nullptr) {
-        Mix_HaltChannel(channel);
-        Mix_FreeChunk(chunk);
+        mix_.Mix_HaltChannel(channel);
+        mix_.Mix_FreeChunk(chunk);
         chunk = nullptr;
     }
 }
 
 void SdlAudio::playEffect(const std::string& path) {
+    openAudio();
     if (!audio_) {
         return;
     }
@@ -80,9 +103,9 @@ void SdlAudio::playEffect(const std::string& path) {
     if (chunk == nullptr) {
         return;
     }
-    const int channel = Mix_PlayChannel(-1, chunk, 0);
+    const int channel = mix_.Mix_PlayChannelTimed(-1, chunk, 0, -1);
     if (channel < 0) {
-        Mix_FreeChunk(chunk); // every channel busy: this effect is dropped
+        mix_.Mix_FreeChunk(chunk); // every channel busy: this effect is dropped
         return;
     }
     // The channel was free, so what it last played has finished and can go.
@@ -90,7 +113,7 @@ void SdlAudio::playEffect(const std::string& path) {
     Mix_Chunk* finished = slot;
     slot = chunk;
     if (finished != nullptr) {
-        Mix_FreeChunk(finished);
+        mix_.Mix_FreeChunk(finished);
     }
 }
 
@@ -98,6 +121,10 @@ void SdlAudio::playEffect(const std::string& path) {
 // and starting it must not hold up the screen that plays it. Its channel's volume is the
 // music volume.
 void SdlAudio::playStream(const std::string& path, int channel) {
+    if (!tried_) {
+        waitingStream_ = Stream{path, channel};
+        return;
+    }
     if (!validChannel(channel)) {
         return;
     }
@@ -105,7 +132,7 @@ void SdlAudio::playStream(const std::string& path, int channel) {
     // Told apart by content, not by the name's ending: the browser's copy of the tune keeps
     // its name but is smaller Ogg Vorbis.
     Mix_Music* music =
-        Mix_LoadMUS_RW(SDL_RWFromFile((folders_.packageDir() + "/" + path).c_str(), "rb"), 1);
+        mix_.Mix_LoadMUS_RW(SDL_RWFromFile((folders_.packageDir() + "/" + path).c_str(), "rb"), 1);
     if (music == nullptr) {
         warn("cannot play " + path + ": " + Mix_GetError());
         return;
@@ -113,20 +140,23 @@ void SdlAudio::playStream(const std::string& path, int channel) {
     releaseChunk(channel);
     music_ = music;
     streamChannel_ = channel;
-    Mix_VolumeMusic(static_cast<int>(std::lround(channelVolume(channel) * MIX_MAX_VOLUME)));
-    Mix_PlayMusic(music_, -1);
+    mix_.Mix_VolumeMusic(static_cast<int>(std::lround(channelVolume(channel) * MIX_MAX_VOLUME)));
+    mix_.Mix_PlayMusic(music_, -1);
 }
 
 void SdlAudio::stopStream() {
     if (music_ != nullptr) {
-        Mix_HaltMusic();
-        Mix_FreeMusic(music_);
+        mix_.Mix_HaltMusic();
+        mix_.Mix_FreeMusic(music_);
         music_ = nullptr;
     }
     streamChannel_ = -1;
 }
 
 void SdlAudio::stopChannel(int channel) {
+    if (waitingStream_ && waitingStream_->channel == channel) {
+        waitingStream_.reset();
+    }
     if (!validChannel(channel)) {
         return;
     }
@@ -141,9 +171,9 @@ void SdlAudio::setChannelVolume(int channel, float volume) {
     volumes_[channel] = volume;
     if (validChannel(channel)) {
         const int level = static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
-        Mix_Volume(channel, level);
+        mix_.Mix_Volume(channel, level);
         if (channel == streamChannel_) {
-            Mix_VolumeMusic(level);
+            mix_.Mix_VolumeMusic(level);
         }
     }
 }

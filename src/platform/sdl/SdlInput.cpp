@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlInput.hpp"
 
+#include "platform/sdl/SdlAudio.hpp"
 #include "platform/sdl/SdlCanvas.hpp"
 #include "platform/sdl/SdlClock.hpp"
 #include "platform/sdl/SdlSystem.hpp"
@@ -24,12 +25,14 @@ int toPixels(float units) {
 
 } // namespace
 
-SdlInput::SdlInput(SdlWindow& window, SdlCanvas& canvas, SdlClock& clock, SdlSystem& system)
-    : window_(window), canvas_(canvas), clock_(clock), system_(system) {}
+SdlInput::SdlInput(SdlWindow& window, SdlCanvas& canvas, SdlClock& clock, SdlSystem& system,
+                   SdlAudio& audio)
+    : window_(window), canvas_(canvas), clock_(clock), system_(system), audio_(audio) {}
 
 bool SdlInput::waitEvent(Event& event, int timeoutMs) {
-    if (canvas_.shownAFrame()) {
-        window_.showIcon(); // not before: the first frame comes first
+    if (canvas_.shownAFrame()) { // not before: the first frame comes first
+        window_.showIcon();
+        audio_.openAudio();
     }
     for (Event& answer : system_.showPendingAlerts()) {
         pending_.push_back(std::move(answer));

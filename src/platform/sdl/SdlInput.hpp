@@ -11,6 +11,7 @@ struct SDL_KeyboardEvent;
 
 namespace tgp {
 
+class SdlAudio;
 class SdlCanvas;
 class SdlClock;
 class SdlSystem;
@@ -20,7 +21,8 @@ class SdlInput : public Input {
   public:
     // Touches land where the canvas shows the content area; alerts asked for are shown
     // before each wait, and on a virtual clock a wait with nothing to do passes at once.
-    SdlInput(SdlWindow& window, SdlCanvas& canvas, SdlClock& clock, SdlSystem& system);
+    SdlInput(SdlWindow& window, SdlCanvas& canvas, SdlClock& clock, SdlSystem& system,
+             SdlAudio& audio);
 
     bool waitEvent(Event& event, int timeoutMs) override;
     void startTextInput(const Rect& area) override;
@@ -43,6 +45,7 @@ class SdlInput : public Input {
     SdlCanvas& canvas_;
     SdlClock& clock_;
     SdlSystem& system_;
+    SdlAudio& audio_;
     std::deque<Event> pending_;
 };
 
