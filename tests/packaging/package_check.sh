@@ -31,6 +31,8 @@ for size in 16 32 48 64 128 256 512; do
 done
 
 depends=$(dpkg-deb -f "$deb" Depends)
+# Opened at run time, so no library link of the binary names it.
+grep -qw "libsdl2-mixer-2.0-0" <<<"$depends" || fail "the package does not depend on the mixer"
 dpkg-deb -x "$deb" "$out/root"
 # Faces the build narrows (entries of the font list with a width) are the game's own files.
 mapfile -t narrowed < <(grep -o '"[^"|]*|[^"|]*|[^"|]*|[^"|]*|[^"|]*"' \
