@@ -511,6 +511,28 @@ TEST_F(SdlTest, WhatShowsBesideAnOpaquePictureIsDrawnUpToItsEdges) {
     }
 }
 
+TEST_F(SdlTest, WhereNoGlWindowCanBeMadeTheGameDrawsInSoftware) {
+    const char* before = std::getenv("SDL_VIDEO_EGL_DRIVER");
+    const std::string kept = before != nullptr ? before : "";
+    setenv("SDL_VIDEO_EGL_DRIVER", "tgp-no-such-egl.so", 1);
+    SdlOptions o = options(200, 100);
+    o.renderer = RendererChoice::Gpu;
+    testing::internal::CaptureStderr();
+    {
+        SdlPlatform platform(o);
+        SDL_RendererInfo info{};
+        ASSERT_EQ(SDL_GetRendererInfo(renderer(), &info), 0);
+        EXPECT_STREQ(info.name, "software");
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("drawing in software"), std::string::npos) << said;
+    if (before != nullptr) {
+        setenv("SDL_VIDEO_EGL_DRIVER", kept.c_str(), 1);
+    } else {
+        unsetenv("SDL_VIDEO_EGL_DRIVER");
+    }
+}
+
 TEST(RendererChoice, SoftwareOnlyWhereTheMachineHasNoGraphicsDevice) {
     test::ScratchDir dev;
     const std::string none = dev.path() + "/none", dri = dev.path() + "/dri",

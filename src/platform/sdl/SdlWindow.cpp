@@ -98,10 +98,17 @@ SdlWindow::SdlWindow(const SdlOptions& options, const std::string& packageDir) {
         }
         // Made for GL from the start: SDL would otherwise make the window again, shown,
         // when the renderer attaches.
-        const Uint32 gl = software_ ? 0 : SDL_WINDOW_OPENGL;
-        window_ =
-            SDL_CreateWindow("Tables Grand Prix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                             h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | gl);
+        const auto makeWindow = [&](Uint32 gl) {
+            return SDL_CreateWindow("Tables Grand Prix", SDL_WINDOWPOS_CENTERED,
+                                    SDL_WINDOWPOS_CENTERED, w, h,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | gl);
+        };
+        window_ = makeWindow(software_ ? 0 : SDL_WINDOW_OPENGL);
+        if (window_ == nullptr && !software_) {
+            warn(std::string("no GL window, drawing in software: ") + SDL_GetError());
+            software_ = true;
+            window_ = makeWindow(0);
+        }
         if (window_ == nullptr) {
             throw std::runtime_error(std::string("no window: ") + SDL_GetError());
         }
