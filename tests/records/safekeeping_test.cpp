@@ -94,6 +94,7 @@ TEST_F(Safekeeping, ADamagedPageIsNeverWrittenAndPlayGoesOnInMemory) {
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_THAT(said, HasSubstr(records() + " is damaged"));
     EXPECT_THAT(db.problem(), HasSubstr("damaged"));
+    EXPECT_THAT(db.problem(), HasSubstr("The copy maths-2026-12-01.sqlite in backups/"));
 
     EXPECT_EQ(db.insertUser("Cara", "user_red_slow_car"), Stored::Yes);
     EXPECT_TRUE(db.saveGameRecords("Cara", 12, 2, 30, 1, 1, "InOrder", 30));
@@ -295,6 +296,35 @@ TEST_F(Safekeeping, ADamagedFileCanStartAgainFromTheNewestGoodCopyAndIsKept) {
     EXPECT_THAT(names(db), ElementsAre("Amy", "Ben"));
     EXPECT_EQ(db.insertUser("Cara", "user_red_slow_car"), Stored::Yes);
     EXPECT_THAT(names(Database(records())), ElementsAre("Amy", "Ben", "Cara"));
+}
+
+TEST_F(Safekeeping, AnEmptyFileWithACopyIsDamagedNotNew) {
+    storeRecords(records());
+    test::writeBytes(records(), "");
+    today = "2026-12-02";
+    const Database db(records(), [this] { return today; });
+    ::testing::internal::CaptureStderr();
+    db.loadDB();
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("is damaged (it is empty)"));
+    EXPECT_THAT(db.problem(), HasSubstr("damaged"));
+    EXPECT_THAT(db.problem(), HasSubstr("The copy maths-2026-12-01.sqlite in backups/"));
+    EXPECT_EQ(db.backupToOffer(), dir.file("backups/maths-2026-12-01.sqlite"));
+    db.insertUser("Cara", "user_red_slow_car");
+    EXPECT_EQ(fs::file_size(records()), 0u);
+    EXPECT_THAT(backups(), ElementsAre("maths-2026-12-01.sqlite"));
+    ASSERT_TRUE(db.startFromBackup());
+    EXPECT_THAT(names(Database(records())), ElementsAre("Amy", "Ben"));
+}
+
+TEST_F(Safekeeping, AnEmptyFileWithNoCopyStartsNewRecordsAndSaysSo) {
+    test::writeBytes(records(), "");
+    const Database db(records());
+    ::testing::internal::CaptureStderr();
+    db.loadDB();
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("was empty"));
+    EXPECT_THAT(db.problem(), HasSubstr("was empty"));
+    EXPECT_EQ(db.insertUser("Cara", "user_red_slow_car"), Stored::Yes);
+    EXPECT_THAT(names(Database(records())), ElementsAre("Cara"));
 }
 
 TEST_F(Safekeeping, AWholeFileOffersNoCopy) {
