@@ -206,6 +206,8 @@ void RaceState::onAnswerRelease(int button) {
     view_.playSound(wrongSound);
     view_.showCross(button);
     if (wrongTries_ == 2) {
+        // The child sees what the answer was before the question goes.
+        view_.showAnswer(answers_.correctPosition);
         pendingSkip_ = timers_.after(skipDelayMs, [this] {
             logAnswer(true);
             nextQuestion();

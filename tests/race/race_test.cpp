@@ -148,7 +148,8 @@ TEST_F(RaceTest, WrongTriesMarkTwiceThenTheQuestionIsSkipped) {
     race.onAnswerRelease(wrong); // a third try: no sound, no mark
     EXPECT_THAT(view.sounds, ElementsAre("Wrongsticker_02", "Wrongsticker_02"));
     const std::string cross = "cross " + std::to_string(wrong);
-    EXPECT_THAT(view.marks, ElementsAre(cross, cross));
+    const std::string answer = "answer " + std::to_string(race.answers().correctPosition);
+    EXPECT_THAT(view.marks, ElementsAre(cross, cross, answer));
     EXPECT_EQ(race.wrongTries(), 3);
     advance(499);
     EXPECT_EQ(race.questionAttempted(), 1);
