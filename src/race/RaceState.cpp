@@ -265,9 +265,12 @@ void RaceState::onSuspend() {
     }
     clock_.pause();
     // The game may not come back (closed, or ended by the system in the background): the
-    // seconds raced so far are kept now, and only the rest is added at the race's end.
-    db_.setGameTimer(currentUser_, elapsedSeconds_ - secondsStored_);
-    secondsStored_ = elapsedSeconds_;
+    // seconds raced so far are kept now, and only the rest is added at the race's end. A
+    // race left has added them all.
+    if (!secondsAdded_) {
+        db_.setGameTimer(currentUser_, elapsedSeconds_ - secondsStored_);
+        secondsStored_ = elapsedSeconds_;
+    }
 }
 
 void RaceState::onResume() {
@@ -405,6 +408,7 @@ void RaceState::onSceneExit() {
     clock_.cancel();
     cancelPending();
     elapsedSeconds_ = 0;
+    secondsStored_ = 0;
     view_.setClockText(stringToTimeFormat(elapsedSeconds_));
     questionAttempted_ = 0;
     view_.removeMarks();

@@ -364,6 +364,32 @@ TEST_F(RaceTest, SuspendingKeepsTheSecondsAndStopsTheClock) {
     EXPECT_EQ(racingTime(), 15);
 }
 
+// Left, then closed or sent away while the next race fades in: its seconds are in once and
+// nothing is taken back.
+TEST_F(RaceTest, RacingTimeNeverGoesDownWhenTheGameGoesAwayBetweenRaces) {
+    enter(RaceType::InOrder);
+    go();
+    advance(60'000);
+    race.onBack();
+    ASSERT_EQ(racingTime(), 60);
+    race.onSceneExit();
+    enter(RaceType::InOrder);
+    go();
+    advance(6000);
+    race.onBack();
+    ASSERT_EQ(racingTime(), 66);
+    race.onSceneExit();
+    race.onSuspend(); // the fade into the next race, before it is entered
+    race.onResume();
+    race.onSuspend();
+    EXPECT_EQ(racingTime(), 66);
+    enter(RaceType::Random);
+    go();
+    advance(4000);
+    race.onSuspend();
+    EXPECT_EQ(racingTime(), 70) << "the next race counts as any";
+}
+
 TEST_F(RaceTest, SuspendingOutsideARunningRaceCountsNothing) {
     enter(RaceType::InOrder);
     race.onSuspend(); // on the intro panel
