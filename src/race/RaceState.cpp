@@ -286,6 +286,10 @@ void RaceState::onBack() {
         return;
     }
     view_.playSound(navSound);
+    // The twelfth right answer is a win, even when its next step has not come yet.
+    if (pendingNext_.pending() && score_ == questionsPerRace) {
+        storeWin();
+    }
     addSeconds();
     view_.goToRaceSelection(navRow(Nav::GameplayBack).ms);
     clock_.cancel();
@@ -338,6 +342,17 @@ void RaceState::gameCompleted() {
     if (phase_ == RacePhase::Won || phase_ == RacePhase::Lost) {
         return;
     }
+    storeWin();
+    const std::int64_t roundTime = elapsedSeconds_;
+    const RaceOutcome outcome = raceOutcome(db_, currentUser_, currentLevel_, currentOrder_);
+    OverlayRequest result = overlayOf(resultNav(outcome));
+    result.round = roundNum_;
+    result.orderType = currentOrder_;
+    result.bestRoundTime = roundTime;
+    view_.showOverlay(result);
+}
+
+void RaceState::storeWin() {
     clock_.cancel();
     cancelPending();
     phase_ = RacePhase::Won;
@@ -349,13 +364,6 @@ void RaceState::gameCompleted() {
     db_.saveGameRecords(currentUser_, score_, currentLevel_, finalTime, cycle_, roundNum_, roundId_,
                         roundTime);
     db_.unlockUserLevel(currentUser_, currentLevel_);
-
-    const RaceOutcome outcome = raceOutcome(db_, currentUser_, currentLevel_, currentOrder_);
-    OverlayRequest result = overlayOf(resultNav(outcome));
-    result.round = roundNum_;
-    result.orderType = currentOrder_;
-    result.bestRoundTime = roundTime;
-    view_.showOverlay(result);
 }
 
 void RaceState::raceLost(LossReason reason) {
