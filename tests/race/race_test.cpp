@@ -88,7 +88,7 @@ TEST_F(RaceTest, BackJustAfterTheTwelfthRightAnswerKeepsTheWin) {
         const bool won = rightAnswers == 12;
         EXPECT_EQ(db.getUsersRecords().size(), won ? 1u : 0u);
         EXPECT_EQ(view.overlays.size(), overlays) << "Back leaves: no result overlay";
-        EXPECT_EQ(view.log.back(), "raceSelection 150");
+        EXPECT_EQ(view.log.back(), "raceSelection");
         EXPECT_EQ(race.clockState(), ClockState::Stopped);
         race.onSceneExit();
     }
