@@ -57,7 +57,7 @@ void Game::start() {
 // copy, and nothing changes until they say so.
 void Game::offerBackup() {
     if (const auto copy = db_.backupToOffer()) {
-        navigate(app_.scenes(), Nav::HomeBackupOffer, {{"copy", *copy}});
+        navigate<Nav::HomeBackupOffer>(app_.scenes(), {.path = *copy});
     }
 }
 

@@ -1,5 +1,5 @@
 // Shown over home at start-up when the records file is damaged and a good dated copy of it
-// is kept ("copy", its path): a parent may start again from the newest good copy, and
+// is kept: a parent may start again from the newest good copy, and
 // nothing changes until they say so.
 
 #include "navigation/navigate.hpp"
@@ -22,30 +22,30 @@ std::string dayOf(const std::string& copy) {
     return stem.size() > 6 ? stem.substr(6) : stem;
 }
 
-class BackupOffer : public PlayerOverlay {
+class BackupOffer final : public PlayerOverlay, public Takes<BackupCopy> {
   public:
     explicit BackupOffer(Context& ctx) : PlayerOverlay(ctx, "backupoffer") {}
 
-    void create(const Params& params) override {
+    void create() override {
         loadLayout();
         place().picture("background_backup_offer");
         const Rect box = toContent(ctx.conf, layoutEntry(layout, "message_txt"));
         place().text("title_txt", "The records file is damaged",
                      {"Futura-CondensedExtraBold", 22, RED, Align::Center, box.w});
-        const auto copy = paramString(params, "copy");
-        const std::string offer = copy ? "Start again from the copy of " + dayOf(*copy) +
-                                             "? The damaged file is kept beside it."
-                                       : "No good copy of the records is left.";
+        const std::string& copy = args().path;
+        const std::string offer = !copy.empty() ? "Start again from the copy of " + dayOf(copy) +
+                                                      "? The damaged file is kept beside it."
+                                                : "No good copy of the records is left.";
         place().text("message_txt", offer, {"Futura-Medium", 15, BLACK, Align::Center, box.w});
         const TextStyle label{"Futura-Medium", 15.5f, WHITE, Align::Center, box.w * 170 / 380};
         labelledButton("green_button_default", "use_txt", "Use the copy", label, [this] {
             nav();
             ctx.db.startFromBackup();
-            navigate(*ctx.scenes, Nav::BackupOfferUse);
+            navigate<Nav::BackupOfferUse>(*ctx.scenes);
         });
         labelledButton("blue_button_default", "not_now_txt", "Not now", label, [this] {
             nav();
-            navigate(*ctx.scenes, Nav::BackupOfferNotNow);
+            navigate<Nav::BackupOfferNotNow>(*ctx.scenes);
         });
     }
 };

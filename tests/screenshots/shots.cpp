@@ -252,8 +252,8 @@ const std::vector<Shot>& shots() {
         {"backupoffer",
          [](ShotGame& game) {
              addPlayer(game, "Mia", 5);
-             navigate(game.scenes(), Nav::HomeBackupOffer,
-                      {{"copy", "backups/maths-2026-12-01.sqlite"}});
+             navigate<Nav::HomeBackupOffer>(game.scenes(),
+                                            {.path = "backups/maths-2026-12-01.sqlite"});
              settled(game);
              expectShown(game, "home", "backupoffer");
          }},
