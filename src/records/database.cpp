@@ -117,6 +117,11 @@ bool hasAllTables(records::RecordsStore& store) {
     return found == 5;
 }
 
+bool isEmptyFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::file_size(path, error) == 0 && !error;
+}
+
 bool exists(const std::string& path) {
     std::error_code error;
     return std::filesystem::exists(path, error);
@@ -211,6 +216,10 @@ bool Database::applyVerdict(const std::string& verdict) const {
     damaged_ = true;
     problem_ = "The records file is damaged and was kept as it is. Today's races "
                "are kept until the game closes.";
+    if (const auto copy = newestGoodBackup(store_->path)) {
+        problem_ += " The copy " + std::filesystem::path(*copy).filename().string() +
+                    " in backups/ can replace it.";
+    }
     useMemory("is damaged (" + verdict + ")");
     return false;
 }
@@ -220,7 +229,16 @@ void Database::openRecords(bool aside) const {
     const bool fresh = !exists(path);
     if (!checked_) {
         checked_ = true;
-        if (!fresh && aside) {
+        if (!fresh && isEmptyFile(path)) {
+            // SQLite takes an empty file for a new one; records that were there are gone,
+            // so it is kept like a damaged file while a copy can bring them back.
+            if (newestGoodBackup(path)) {
+                applyVerdict("it is empty");
+                return;
+            }
+            problem_ = "The records file was empty, so the game started new records.";
+            warn(path + " was empty and there is no copy of it; new records are started");
+        } else if (!fresh && aside) {
             checkWanted_ = true;
             store_->beforeWrite = [this] { settleCheck(); };
         } else if (!fresh && !applyVerdict(checkRecords(path, true))) {
