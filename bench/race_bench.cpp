@@ -32,6 +32,7 @@ struct SilentView : tgp::RaceView {
     void showOverlay(const tgp::OverlayRequest&) override {}
     void showRaceHelp(const std::string&, int, tgp::RaceType, int) override {}
     void goToRaceSelection(int) override {}
+    void goHome(int) override {}
     void playSound(const std::string&) override {}
     void traceQuestion(const std::string&, int) override {}
 };

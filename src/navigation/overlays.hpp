@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tgp {
 
@@ -28,6 +29,20 @@ struct WonRace {
 // didnotwinpopup: the level whose hint it shows.
 struct LostRace {
     int level = 1;
+};
+
+// practiceend: each fact of the practice race just run, in the order first asked, and
+// whether its last question was right at the first tap.
+struct PracticeFactResult {
+    int que1 = 0; // the table
+    int que2 = 0; // the multiplier
+    bool nowRight = false;
+    bool operator==(const PracticeFactResult&) const = default;
+};
+struct PracticeDone {
+    std::string user;
+    std::vector<PracticeFactResult> facts;
+    bool operator==(const PracticeDone&) const = default;
 };
 
 // tenminendpopup: whose allowance ends when the child goes home.

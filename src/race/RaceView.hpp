@@ -1,6 +1,7 @@
 #pragma once
 // What the race asks of its screen. The race screen draws it; tests record it.
 
+#include "navigation/overlays.hpp"
 #include "questions/answers.hpp"
 #include "questions/raceTypes.hpp"
 
@@ -35,6 +36,7 @@ struct OverlayRequest {
     std::optional<std::int64_t> bestRoundTime = std::nullopt;
     std::optional<int> lossLevel = std::nullopt;
     std::optional<std::string> tenminUser = std::nullopt;
+    std::optional<PracticeDone> practice = std::nullopt;
     bool operator==(const OverlayRequest&) const = default;
 };
 
@@ -68,6 +70,8 @@ class RaceView {
     virtual void showOverlay(const OverlayRequest& overlay) = 0;
     virtual void showRaceHelp(const std::string& user, int level, RaceType type, int fadeMs) = 0;
     virtual void goToRaceSelection(int fadeMs) = 0;
+    // Back from a race off the ladder, which has no race selection to go back to.
+    virtual void goHome(int fadeMs) = 0;
     virtual void playSound(const std::string& name) = 0;
 
     // One call per question presented, for --trace: what is asked and where its answer is.

@@ -49,6 +49,7 @@ class Gameplay : public LayoutScreen, private RaceView {
     void showOverlay(const OverlayRequest& overlay) override;
     void showRaceHelp(const std::string& user, int level, RaceType type, int fadeMs) override;
     void goToRaceSelection(int fadeMs) override;
+    void goHome(int fadeMs) override;
     void playSound(const std::string& name) override;
     void traceQuestion(const std::string& text, int correctPosition) override;
 

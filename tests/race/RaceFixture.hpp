@@ -47,6 +47,7 @@ struct RecordingView : RaceView {
     void goToRaceSelection(int fadeMs) override {
         log.push_back("raceSelection " + std::to_string(fadeMs));
     }
+    void goHome(int fadeMs) override { log.push_back("home " + std::to_string(fadeMs)); }
     void playSound(const std::string& name) override { sounds.push_back(name); }
     void traceQuestion(const std::string& text, int correct) override {
         traces.push_back(text + " " + std::to_string(correct));
