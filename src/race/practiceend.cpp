@@ -51,6 +51,11 @@ void PracticeEnd::list(const std::string& area, bool nowRight) {
     std::copy_if(done_.facts.begin(), done_.facts.end(), std::back_inserter(facts),
                  [&](const PracticeFactResult& f) { return f.nowRight == nowRight; });
     if (facts.empty()) {
+        if (!nowRight) {
+            auto t = view().add(std::make_shared<Text>(ctx.renderer, "Nothing! Well done.",
+                                                       TextStyle{futura, 16, BLACK}));
+            t->setPosition(r.x, r.y);
+        }
         return;
     }
     const float line =
