@@ -87,6 +87,8 @@ class RaceState {
     bool allAsked() const;
     // A question skipped in a race whose misses come back is asked again a little later.
     void missed();
+    // Ends the race as won: its row, its seconds and the next level open.
+    void storeWin();
     // The question on show is done with: answered right, or skipped.
     void logAnswer(bool skipped);
     // Stops or restarts the answer time as help and the background come and go.

@@ -24,13 +24,12 @@ std::string factText(const PracticeFactResult& f) {
 
 } // namespace
 
-PracticeEnd::PracticeEnd(Context& ctx, const PracticeDone& done)
-    : PopupOverlay(ctx, "practiceend", "practiceend"), done_(done) {}
+PracticeEnd::PracticeEnd(Context& ctx) : PopupOverlay(ctx, "practiceend", "practiceend") {}
 
 void PracticeEnd::build() {
     ctx.sound.playSound("ChallengeComplete_15_mono");
     place().picture("practice_frame");
-    const bool allRight = std::all_of(done_.facts.begin(), done_.facts.end(),
+    const bool allRight = std::all_of(args().facts.begin(), args().facts.end(),
                                       [](const PracticeFactResult& f) { return f.nowRight; });
     place().text("title_txt", allRight ? "Practice done: all right!" : "Practice done!",
                  {futuraBold, 26, BLUE, Align::Center});
@@ -39,16 +38,16 @@ void PracticeEnd::build() {
     list("right_area", true);
     list("again_area", false);
     button("again_button_default",
-           [this] { finish(OverlayResult::playAgain, Nav::PracticeEndAgain); });
+           [this] { finish<Nav::PracticeEndAgain>(OverlayResult::playAgain); });
     place().text("again_txt", "Again", {futura, 24});
-    button("home_button_default", [this] { finish(OverlayResult::none, Nav::PracticeEndHome); });
+    button("home_button_default", [this] { finish<Nav::PracticeEndHome>(OverlayResult::none); });
     place().text("home_txt", "Home", {futura, 24});
 }
 
 void PracticeEnd::list(const std::string& area, bool nowRight) {
     const Rect r = toContent(ctx.conf, layoutEntry(layout, area));
     std::vector<PracticeFactResult> facts;
-    std::copy_if(done_.facts.begin(), done_.facts.end(), std::back_inserter(facts),
+    std::copy_if(args().facts.begin(), args().facts.end(), std::back_inserter(facts),
                  [&](const PracticeFactResult& f) { return f.nowRight == nowRight; });
     if (facts.empty()) {
         if (!nowRight) {

@@ -7,15 +7,13 @@
 
 namespace tgp {
 
-class PracticeEnd : public PopupOverlay {
+class PracticeEnd final : public PopupOverlay, public Takes<PracticeDone> {
   public:
-    PracticeEnd(Context& ctx, const PracticeDone& done);
+    explicit PracticeEnd(Context& ctx);
 
   private:
     void build() override;
     void list(const std::string& area, bool nowRight);
-
-    const PracticeDone done_;
 };
 
 } // namespace tgp

@@ -67,14 +67,13 @@ TEST_F(PracticeTest, AMissedFactComesBackTwoQuestionsLaterAtMostTwice) {
     EXPECT_EQ(race.questionAttempted(), 14);
     EXPECT_NE(after1, "8 x 7 =");
     ASSERT_EQ(view.overlays.size(), 1u);
-    const OverlayRequest& done = view.overlays[0];
-    EXPECT_EQ(done.name, "practiceend");
-    ASSERT_TRUE(done.practice);
-    EXPECT_EQ(done.practice->user, anna);
-    ASSERT_EQ(done.practice->facts.size(), 12u);
-    EXPECT_EQ(done.practice->facts[1], (PracticeFactResult{7, 8, false}));
+    const auto* done = std::get_if<PracticeDone>(&view.overlays[0]);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->user, anna);
+    ASSERT_EQ(done->facts.size(), 12u);
+    EXPECT_EQ(done->facts[1], (PracticeFactResult{7, 8, false}));
     for (std::size_t i = 0; i < 12; ++i) {
-        EXPECT_EQ(done.practice->facts[i].nowRight, i != 1) << i;
+        EXPECT_EQ(done->facts[i].nowRight, i != 1) << i;
     }
 }
 
@@ -88,7 +87,8 @@ TEST_F(PracticeTest, AFactRightWhenItComesBackIsNowRight) {
         answerRight();
     }
     EXPECT_EQ(race.questionAttempted(), 13);
-    EXPECT_EQ(view.overlays.at(0).practice->facts[1], (PracticeFactResult{7, 8, true}));
+    EXPECT_EQ(std::get<PracticeDone>(view.overlays.at(0)).facts[1],
+              (PracticeFactResult{7, 8, true}));
 }
 
 TEST_F(PracticeTest, StoresItsAnswersAndTimeAndNothingOfTheLadder) {
@@ -121,7 +121,7 @@ TEST_F(PracticeTest, StoresItsAnswersAndTimeAndNothingOfTheLadder) {
 TEST_F(PracticeTest, BackGoesHomeWithTheSecondsRaced) {
     advance(5000);
     race.onBack();
-    EXPECT_EQ(view.log.back(), "home 150");
+    EXPECT_EQ(view.log.back(), "home");
     EXPECT_EQ(racingTime(), 5);
 }
 
@@ -132,7 +132,7 @@ TEST(PracticeAllowance, TheTenMinuteNoticeComesBeforeAPracticeRaceToo) {
             enter(RaceType::Practice, 1);
             race.onGoRelease();
             EXPECT_EQ(race.phase(), RacePhase::AllowanceNotice);
-            EXPECT_EQ(view.overlays.at(0).name, "tenminendpopup");
+            EXPECT_TRUE(std::holds_alternative<AllowanceOver>(view.overlays.at(0)));
         }
     } allowance;
     allowance.TestBody();
