@@ -1,5 +1,6 @@
 #include "game/Game.hpp"
 
+#include "navigation/navigate.hpp"
 #include "platform/Analytics.hpp"
 #include "platform/Folders.hpp"
 #include "platform/System.hpp"
@@ -9,7 +10,6 @@
 #include "shell/Trace.hpp"
 #include "shell/sound.hpp"
 
-#include <filesystem>
 #include <utility>
 
 namespace tgp {
@@ -56,19 +56,9 @@ void Game::start() {
 // A damaged records file is kept as it is; a parent may start again from the newest good
 // copy, and nothing changes until they say so.
 void Game::offerBackup() {
-    const std::optional<std::string> backup = db_.backupToOffer();
-    if (!backup) {
-        return;
+    if (const auto copy = db_.backupToOffer()) {
+        navigate<Nav::HomeBackupOffer>(app_.scenes(), {.path = *copy});
     }
-    const std::string day = std::filesystem::path(*backup).stem().string().substr(6);
-    const int id = platform_.system.showAlert(
-        "Records", "The records file is damaged. Start again from the copy of " + day + "?",
-        {"Use the copy", "Not now"});
-    app_.context().alertHandlers[id] = [this](const Event& e) {
-        if (e.buttonIndex == 1 && db_.startFromBackup()) {
-            app_.scenes().gotoScene(firstScene, Effect::None, 0);
-        }
-    };
 }
 
 } // namespace tgp

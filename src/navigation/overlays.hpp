@@ -112,6 +112,12 @@ struct AllowanceOver {
     bool operator==(const AllowanceOver&) const = default;
 };
 
+// backupoffer: the newest good copy of a damaged records file.
+struct BackupCopy {
+    std::string path;
+    bool operator==(const BackupCopy&) const = default;
+};
+
 // One screen and the arguments it takes.
 template <class Args> struct ScreenTakes {
     using Taken = Args;
@@ -135,6 +141,7 @@ inline constexpr std::tuple screenArgs{
     ScreenTakes<LostRace>{"didnotwinpopup"},
     ScreenTakes<AllowanceOver>{"tenminendpopup"},
     ScreenTakes<PracticeDone>{"practiceend"},
+    ScreenTakes<BackupCopy>{"backupoffer"},
 };
 
 namespace detail {

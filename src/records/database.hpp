@@ -47,6 +47,13 @@ struct UserDetail {
 // How adding a player went.
 enum class Stored { Yes, NameTaken, Failed };
 
+// What merging another device's records brought in; error says why nothing was.
+struct Merged {
+    bool merged = false;
+    std::string error;
+    std::int64_t players = 0, races = 0, answers = 0;
+};
+
 // Today's date as the backups are named, YYYY-MM-DD, in local time.
 std::string localDate();
 
@@ -68,6 +75,14 @@ class Database {
     // Puts the newest good copy in place of the damaged file, which is kept beside it
     // byte for byte under another name. False when that could not be done.
     bool startFromBackup() const;
+
+    // ---- a family's records carried between devices
+    // Every record in one new plain SQLite file, the tables as the records file has them.
+    bool saveAllRecords(const std::string& path, std::string& error) const;
+    // Merges such a file in by player name, nothing of either side lost: won races kept
+    // (best times and trophies come from them), the longer racing time, answers once. A
+    // file that is not such records is refused, saying why.
+    Merged mergeRecords(const std::string& source) const;
 
     // ---- operations the game uses
     // Creates the tables where missing, checks the file at the first call, and makes the

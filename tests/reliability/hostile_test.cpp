@@ -340,18 +340,17 @@ TEST_F(Hostile, ADamagedFileStartsFromTheNewestCopyWhenAParentAgrees) {
     storeData();
     Database(data().string() + "/maths.sqlite").loadDB(); // the day's copy
     damageAPage(stored_.path() / "maths.sqlite");
-    for (const int answer : {2, 1}) {
-        SCOPED_TRACE(answer);
+    for (const bool agreed : {false, true}) {
+        SCOPED_TRACE(agreed);
         prepare();
         const std::string damaged = test::fileBytes(data() / "maths.sqlite");
         start();
-        auto& alerts = game().platform().alerts;
-        ASSERT_THAT(alerts, SizeIs(1));
-        EXPECT_THAT(alerts[0].message, HasSubstr("Start again from the copy of"));
-        game().platform().answerAlert(alerts[0].id, answer);
+        game().settle();
+        ASSERT_EQ(game().overlay(), "backupoffer");
+        EXPECT_THAT(textsWith(game(), "Start again from the copy of"), SizeIs(1));
+        game().tapKey("backupoffer", agreed ? "green_button_default" : "blue_button_default");
         game().settle();
         said();
-        const bool agreed = answer == 1;
         EXPECT_EQ(game().showsText("Ben"), agreed);
         EXPECT_THAT(textsWith(game(), "damaged"), SizeIs(agreed ? 0 : 1));
         EXPECT_EQ(test::fileBytes(data() / "maths.sqlite") == damaged, !agreed);
