@@ -98,10 +98,10 @@ int main(int argc, char** argv) {
         tgp::SdlPlatform platform(options);
         platform.raiseOnRequest();
         tgp::FileAnalytics analytics(platform.cachesDir() + "/analytics.jsonl");
-        tgp::Game game(platform, analytics,
-                       tgp::AppOptions{.trace = line->trace,
-                                       .screens = tgp::registerScreens,
-                                       .frameTimes = line->frameTimes});
+        tgp::AppOptions app;
+        app.trace = line->trace;
+        app.frameTimes = line->frameTimes;
+        tgp::Game game(platform, analytics, std::move(app), tgp::registerScreens);
         game.start();
         return game.run();
     } catch (const std::exception& e) {

@@ -45,7 +45,8 @@ std::string fact(const FactStats& f) {
 
 } // namespace
 
-ParentsCorner::ParentsCorner(Context& ctx) : LayoutScreen(ctx, FOLDER) {}
+ParentsCorner::ParentsCorner(Context& ctx, GameContext& game)
+    : LayoutScreen(ctx, FOLDER), game(game) {}
 
 Rect ParentsCorner::area(const std::string& key) const {
     return toContent(ctx.conf, layoutEntry(layout, key));
@@ -91,7 +92,7 @@ void ParentsCorner::create() {
     const Rect savedArea = area("export_txt");
     saved_ = text(view(), "", 7.5f, savedArea.x, savedArea.y, Align::Left, savedArea.w);
 
-    players_ = ctx.db.getUsers();
+    players_ = game.db.getUsers();
     currentPlayer_ = args().user;
     const auto found = std::find_if(players_.begin(), players_.end(), [&](const UserDetail& u) {
         return currentPlayer_ && u.user_name == *currentPlayer_;
@@ -136,7 +137,7 @@ void ParentsCorner::showChild() {
     const UserDetail& player = players_[shown_];
     name_->setText(player.user_name);
     newPictureAt(ctx, *content_, "home/" + player.image_name + ".png", area("child_car"));
-    const std::vector<AnswerRow> rows = AnswerLog(ctx.db).answersOf(player.user_name);
+    const std::vector<AnswerRow> rows = AnswerLog(game.db).answersOf(player.user_name);
     const FactGrid grid = factGrid(rows);
     // Practice draws from the tables raced, so a child who has not raced has none yet.
     practise_->setVisible(!rows.empty());
@@ -215,7 +216,7 @@ void ParentsCorner::drawTrophies(Group& into, const std::string& player) {
     constexpr int across = 4;
     const float cw = r.w / across, ch = r.h / (levelCount / across);
     const Rect medal = toContent(ctx.conf, {"", 0, 0, 11, 12});
-    const std::map<int, std::array<bool, 3>> held = trophiesByLevel(ctx.db, player);
+    const std::map<int, std::array<bool, 3>> held = trophiesByLevel(game.db, player);
     for (int level = 1; level <= levelCount; ++level) {
         const float x = r.x + cw * static_cast<float>((level - 1) % across);
         const float y = r.y + ch * static_cast<float>((level - 1) / across);
@@ -284,8 +285,8 @@ void ParentsCorner::exportChild() {
     ctx.sound.playSound(NAV_SOUND);
     const std::string player = players_[shown_].user_name;
     const std::string folder = ctx.folders.documentsDir() + "/exports";
-    const ExportResult result =
-        exportRecords(folder, player, AnswerLog(ctx.db).answersOf(player), ctx.clock.unixSeconds());
+    const ExportResult result = exportRecords(folder, player, AnswerLog(game.db).answersOf(player),
+                                              ctx.clock.unixSeconds());
     saved_->setText(result.saved ? "Saved " + result.answersPath + "\nand " + result.factsPath
                                  : "Could not save in " + folder);
     if (result.saved) {

@@ -7,6 +7,7 @@
 #include "navigation/overlays.hpp"
 #include "parents/mastery.hpp"
 #include "records/database.hpp"
+#include "services/GameContext.hpp"
 #include "shell/Layout.hpp"
 #include "shell/LayoutScreen.hpp"
 
@@ -23,7 +24,7 @@ class ParentsCorner final : public LayoutScreen, public Takes<HelpFor> {
     static constexpr int chartDays = 14;
     static constexpr std::size_t hardestShown = 10;
 
-    explicit ParentsCorner(Context& ctx);
+    ParentsCorner(Context& ctx, GameContext& game);
     void create() override;
 
     // The child on show; empty when no player exists.
@@ -35,6 +36,7 @@ class ParentsCorner final : public LayoutScreen, public Takes<HelpFor> {
     void practise();
 
   private:
+    GameContext& game;
     void showChild();
     void drawLegend();
     void drawGrid(Group& into, const FactGrid& grid);

@@ -13,7 +13,6 @@
 namespace tgp {
 
 class Analytics;
-class Database;
 
 struct AppOptions {
     bool trace = false;
@@ -28,7 +27,7 @@ struct AppOptions {
 
 class App {
   public:
-    App(const Platform& platform, Analytics& analytics, Database& db, AppOptions options);
+    App(const Platform& platform, Analytics& analytics, AppOptions options);
     ~App();
 
     Context& context();

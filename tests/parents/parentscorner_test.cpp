@@ -14,7 +14,7 @@
 #include <sstream>
 
 namespace tgp {
-void registerScreens(SceneManager& scenes);
+void registerScreens(SceneManager& scenes, GameContext& game);
 
 namespace {
 
@@ -37,7 +37,7 @@ class ParentsCornerTest : public ::testing::Test {
   protected:
     explicit ParentsCornerTest(bool players = true)
         : game({.screens = registerScreens, .start = false}) {
-        const Database& db = game.ctx().db;
+        const Database& db = game.gameContext().db;
         db.loadDB();
         if (players) {
             db.insertUser("Mia", "user_pink_medium_car");
@@ -153,7 +153,7 @@ TEST_F(ParentsCornerTest, SavesBothFilesInTheExportsFolderAndShowsWhere) {
         << "both files are handed to the device to take away";
 
     const auto answerLines = lines(readWholeFile(answers).value_or(""));
-    const auto rows = AnswerLog(game.ctx().db).answersOf("Mia");
+    const auto rows = AnswerLog(game.gameContext().db).answersOf("Mia");
     ASSERT_EQ(answerLines.size(), rows.size() + 1);
     EXPECT_EQ(answerLines[0], "player,answered_at,table,multiplier,answer,hidden,race_type,level,"
                               "round,right_first_tap,wrong_taps,ms,skipped");
