@@ -29,9 +29,10 @@ constexpr std::int64_t chartFloorMs = 5 * 60 * 1000;
 constexpr float unheldAlpha = 0.2f;
 
 // By Mastery, from not seen to known.
-constexpr std::array<const char*, 4> cellPictures = {
-    "parentscorner/cell_not_seen.png", "parentscorner/cell_learning.png",
-    "parentscorner/cell_slow.png", "parentscorner/cell_known.png"};
+constexpr std::array<const char*, masteryKinds> cellPictures = {
+    "parentscorner/cell_not_seen.png", "parentscorner/cell_too_soon.png",
+    "parentscorner/cell_learning.png", "parentscorner/cell_slow.png",
+    "parentscorner/cell_known.png"};
 
 std::string cellPicture(Mastery m) {
     return cellPictures[static_cast<std::size_t>(m)];
@@ -58,18 +59,14 @@ std::shared_ptr<Text> ParentsCorner::text(Group& into, const std::string& words,
     return t;
 }
 
-void ParentsCorner::create(const Params& params) {
+void ParentsCorner::create() {
     loadLayout();
     place().picture("background");
     place().picture("background_white");
     place().button("close_button_default")->onRelease = [this](ImageButton&) {
         ctx.sound.playSound(NAV_SOUND);
         // Back to the help pages the parent came from.
-        Params back;
-        if (currentPlayer_) {
-            back["selectedUser"] = *currentPlayer_;
-        }
-        navigate(*ctx.scenes, Nav::ParentsCornerClose, back);
+        navigate<Nav::ParentsCornerClose>(*ctx.scenes, {currentPlayer_});
     };
     place().text("title_txt", "Parents' corner", {"Helvetica-Bold", 15, inkColour});
     left_ = place().button("left_arrow_button_default");
@@ -89,11 +86,13 @@ void ParentsCorner::create(const Params& params) {
                  {"Helvetica-Bold", 10, inkColour});
     export_ = place().button("export_button_default");
     export_->onRelease = [this](ImageButton&) { exportChild(); };
+    practise_ = place().button("practise_button_default");
+    practise_->onRelease = [this](ImageButton&) { practise(); };
     const Rect savedArea = area("export_txt");
     saved_ = text(view(), "", 7.5f, savedArea.x, savedArea.y, Align::Left, savedArea.w);
 
     players_ = ctx.db.getUsers();
-    currentPlayer_ = paramString(params, "selectedUser");
+    currentPlayer_ = args().user;
     const auto found = std::find_if(players_.begin(), players_.end(), [&](const UserDetail& u) {
         return currentPlayer_ && u.user_name == *currentPlayer_;
     });
@@ -125,6 +124,7 @@ void ParentsCorner::showChild() {
     left_->setVisible(many);
     right_->setVisible(many);
     export_->setVisible(!players_.empty());
+    practise_->setVisible(false);
     if (players_.empty()) {
         name_->setText("No players yet");
         drawGrid(*content_, factGrid({}));
@@ -138,6 +138,8 @@ void ParentsCorner::showChild() {
     newPictureAt(ctx, *content_, "home/" + player.image_name + ".png", area("child_car"));
     const std::vector<AnswerRow> rows = AnswerLog(ctx.db).answersOf(player.user_name);
     const FactGrid grid = factGrid(rows);
+    // Practice draws from the tables raced, so a child who has not raced has none yet.
+    practise_->setVisible(!rows.empty());
     drawGrid(*content_, grid);
     drawHardest(*content_, grid);
     drawTrophies(*content_, player.user_name);
@@ -148,11 +150,12 @@ void ParentsCorner::drawLegend() {
     const Rect r = area("legend_area");
     // Each label takes its own width, so long ones do not run into the next swatch.
     float x = r.x;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < masteryKinds; ++i) {
         const auto m = static_cast<Mastery>(i);
-        newPictureAt(ctx, view(), cellPicture(m), {x, r.y, r.h, r.h});
-        const auto label = text(view(), masteryName(m), 8, x + r.h * 1.3f, r.y + r.h * 0.08f);
-        x = label->x() + label->width() + r.h * 1.2f;
+        newPictureAt(ctx, view(), cellPicture(m), {x, r.y, r.h, r.h})->name =
+            std::string("legend_") + masteryName(m);
+        const auto label = text(view(), masteryName(m), 7, x + r.h * 1.2f, r.y + r.h * 0.12f);
+        x = label->x() + label->width() + r.h * 0.9f;
     }
 }
 
@@ -262,6 +265,16 @@ void ParentsCorner::drawMinutes(Group& into, const std::vector<AnswerRow>& rows)
         text(into, today ? "today" : std::to_string(std::stoi(d.date.substr(8))), 6.5f,
              x + slot / 2, days.y, Align::Center, today ? slot * 1.6f : slot, today);
     }
+}
+
+void ParentsCorner::practise() {
+    if (players_.empty()) {
+        return;
+    }
+    ctx.sound.playSound(NAV_SOUND);
+    // A practice race mixes tables; the level it is handed is not used.
+    navigate<Nav::ParentsCornerPractice>(*ctx.scenes,
+                                         {players_[shown_].user_name, 1, RaceType::Practice});
 }
 
 void ParentsCorner::exportChild() {

@@ -4,6 +4,7 @@
 // trophies per table and the racing minutes of the last two weeks, and a button that
 // saves it all as CSV files. Choosing another child here changes nobody's turn.
 
+#include "navigation/overlays.hpp"
 #include "parents/mastery.hpp"
 #include "records/database.hpp"
 #include "shell/Layout.hpp"
@@ -16,20 +17,22 @@
 
 namespace tgp {
 
-class ParentsCorner : public LayoutScreen {
+class ParentsCorner final : public LayoutScreen, public Takes<HelpFor> {
   public:
     // How many days the minutes chart shows, today the last.
     static constexpr int chartDays = 14;
     static constexpr std::size_t hardestShown = 10;
 
     explicit ParentsCorner(Context& ctx);
-    void create(const Params& params) override;
+    void create() override;
 
     // The child on show; empty when no player exists.
     std::string child() const;
     // Shows the next (+1) or previous (-1) child, wrapping round.
     void step(int by);
     void exportChild();
+    // Races the child on show through the facts listed to practise.
+    void practise();
 
   private:
     void showChild();
@@ -47,7 +50,7 @@ class ParentsCorner : public LayoutScreen {
     std::size_t shown_ = 0;
     std::shared_ptr<Group> content_; // everything that belongs to the child on show
     std::shared_ptr<Text> name_, saved_;
-    std::shared_ptr<ImageButton> left_, right_, export_;
+    std::shared_ptr<ImageButton> left_, right_, export_, practise_;
 };
 
 } // namespace tgp

@@ -1,6 +1,6 @@
 #include "race/gameplay.hpp"
 
-#include "navigation/table.hpp"
+#include "navigation/navigate.hpp"
 #include "platform/Analytics.hpp"
 #include "questions/levels.hpp"
 #include "questions/timeformat.hpp"
@@ -29,6 +29,7 @@ const TextStyle answerLabel{helvetica, 20.5f, BLACK, Align::Center};
 // Marks, in design units scaled per axis like the layout entries.
 constexpr float tickOffset = 5, tickWidth = 62, tickHeight = 44;
 constexpr float crossWidth = 66, crossHeight = 54;
+constexpr float answerOffset = -6, answerWidth = 96, answerHeight = 78;
 
 TextStyle style(const std::string& font, float size, Color color = BLACK,
                 Align align = Align::Left) {
@@ -39,8 +40,9 @@ std::string answerKey(int button) {
     return "answer_box_yellow_" + std::to_string(button);
 }
 
-std::string medalOf(RaceType type) {
-    return std::string(medalName(raceTypeInfo(type).medal));
+// The level badge of the top bar; a practice race mixes tables and shows its own.
+std::string badgeKey(RaceType type, int level) {
+    return raceTypeInfo(type).onLadder ? "top_bar_x" + levelSuffix(level) : "top_bar_practice";
 }
 
 std::string raceTypeNameKey(RaceType type) {
@@ -49,6 +51,8 @@ std::string raceTypeNameKey(RaceType type) {
         return "random_txt";
     case RaceType::Missing:
         return "missing_numbers_txt";
+    case RaceType::Practice:
+        return "practice_txt";
     case RaceType::InOrder:
         break;
     }
@@ -61,28 +65,20 @@ Gameplay::Gameplay(Context& ctx)
     : LayoutScreen(ctx, "gameplay", FOLDER), race_(ctx.db, ctx.timers, ctx.clock, *this, colours_) {
 }
 
-void Gameplay::readParams(const Params& params) {
-    // An entry without params races on with the player, level and race type it had.
-    std::string user = race_.currentUser();
-    int level = race_.currentLevel();
-    RaceType order = race_.currentOrder();
-    if (const auto given = paramString(params, "selectedUser")) {
-        user = *given;
+void Gameplay::takeRace() {
+    // An entry that hands no race races on with the player, level and race type it had.
+    if (!freshArgs()) {
+        return;
     }
-    if (const auto given = paramInt(params, "selectedLevel");
-        given && *given >= 1 && *given <= levelCount) {
-        level = static_cast<int>(*given);
-    }
-    if (const auto given = paramString(params, "currentOrder")) {
-        order = parseRaceType(*given).value_or(order);
-    }
-    race_.setRace(std::move(user), level, order);
+    const ChosenRace& chosen = args();
+    const bool known = chosen.level >= 1 && chosen.level <= levelCount;
+    race_.setRace(chosen.user, known ? chosen.level : race_.currentLevel(), chosen.type);
 }
 
-void Gameplay::create(const Params& params) {
+void Gameplay::create() {
     // The sound button logs its taps here; each screen that logs starts the client.
     ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
-    readParams(params);
+    takeRace();
     loadLayout();
     Group& v = view();
     place().picture("background_10minute_home");
@@ -116,7 +112,7 @@ void Gameplay::create(const Params& params) {
 
 void Gameplay::buildTopBar() {
     const Placer bar = place(*entryLayer_);
-    bar.picture("top_bar_x" + levelSuffix(race_.currentLevel()));
+    bar.picture(badgeKey(race_.currentOrder(), race_.currentLevel()));
     bar.picture("10_clock");
     bar.picture("timer");
     clockText_ =
@@ -138,12 +134,12 @@ void Gameplay::buildEntryElements() {
     entry.picture("sunmark_txt", "sunmark_outline");
 }
 
-void Gameplay::willEnter(const Params&) {
+void Gameplay::willEnter() {
     createSoundButtonOnGamePlay(ctx, *soundLayer_);
 }
 
-void Gameplay::enter(const Params& params) {
-    readParams(params);
+void Gameplay::enter() {
+    takeRace();
     buildEntryElements();
     race_.reloadScene();
     race_.createAlert();
@@ -214,6 +210,10 @@ void Gameplay::showCross(int button) {
     addMark(button, "gameplay/cross1.png", 0, 0, crossWidth, crossHeight);
 }
 
+void Gameplay::showAnswer(int button) {
+    addMark(button, "gameplay/answer1.png", answerOffset, answerOffset, answerWidth, answerHeight);
+}
+
 void Gameplay::removeMarks() {
     marksLayer_->clear();
 }
@@ -250,7 +250,8 @@ void Gameplay::showIntroPanel(const IntroPanel& panel) {
     LayoutTable introLayout;
     buildLayoutFromFile(ctx.folders, introFolder, introLayout);
     const Placer intro(ctx, *panelLayer_, introFolder, introLayout);
-    const std::string medal = medalOf(panel.type);
+    const std::optional<Medal> medalOf = raceTypeInfo(panel.type).medal;
+    const std::string medal = medalOf ? std::string(medalName(*medalOf)) : "practice";
     // The frame, the medal and the level picture carry the suffix in their names.
     intro.suffixedPicture("bronzeline", medal + "_pop_up_frame");
     intro.suffixedPicture(medal + "_intro");
@@ -258,6 +259,15 @@ void Gameplay::showIntroPanel(const IntroPanel& panel) {
     auto go = intro.button("go_button_default");
     go->onRelease = [this](ImageButton&) { race_.onGoRelease(); };
     intro.text("go_txt", "GO", style(futura, 26, WHITE));
+    if (!medalOf) {
+        // Practice has no time to beat, no round and no level: it says what it is for.
+        intro.text(raceTypeNameKey(panel.type), std::string(raceTypeInfo(panel.type).shownName),
+                   style(futuraBold, 26));
+        intro.text("practice_line_txt", "Your tricky facts", style(futura, 22));
+        intro.text("practice_note_txt", "A missed one comes back later.", style(futura, 18));
+        ctx.trace.line("race intro");
+        return;
+    }
     intro.text("time_to_beat_txt", "Time to beat", style(futura, 26));
     intro.text("time_txt", stringToTimeFormatOnPopUp(panel.timeOut), style(futura, 28, ORANGE));
     intro.text(raceTypeNameKey(panel.type), std::string(raceTypeInfo(panel.type).shownName),
@@ -292,31 +302,42 @@ void Gameplay::removeStartPanel() {
     removePanel();
 }
 
-void Gameplay::showOverlay(const OverlayRequest& overlay) {
-    OverlayArgs args;
-    if (overlay.lossLevel) {
-        args = LostRace{*overlay.lossLevel};
-    } else if (overlay.tenminUser) {
-        args = AllowanceOver{*overlay.tenminUser};
-    } else if (overlay.round && overlay.orderType) {
-        args = WonRace{*overlay.round, *overlay.orderType};
+void Gameplay::showResult(RaceOutcome outcome, const WonRace& won) {
+    switch (outcome) {
+    case RaceOutcome::NewRecord:
+        navigate<Nav::GameplayNewRecord>(*ctx.scenes, won);
+        return;
+    case RaceOutcome::Trophy:
+        navigate<Nav::GameplayTrophy>(*ctx.scenes, won);
+        return;
+    case RaceOutcome::ThroughToNextRound:
+        break;
     }
-    const NavRow& row = navRowBetween(name(), overlay.name);
-    ctx.scenes->showOverlay(overlay.name, row.effect, overlay.fadeMs, row.modal, {},
-                            std::move(args));
+    navigate<Nav::GameplayGameOver>(*ctx.scenes, won);
 }
 
-void Gameplay::showRaceHelp(const std::string& user, int level, RaceType type, int fadeMs) {
-    const NavRow& help = navRow(Nav::GameplayHelp);
-    ctx.scenes->showOverlay(std::string(help.to), help.effect, fadeMs, help.modal,
-                            {{"helpcurrentUser", user},
-                             {"helpcurrentLevel", std::int64_t{level}},
-                             {"helpcurrentOrder", raceTypeId(type)}});
+void Gameplay::showLoss(const LostRace& lost) {
+    navigate<Nav::GameplayLost>(*ctx.scenes, lost);
 }
 
-void Gameplay::goToRaceSelection(int fadeMs) {
-    const NavRow& back = navRow(Nav::GameplayBack);
-    ctx.scenes->gotoScene(std::string(back.to), back.effect, fadeMs);
+void Gameplay::showAllowanceOver(const AllowanceOver& over) {
+    navigate<Nav::GameplayTenMinutes>(*ctx.scenes, over);
+}
+
+void Gameplay::showRaceHelp() {
+    navigate<Nav::GameplayHelp>(*ctx.scenes);
+}
+
+void Gameplay::goToRaceSelection() {
+    navigate<Nav::GameplayBack>(*ctx.scenes);
+}
+
+void Gameplay::showPracticeDone(const PracticeDone& done) {
+    navigate<Nav::GameplayPracticeDone>(*ctx.scenes, done);
+}
+
+void Gameplay::goHome() {
+    navigate<Nav::GameplayPracticeBack>(*ctx.scenes);
 }
 
 void Gameplay::playSound(const std::string& name) {

@@ -1,7 +1,9 @@
 // The race scene on the headless platform: real layouts and pictures, real taps.
 
 #include "game/Game.hpp"
+#include "navigation/navigate.hpp"
 #include "race/gameplay.hpp"
+#include "records/answerLog.hpp"
 #include "records/database.hpp"
 #include "shell/Context.hpp"
 #include "shell/conf.hpp"
@@ -33,9 +35,7 @@ class GameplayTest : public ::testing::Test {
 
     void enterRace(int level, RaceType type) {
         game.scenes().gotoScene("gameplay", Effect::CrossFade, 300,
-                                {{"selectedUser", std::string(anna)},
-                                 {"selectedLevel", std::int64_t{level}},
-                                 {"currentOrder", raceTypeId(type)}});
+                                handOver(ChosenRace{anna, level, type}));
         ASSERT_TRUE(game.settle());
         ASSERT_EQ(game.scene(), "gameplay");
     }
@@ -134,7 +134,7 @@ TEST_F(GameplayTest, TheSoundButtonStaysOnScreenThroughTheCrossFades) {
     };
     const auto table = [&] { game.tapObject(*game.find("x2_button_default")); };
     // Anna was added after start-up: home shows her once a visit brings her.
-    game.scenes().gotoScene("home", Effect::None, 0, {{"selectedUser", std::string(anna)}});
+    game.scenes().gotoScene("home", Effect::None, 0, handOver(ShownPlayer{.user = anna}));
     crossFade("home to race selection", table, "raceSelection");
     crossFade(
         "back home", [&] { game.tapKey("raceSelection", "back_button_default"); }, "home");
@@ -249,10 +249,21 @@ TEST_F(GameplayTest, ARaceLostByASkippedQuestion) {
     start();
     const int wrong = wrongButton();
     tapAnswer(wrong);
+    EXPECT_TRUE(game.findAll("gameplay/answer1.png").empty());
     tapAnswer(wrong);
     EXPECT_EQ(game.findAll("gameplay/cross1.png").size(), 2u);
-    game.advance(RaceState::skipDelayMs);
+    // Beside the crosses, the right answer's ring lies on its own button for the skip's wait.
+    const auto shown = game.findAll("gameplay/answer1.png");
+    ASSERT_EQ(shown.size(), 1u);
+    const auto& right =
+        *game.find("answer_box_yellow_" + std::to_string(race().answers().correctPosition));
+    EXPECT_NEAR(shown[0]->x() + shown[0]->width() / 2, right.x() + right.width() / 2, 1);
+    EXPECT_NEAR(shown[0]->y() + shown[0]->height() / 2, right.y() + right.height() / 2, 1);
+    game.advance(RaceState::skipDelayMs - 1);
+    EXPECT_EQ(game.findAll("gameplay/answer1.png").size(), 1u);
+    game.advance(1);
     EXPECT_TRUE(game.findAll("gameplay/cross1.png").empty());
+    EXPECT_TRUE(game.findAll("gameplay/answer1.png").empty());
     EXPECT_EQ(race().currQuestion(), 2);
     for (int i = 0; i < RaceState::questionsPerRace - 1; ++i) {
         answerRight();
@@ -356,9 +367,7 @@ TEST_F(GameplayTest, QuittingOrHidingTheGameKeepsTheSecondsRaced) {
     records.insertUser(anna, "user_pink_medium_car");
     records.setGameTimer(anna, 100, 1);
     again.scenes().gotoScene("gameplay", Effect::None, 0,
-                             {{"selectedUser", std::string(anna)},
-                              {"selectedLevel", std::int64_t{4}},
-                              {"currentOrder", std::string("InOrder")}});
+                             handOver(ChosenRace{anna, 4, RaceType::InOrder}));
     ASSERT_TRUE(again.settle());
     again.tapKey("raceintopopup", "go_button_default");
     again.advance(9'700);
@@ -417,7 +426,7 @@ TEST_F(GameplayTest, FinalsEndInTheirTrophyAndNewRecordOverlays) {
     EXPECT_THAT(game.texts(), IsSupersetOf({"Random", "Round 1", "1:15"}));
 }
 
-TEST_F(GameplayTest, AnEntryWithoutParamsRacesOnWithTheTypeAWinMovedTo) {
+TEST_F(GameplayTest, AnEntryHandedNoRaceRacesOnWithTheTypeAWinMovedTo) {
     enterFinal(3, RaceType::InOrder);
     start();
     winAfter(20);
@@ -480,6 +489,30 @@ TEST_F(GameplayTest, ClosingTheResultThenLeavingAddsTheSecondsOnce) {
     ASSERT_TRUE(game.settle());
     EXPECT_EQ(game.scene(), "raceSelection");
     EXPECT_EQ(racingTime(), 30);
+}
+
+// The win is seen where the child looks for it: the next race type opens on race selection.
+TEST_F(GameplayTest, AWonFinalOpensTheNextRaceTypeOnRaceSelection) {
+    storeWin(5, "InOrder", 1, 50);
+    storeWin(5, "InOrder", 2, 50);
+    game.scenes().gotoScene("raceSelection", Effect::None, 0, handOver(ChosenTable{anna, 5}));
+    ASSERT_TRUE(game.settle());
+    const auto shown = [&](const char* key) {
+        return game.scenes().currentScene()->view().findByName(key) != nullptr;
+    };
+    EXPECT_TRUE(shown("trophy_oval_silver_locked_button"));
+    game.tapKey("raceSelection", "trophy_oval_b_button_default");
+    ASSERT_TRUE(game.settle());
+    ASSERT_EQ(game.scene(), "gameplay");
+    ASSERT_EQ(race().roundNum(), 3);
+    start();
+    winAfter(20);
+    tapOverlayKey("trophypopup", "close_button_default");
+    game.tapKey("gameplay", "back_button_default");
+    ASSERT_TRUE(game.settle());
+    ASSERT_EQ(game.scene(), "raceSelection");
+    EXPECT_TRUE(shown("trophy_oval_s_button_default"));
+    EXPECT_FALSE(shown("trophy_oval_silver_locked_button"));
 }
 
 TEST_F(GameplayTest, TheTenMinuteNoticeComesOnlyPastTenMinutes) {
@@ -555,6 +588,50 @@ TEST_F(GameplayTest, EveryEntryLeavesOneSetOfElements) {
     EXPECT_EQ(game.findAll("answer_box_yellow_1").size(), 1u);
     EXPECT_TRUE(game.findAll("gameplay/cross1.png").empty());
     EXPECT_THAT(game.texts(), Not(Contains("00:01")));
+}
+
+// Anna missed 7 x 8 once; in practice she misses it each time it comes: it is listed to
+// practise again, the rest as now right, and "Again" starts a fresh practice race.
+TEST_F(GameplayTest, APracticeRaceEndsInTheFactsRacedAndTheirAnswers) {
+    AnswerLog(db()).saveAnswer({.user_name = anna,
+                                .que1 = 7,
+                                .que2 = 8,
+                                .type = "Random",
+                                .level = 7,
+                                .round = 1,
+                                .wrongTaps = 2,
+                                .ms = 4000,
+                                .skipped = true,
+                                .answeredAt = "2026-12-24T10:00:00+00:00"});
+    enterRace(1, RaceType::Practice);
+    EXPECT_NE(game.find("top_bar_practice"), nullptr);
+    start();
+    while (race().phase() == RacePhase::Running) {
+        game.advance(700);
+        if (race().questionNumber() == 1) {
+            tapAnswer(wrongButton());
+            tapAnswer(wrongButton());
+            game.advance(RaceState::skipDelayMs);
+        } else {
+            answerRight();
+        }
+    }
+    ASSERT_TRUE(game.settle());
+    ASSERT_EQ(game.overlay(), "practiceend");
+    const auto textOf = [&](const std::string& name) {
+        const auto* t = dynamic_cast<const Text*>(game.find(name));
+        return t ? t->text() : std::string("(none)");
+    };
+    EXPECT_EQ(textOf("again_1"), "8 x 7 = 56");
+    EXPECT_EQ(textOf("again_2"), "(none)");
+    EXPECT_EQ(game.findAll("practiceend/fact_right.png").size(), 11u);
+    EXPECT_EQ(textOf("right_12"), "(none)");
+    EXPECT_TRUE(db().getUsersRecords().empty());
+    game.tapKey("practiceend", "again_button_default");
+    ASSERT_TRUE(game.settle());
+    EXPECT_EQ(game.overlay(), "");
+    EXPECT_EQ(race().phase(), RacePhase::Intro);
+    EXPECT_EQ(race().currentOrder(), RaceType::Practice);
 }
 
 } // namespace

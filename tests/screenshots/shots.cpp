@@ -1,5 +1,6 @@
 #include "shots.hpp"
 
+#include "navigation/navigate.hpp"
 #include "platform/Platform.hpp"
 #include "race/RaceState.hpp"
 #include "race/gameplay.hpp"
@@ -93,11 +94,16 @@ void experiencedPlayer(ShotGame& game) {
 
 } // namespace
 
-// Sam, new here, picks table 2 and its first race, "In Order": the race scene with its
+// Sam, new here, picks table 2; then its first race, "In Order": the race scene with its
 // intro panel.
-void samsRace(ShotGame& game) {
+void samAtTable2(ShotGame& game) {
     addPlayer(game, "Sam", 2);
     tapTable(game, 2);
+    expectShown(game, "raceSelection");
+}
+
+void samsRace(ShotGame& game) {
+    samAtTable2(game);
     tapKey(game, "raceSelection", "trophy_oval_b_button_default");
     expectShown(game, "gameplay");
 }
@@ -189,6 +195,33 @@ void parentsCorner(ShotGame& game) {
     expectShown(game, "home", "parentscorner");
 }
 
+// From the corner, Mia's practice race of her tricky facts: its intro panel.
+void practiceRace(ShotGame& game) {
+    parentsCorner(game);
+    tapKey(game, "parentscorner", "practise_button_default");
+    expectShown(game, "gameplay");
+}
+
+// Her practice race run through: the second fact missed each time it comes, every other
+// answer right.
+void practiceDone(ShotGame& game) {
+    practiceRace(game);
+    go(game);
+    while (raceOf(game).phase() == RacePhase::Running) {
+        game.advance(900);
+        if (raceOf(game).questionNumber() == 2) {
+            const int wrong = raceOf(game).answers().correctPosition % 4 + 1;
+            tapAnswer(game, wrong);
+            tapAnswer(game, wrong);
+            game.advance(RaceState::skipDelayMs);
+        } else {
+            answerRight(game);
+        }
+    }
+    settled(game);
+    expectShown(game, "gameplay", "practiceend");
+}
+
 } // namespace
 
 const std::vector<Shot>& shots() {
@@ -242,6 +275,15 @@ const std::vector<Shot>& shots() {
              tapKey(game, "changeuser", "red_button_default");
              expectShown(game, "home", "deleteuser");
          }},
+        // What start-up offers on a damaged records file with a good copy kept.
+        {"backupoffer",
+         [](ShotGame& game) {
+             addPlayer(game, "Mia", 5);
+             navigate<Nav::HomeBackupOffer>(game.scenes(),
+                                            {.path = "backups/maths-2026-12-01.sqlite"});
+             settled(game);
+             expectShown(game, "home", "backupoffer");
+         }},
         {"raceSelection_locked",
          [](ShotGame& game) {
              addPlayer(game, "Sam", 2);
@@ -272,6 +314,16 @@ const std::vector<Shot>& shots() {
          [](ShotGame& game) { helpPage(game, "about_orvane_default"); }},
         {"helpoverlay_credits", [](ShotGame& game) { helpPage(game, "credits_default"); }},
         {"parentscorner", parentsCorner},
+        {"practice_intro", practiceRace},
+        {"practice_race",
+         [](ShotGame& game) {
+             practiceRace(game);
+             go(game);
+             game.advance(3000);
+             answerRight(game);
+             game.advance(2000);
+         }},
+        {"practiceend", practiceDone},
         {"market",
          [](ShotGame& game) {
              tapKey(game, "home", "sunmark_button_default");
@@ -306,6 +358,16 @@ const std::vector<Shot>& shots() {
              go(game);
              game.advance(4000);
              tapAnswer(game, raceOf(game).answers().correctPosition % 4 + 1);
+         }},
+        // The second wrong try: two crosses, and the right answer's ring until the skip.
+        {"gameplay_skip",
+         [](ShotGame& game) {
+             samsRace(game);
+             go(game);
+             game.advance(4000);
+             const int wrong = raceOf(game).answers().correctPosition % 4 + 1;
+             tapAnswer(game, wrong);
+             tapAnswer(game, wrong);
          }},
         {"racehelp",
          [](ShotGame& game) {
