@@ -39,10 +39,12 @@ void DidNotWinPopup::build() {
 }
 
 void DidNotWinPopup::hints() {
+    // The card and its scenery in the bands, which every card shares, go together.
+    auto card = nativeLayer().add(std::make_shared<Group>());
     auto hint =
-        place(nativeLayer())
-            .picture("background_homehelp", "challenges_help_" + std::to_string(lossLevel_));
-    DisplayObject* shown = hint.get();
+        place(*card).picture("background_homehelp", "challenges_help_" + std::to_string(lossLevel_),
+                             "challenges_help_bleed");
+    Group* shown = card.get();
     hint->setTouchHandler([this, shown](const TouchEvent&) {
         setResult(OverlayResult::helpscreenpopup);
         shown->removeSelf();
