@@ -312,6 +312,16 @@ const std::vector<Shot>& shots() {
              game.advance(4000);
              tapAnswer(game, raceOf(game).answers().correctPosition % 4 + 1);
          }},
+        // The second wrong try: two crosses, and the right answer's ring until the skip.
+        {"gameplay_skip",
+         [](ShotGame& game) {
+             samsRace(game);
+             go(game);
+             game.advance(4000);
+             const int wrong = raceOf(game).answers().correctPosition % 4 + 1;
+             tapAnswer(game, wrong);
+             tapAnswer(game, wrong);
+         }},
         {"racehelp",
          [](ShotGame& game) {
              samsRace(game);
