@@ -25,7 +25,7 @@ struct BrowserFacts {
 // then asks the questions a phone's would.
 SdlOptions webOptions(const BrowserFacts& facts);
 
-class WebPlatform : public SdlPlatform {
+class WebPlatform final : public SdlPlatform {
   public:
     explicit WebPlatform(SdlOptions options);
     using SdlPlatform::contentToWindow;
