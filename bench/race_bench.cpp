@@ -19,6 +19,7 @@ struct SilentView : tgp::RaceView {
     void setAnswerButtonsEnabled(bool) override {}
     void showTick(int) override {}
     void showCross(int) override {}
+    void showAnswer(int) override {}
     void removeMarks() override {}
     void setClockText(const std::string&) override {}
     void updateTimerAssets(const std::string&, int) override {}

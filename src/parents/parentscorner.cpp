@@ -29,9 +29,10 @@ constexpr std::int64_t chartFloorMs = 5 * 60 * 1000;
 constexpr float unheldAlpha = 0.2f;
 
 // By Mastery, from not seen to known.
-constexpr std::array<const char*, 4> cellPictures = {
-    "parentscorner/cell_not_seen.png", "parentscorner/cell_learning.png",
-    "parentscorner/cell_slow.png", "parentscorner/cell_known.png"};
+constexpr std::array<const char*, masteryKinds> cellPictures = {
+    "parentscorner/cell_not_seen.png", "parentscorner/cell_too_soon.png",
+    "parentscorner/cell_learning.png", "parentscorner/cell_slow.png",
+    "parentscorner/cell_known.png"};
 
 std::string cellPicture(Mastery m) {
     return cellPictures[static_cast<std::size_t>(m)];
@@ -148,11 +149,12 @@ void ParentsCorner::drawLegend() {
     const Rect r = area("legend_area");
     // Each label takes its own width, so long ones do not run into the next swatch.
     float x = r.x;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < masteryKinds; ++i) {
         const auto m = static_cast<Mastery>(i);
-        newPictureAt(ctx, view(), cellPicture(m), {x, r.y, r.h, r.h});
-        const auto label = text(view(), masteryName(m), 8, x + r.h * 1.3f, r.y + r.h * 0.08f);
-        x = label->x() + label->width() + r.h * 1.2f;
+        newPictureAt(ctx, view(), cellPicture(m), {x, r.y, r.h, r.h})->name =
+            std::string("legend_") + masteryName(m);
+        const auto label = text(view(), masteryName(m), 7, x + r.h * 1.2f, r.y + r.h * 0.12f);
+        x = label->x() + label->width() + r.h * 0.9f;
     }
 }
 

@@ -206,6 +206,8 @@ void RaceState::onAnswerRelease(int button) {
     view_.playSound(wrongSound);
     view_.showCross(button);
     if (wrongTries_ == 2) {
+        // The child sees what the answer was before the question goes.
+        view_.showAnswer(answers_.correctPosition);
         pendingSkip_ = timers_.after(skipDelayMs, [this] {
             logAnswer(true);
             nextQuestion();
@@ -265,9 +267,12 @@ void RaceState::onSuspend() {
     }
     clock_.pause();
     // The game may not come back (closed, or ended by the system in the background): the
-    // seconds raced so far are kept now, and only the rest is added at the race's end.
-    db_.setGameTimer(currentUser_, elapsedSeconds_ - secondsStored_);
-    secondsStored_ = elapsedSeconds_;
+    // seconds raced so far are kept now, and only the rest is added at the race's end. A
+    // race left has added them all.
+    if (!secondsAdded_) {
+        db_.setGameTimer(currentUser_, elapsedSeconds_ - secondsStored_);
+        secondsStored_ = elapsedSeconds_;
+    }
 }
 
 void RaceState::onResume() {
@@ -283,6 +288,10 @@ void RaceState::onBack() {
         return;
     }
     view_.playSound(navSound);
+    // The twelfth right answer is a win, even when its next step has not come yet.
+    if (pendingNext_.pending() && score_ == questionsPerRace) {
+        storeWin();
+    }
     addSeconds();
     view_.goToRaceSelection(navRow(Nav::GameplayBack).ms);
     clock_.cancel();
@@ -335,6 +344,17 @@ void RaceState::gameCompleted() {
     if (phase_ == RacePhase::Won || phase_ == RacePhase::Lost) {
         return;
     }
+    storeWin();
+    const std::int64_t roundTime = elapsedSeconds_;
+    const RaceOutcome outcome = raceOutcome(db_, currentUser_, currentLevel_, currentOrder_);
+    OverlayRequest result = overlayOf(resultNav(outcome));
+    result.round = roundNum_;
+    result.orderType = currentOrder_;
+    result.bestRoundTime = roundTime;
+    view_.showOverlay(result);
+}
+
+void RaceState::storeWin() {
     clock_.cancel();
     cancelPending();
     phase_ = RacePhase::Won;
@@ -346,13 +366,6 @@ void RaceState::gameCompleted() {
     db_.saveGameRecords(currentUser_, score_, currentLevel_, finalTime, cycle_, roundNum_, roundId_,
                         roundTime);
     db_.unlockUserLevel(currentUser_, currentLevel_);
-
-    const RaceOutcome outcome = raceOutcome(db_, currentUser_, currentLevel_, currentOrder_);
-    OverlayRequest result = overlayOf(resultNav(outcome));
-    result.round = roundNum_;
-    result.orderType = currentOrder_;
-    result.bestRoundTime = roundTime;
-    view_.showOverlay(result);
 }
 
 void RaceState::raceLost(LossReason reason) {
@@ -405,6 +418,7 @@ void RaceState::onSceneExit() {
     clock_.cancel();
     cancelPending();
     elapsedSeconds_ = 0;
+    secondsStored_ = 0;
     view_.setClockText(stringToTimeFormat(elapsedSeconds_));
     questionAttempted_ = 0;
     view_.removeMarks();

@@ -49,6 +49,8 @@ class RaceView {
     virtual void setAnswerButtonsEnabled(bool enabled) = 0;
     virtual void showTick(int button) = 0;
     virtual void showCross(int button) = 0;
+    // The right answer's button, while a skipped question stays on show.
+    virtual void showAnswer(int button) = 0;
     virtual void removeMarks() = 0;
     virtual void setClockText(const std::string& text) = 0;
 

@@ -29,6 +29,7 @@ const TextStyle answerLabel{helvetica, 20.5f, BLACK, Align::Center};
 // Marks, in design units scaled per axis like the layout entries.
 constexpr float tickOffset = 5, tickWidth = 62, tickHeight = 44;
 constexpr float crossWidth = 66, crossHeight = 54;
+constexpr float answerOffset = -6, answerWidth = 96, answerHeight = 78;
 
 TextStyle style(const std::string& font, float size, Color color = BLACK,
                 Align align = Align::Left) {
@@ -212,6 +213,10 @@ void Gameplay::showTick(int button) {
 
 void Gameplay::showCross(int button) {
     addMark(button, "gameplay/cross1.png", 0, 0, crossWidth, crossHeight);
+}
+
+void Gameplay::showAnswer(int button) {
+    addMark(button, "gameplay/answer1.png", answerOffset, answerOffset, answerWidth, answerHeight);
 }
 
 void Gameplay::removeMarks() {

@@ -36,6 +36,7 @@ class Gameplay : public LayoutScreen, private RaceView {
     void setAnswerButtonsEnabled(bool enabled) override;
     void showTick(int button) override;
     void showCross(int button) override;
+    void showAnswer(int button) override;
     void removeMarks() override;
     void setClockText(const std::string& text) override;
     void updateTimerAssets(const std::string& player, int round) override;

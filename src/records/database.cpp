@@ -107,6 +107,11 @@ bool createTables(Connection& db) {
     return false;
 }
 
+bool isEmptyFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::file_size(path, error) == 0 && !error;
+}
+
 bool exists(const std::string& path) {
     std::error_code error;
     return std::filesystem::exists(path, error);
@@ -160,10 +165,25 @@ void Database::loadDB() const {
     if (!checked_) {
         checked_ = true;
         if (exists(path)) {
-            if (const std::string verdict = checkRecords(path, true); !verdict.empty()) {
+            std::string verdict = checkRecords(path, true);
+            // SQLite takes an empty file for a new one; records that were there are gone,
+            // so it is kept like a damaged file while a copy can bring them back.
+            if (verdict.empty() && isEmptyFile(path)) {
+                if (newestGoodBackup(path)) {
+                    verdict = "it is empty";
+                } else {
+                    problem_ = "The records file was empty, so the game started new records.";
+                    warn(path + " was empty and there is no copy of it; new records are started");
+                }
+            }
+            if (!verdict.empty()) {
                 damaged_ = true;
                 problem_ = "The records file is damaged and was kept as it is. Today's races "
                            "are kept until the game closes.";
+                if (const auto copy = newestGoodBackup(path)) {
+                    problem_ += " The copy " + std::filesystem::path(*copy).filename().string() +
+                                " in backups/ can replace it.";
+                }
                 useMemory("is damaged (" + verdict + ")");
                 return;
             }

@@ -22,6 +22,7 @@ struct RecordingView : RaceView {
     void setAnswerButtonsEnabled(bool enabled) override { buttonsEnabled = enabled; }
     void showTick(int b) override { marks.push_back("tick " + std::to_string(b)); }
     void showCross(int b) override { marks.push_back("cross " + std::to_string(b)); }
+    void showAnswer(int b) override { marks.push_back("answer " + std::to_string(b)); }
     void removeMarks() override { marks.clear(); }
     void setClockText(const std::string& text) override { clockText = text; }
     void updateTimerAssets(const std::string& player, int round) override {

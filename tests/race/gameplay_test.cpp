@@ -249,10 +249,21 @@ TEST_F(GameplayTest, ARaceLostByASkippedQuestion) {
     start();
     const int wrong = wrongButton();
     tapAnswer(wrong);
+    EXPECT_TRUE(game.findAll("gameplay/answer1.png").empty());
     tapAnswer(wrong);
     EXPECT_EQ(game.findAll("gameplay/cross1.png").size(), 2u);
-    game.advance(RaceState::skipDelayMs);
+    // Beside the crosses, the right answer's ring lies on its own button for the skip's wait.
+    const auto shown = game.findAll("gameplay/answer1.png");
+    ASSERT_EQ(shown.size(), 1u);
+    const auto& right =
+        *game.find("answer_box_yellow_" + std::to_string(race().answers().correctPosition));
+    EXPECT_NEAR(shown[0]->x() + shown[0]->width() / 2, right.x() + right.width() / 2, 1);
+    EXPECT_NEAR(shown[0]->y() + shown[0]->height() / 2, right.y() + right.height() / 2, 1);
+    game.advance(RaceState::skipDelayMs - 1);
+    EXPECT_EQ(game.findAll("gameplay/answer1.png").size(), 1u);
+    game.advance(1);
     EXPECT_TRUE(game.findAll("gameplay/cross1.png").empty());
+    EXPECT_TRUE(game.findAll("gameplay/answer1.png").empty());
     EXPECT_EQ(race().currQuestion(), 2);
     for (int i = 0; i < RaceState::questionsPerRace - 1; ++i) {
         answerRight();

@@ -71,6 +71,35 @@ TEST_F(RaceTest, TwelveRightAnswersWinAndStoreTheRace) {
     EXPECT_THAT(view.log, testing::Contains("raceSelection 150"));
 }
 
+// Back in the 50 ms between a right answer and the next question: the twelfth answer's
+// win is stored, then the race is left; an earlier answer leaves a race not won.
+TEST_F(RaceTest, BackJustAfterTheTwelfthRightAnswerKeepsTheWin) {
+    for (const int rightAnswers : {11, 12}) {
+        SCOPED_TRACE(rightAnswers);
+        enter(RaceType::InOrder, 4);
+        go();
+        advance(20'000);
+        for (int i = 1; i < rightAnswers; ++i) {
+            answerRight();
+        }
+        race.onAnswerRelease(race.answers().correctPosition);
+        advance(RaceState::nextQuestionDelayMs - 10);
+        const std::size_t overlays = view.overlays.size();
+        race.onBack();
+        advance(1000);
+        const bool won = rightAnswers == 12;
+        EXPECT_EQ(db.getUsersRecords().size(), won ? 1u : 0u);
+        EXPECT_EQ(view.overlays.size(), overlays) << "Back leaves: no result overlay";
+        EXPECT_EQ(view.log.back(), "raceSelection 150");
+        EXPECT_EQ(race.clockState(), ClockState::Stopped);
+        race.onSceneExit();
+    }
+    ASSERT_EQ(db.getUsersRecords().size(), 1u);
+    EXPECT_EQ(db.getUsersRecords()[0].roundTime, 20);
+    EXPECT_EQ(db.getUserDetails(anna)->status, 4);
+    EXPECT_EQ(racingTime(), 40) << "each race's seconds once";
+}
+
 TEST_F(RaceTest, FirstStoredRaceHasItsOwnTimeAsTotal) {
     enter(RaceType::Random, 9);
     go();
@@ -148,7 +177,8 @@ TEST_F(RaceTest, WrongTriesMarkTwiceThenTheQuestionIsSkipped) {
     race.onAnswerRelease(wrong); // a third try: no sound, no mark
     EXPECT_THAT(view.sounds, ElementsAre("Wrongsticker_02", "Wrongsticker_02"));
     const std::string cross = "cross " + std::to_string(wrong);
-    EXPECT_THAT(view.marks, ElementsAre(cross, cross));
+    const std::string answer = "answer " + std::to_string(race.answers().correctPosition);
+    EXPECT_THAT(view.marks, ElementsAre(cross, cross, answer));
     EXPECT_EQ(race.wrongTries(), 3);
     advance(499);
     EXPECT_EQ(race.questionAttempted(), 1);
@@ -362,6 +392,32 @@ TEST_F(RaceTest, SuspendingKeepsTheSecondsAndStopsTheClock) {
     EXPECT_EQ(race.elapsedSeconds(), 15);
     race.onBack();
     EXPECT_EQ(racingTime(), 15);
+}
+
+// Left, then closed or sent away while the next race fades in: its seconds are in once and
+// nothing is taken back.
+TEST_F(RaceTest, RacingTimeNeverGoesDownWhenTheGameGoesAwayBetweenRaces) {
+    enter(RaceType::InOrder);
+    go();
+    advance(60'000);
+    race.onBack();
+    ASSERT_EQ(racingTime(), 60);
+    race.onSceneExit();
+    enter(RaceType::InOrder);
+    go();
+    advance(6000);
+    race.onBack();
+    ASSERT_EQ(racingTime(), 66);
+    race.onSceneExit();
+    race.onSuspend(); // the fade into the next race, before it is entered
+    race.onResume();
+    race.onSuspend();
+    EXPECT_EQ(racingTime(), 66);
+    enter(RaceType::Random);
+    go();
+    advance(4000);
+    race.onSuspend();
+    EXPECT_EQ(racingTime(), 70) << "the next race counts as any";
 }
 
 TEST_F(RaceTest, SuspendingOutsideARunningRaceCountsNothing) {
