@@ -50,7 +50,9 @@ done
 git clone -q "$here" "$root/root/tables-gp"
 
 in_root() { # command line, run by bash in the root with nothing of this shell's environment
-    chroot "$root" /usr/bin/env -i HOME=/root TGP_JOBS="${TGP_JOBS:-4}" /bin/bash -c "$1"
+    # but what a login gives (bash's own PATH is not handed to the programs it starts).
+    chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin \
+        TGP_JOBS="${TGP_JOBS:-4}" /bin/bash -c "$1"
 }
 packages() { in_root "dpkg-query -W -f='\${Status}\n' | grep -c 'install ok installed'"; }
 # What the installed packages take, as apt counts it (the build folders are not in it).
