@@ -59,18 +59,14 @@ std::shared_ptr<Text> ParentsCorner::text(Group& into, const std::string& words,
     return t;
 }
 
-void ParentsCorner::create(const Params& params) {
+void ParentsCorner::create() {
     loadLayout();
     place().picture("background");
     place().picture("background_white");
     place().button("close_button_default")->onRelease = [this](ImageButton&) {
         ctx.sound.playSound(NAV_SOUND);
         // Back to the help pages the parent came from.
-        Params back;
-        if (currentPlayer_) {
-            back["selectedUser"] = *currentPlayer_;
-        }
-        navigate(*ctx.scenes, Nav::ParentsCornerClose, back);
+        navigate<Nav::ParentsCornerClose>(*ctx.scenes, {currentPlayer_});
     };
     place().text("title_txt", "Parents' corner", {"Helvetica-Bold", 15, inkColour});
     left_ = place().button("left_arrow_button_default");
@@ -94,7 +90,7 @@ void ParentsCorner::create(const Params& params) {
     saved_ = text(view(), "", 7.5f, savedArea.x, savedArea.y, Align::Left, savedArea.w);
 
     players_ = ctx.db.getUsers();
-    currentPlayer_ = paramString(params, "selectedUser");
+    currentPlayer_ = args().user;
     const auto found = std::find_if(players_.begin(), players_.end(), [&](const UserDetail& u) {
         return currentPlayer_ && u.user_name == *currentPlayer_;
     });

@@ -11,7 +11,7 @@ class AppStartPopup : public PlayerOverlay {
   public:
     explicit AppStartPopup(Context& ctx) : PlayerOverlay(ctx, "appstartpopup") {}
 
-    void create(const Params&) override {
+    void create() override {
         loadLayout();
         place().picture("bronze_pop_up_frame");
         place().text("oops_txt", "Oops!", {"Futura-CondensedExtraBold", 28, {200, 34, 47, 255}});
@@ -21,11 +21,11 @@ class AppStartPopup : public PlayerOverlay {
         labelledButton("round2_pop_up_car_button_default", "new_user_txt", "New User",
                        {"Futura-Medium", 20, BLACK}, [this] {
                            nav();
-                           navigate(*ctx.scenes, Nav::AppStartNewPlayer);
+                           navigate<Nav::AppStartNewPlayer>(*ctx.scenes);
                        });
         button("close_button_default", [this] {
             nav();
-            navigate(*ctx.scenes, Nav::AppStartClose);
+            navigate<Nav::AppStartClose>(*ctx.scenes);
         });
     }
 };

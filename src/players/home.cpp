@@ -22,11 +22,11 @@ constexpr const char* TUNE = "Background 1_03_mono";
 // A touch that wanders farther than this is a drag of the strip, not a press.
 constexpr float DRAG_THRESHOLD = 5;
 
-class Home : public LayoutScreen {
+class Home final : public LayoutScreen, public Takes<ShownPlayer> {
   public:
     explicit Home(Context& ctx) : LayoutScreen(ctx, "home", FOLDER) {}
 
-    void create(const Params&) override {
+    void create() override {
         // Every screen that logs starts the client too; starting it again is harmless.
         ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
         loadLayout();
@@ -34,9 +34,9 @@ class Home : public LayoutScreen {
         createView();
     }
 
-    void willEnter(const Params&) override { createSoundButton(ctx, view()); }
+    void willEnter() override { createSoundButton(ctx, view()); }
 
-    void enter(const Params& params) override {
+    void enter() override {
         removeStrip();
         // Back from one of its own overlays the tune goes on where it was; home's exit
         // stopped it when another scene was shown.
@@ -44,10 +44,7 @@ class Home : public LayoutScreen {
             ctx.sound.playBackgroundSound(TUNE);
         }
         const RememberedPlayer remembered = loadRememberedPlayer(ctx.folders);
-        player_ = resolveCurrentUser(
-            ctx.db, player_,
-            {paramString(params, "selectedUser"), paramString(params, "selectedUserImage")},
-            remembered);
+        player_ = resolveCurrentUser(ctx.db, player_, {args().user, args().image}, remembered);
         rememberCurrentPlayer(ctx.db, ctx.folders, player_.name, remembered);
         nameText_->setText(player_.name);
         car_.show(ctx, view(), layout, player_.carPath);
@@ -91,11 +88,11 @@ class Home : public LayoutScreen {
         place().picture("orvane_logo_button_default")->setTapHandler([this] {
             ctx.analytics.logEvent("About Orvane");
             // The parents' corner behind it starts on this child.
-            navigate(*ctx.scenes, Nav::HomeLogo, {{"selectedUser", player_.name}});
+            navigate<Nav::HomeLogo>(*ctx.scenes, {player_.name});
         });
         place().button("sunmark_button_default")->onRelease = [this](ImageButton&) {
             if (noOverlay()) {
-                navigate(*ctx.scenes, Nav::HomePromotion);
+                navigate<Nav::HomePromotion>(*ctx.scenes);
                 ctx.analytics.logEvent("Marketing - Sunmark");
             }
         };
@@ -104,9 +101,9 @@ class Home : public LayoutScreen {
     void changePlayer() {
         nav();
         if (noPlayer()) {
-            navigate(*ctx.scenes, Nav::HomeAddPlayer);
+            navigate<Nav::HomeAddPlayer>(*ctx.scenes);
         } else {
-            navigate(*ctx.scenes, Nav::HomeChangePlayer, {{"selectedUser", player_.name}});
+            navigate<Nav::HomeChangePlayer>(*ctx.scenes, {.openedFor = player_.name});
         }
     }
 
@@ -114,7 +111,7 @@ class Home : public LayoutScreen {
         ctx.analytics.logEvent("Help");
         nav();
         if (noOverlay()) {
-            navigate(*ctx.scenes, Nav::HomeHelp, {{"custom", std::string("helpScene")}});
+            navigate<Nav::HomeHelp>(*ctx.scenes);
         }
     }
 
@@ -199,7 +196,7 @@ class Home : public LayoutScreen {
     void tableTouched() {
         if (noPlayer()) {
             nav();
-            navigate(*ctx.scenes, Nav::HomeTableNoPlayer);
+            navigate<Nav::HomeTableNoPlayer>(*ctx.scenes);
         }
     }
 
@@ -208,9 +205,7 @@ class Home : public LayoutScreen {
             return;
         }
         nav();
-        navigate(*ctx.scenes, Nav::HomeTable,
-                 {{"selectedUser", player_.name},
-                  {"setChanllengeLevel", static_cast<std::int64_t>(level)}});
+        navigate<Nav::HomeTable>(*ctx.scenes, {player_.name, level});
         ctx.analytics.logEvent("Race selection " + levelAnalyticsLabel(level));
     }
 

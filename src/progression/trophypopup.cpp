@@ -6,12 +6,11 @@
 
 namespace tgp {
 
-TrophyPopup::TrophyPopup(Context& ctx, const WonRace& race)
-    : FinalOverlay(ctx, "trophypopup", race) {}
+TrophyPopup::TrophyPopup(Context& ctx) : FinalOverlay(ctx, "trophypopup") {}
 
 void TrophyPopup::build() {
     ctx.sound.playSound("ChallengeComplete_15_mono");
-    const std::string medal(medalName(raceTypeInfo(race.type).medal));
+    const std::string medal(medalName(raceTypeInfo(args().type).medal));
     // The frame, the trophy and the splash carry the suffix in their names.
     place().suffixedPicture("bronze_pop_up_frame", medal + "_pop_up_frame");
     place().suffixedPicture("well_done_" + medal);

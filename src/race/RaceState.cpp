@@ -1,6 +1,5 @@
 #include "race/RaceState.hpp"
 
-#include "navigation/table.hpp"
 #include "platform/Clock.hpp"
 #include "progression/rules.hpp"
 #include "questions/timeformat.hpp"
@@ -18,24 +17,6 @@ constexpr std::int64_t skipLossTrackLimit = 20;
 const std::string navSound = "Navbuttons_mono";
 const std::string correctSound = "Yes_button_mono";
 const std::string wrongSound = "Wrongsticker_02";
-
-Nav resultNav(RaceOutcome outcome) {
-    switch (outcome) {
-    case RaceOutcome::NewRecord:
-        return Nav::GameplayNewRecord;
-    case RaceOutcome::Trophy:
-        return Nav::GameplayTrophy;
-    case RaceOutcome::ThroughToNextRound:
-        break;
-    }
-    return Nav::GameplayGameOver;
-}
-
-// The overlay of the row, with its time; the screen adds the rest of the row.
-OverlayRequest overlayOf(Nav nav) {
-    const NavRow& row = navRow(nav);
-    return {.name = std::string(row.to), .fadeMs = row.ms};
-}
 
 } // namespace
 
@@ -122,9 +103,7 @@ void RaceState::onGoRelease() {
     if (racingTime.front() > racingAllowanceSeconds && !flags.empty() && flags.front() == 1) {
         db_.setTenMinutesTimeOver(currentUser_, 0);
         phase_ = RacePhase::AllowanceNotice;
-        OverlayRequest notice = overlayOf(Nav::GameplayTenMinutes);
-        notice.tenminUser = currentUser_;
-        view_.showOverlay(notice);
+        view_.showAllowanceOver({currentUser_});
         return;
     }
     startClock();
@@ -243,7 +222,7 @@ void RaceState::onHelpOpen() {
         phase_ = RacePhase::HelpShown;
         syncAnswerClock();
     }
-    view_.showRaceHelp(currentUser_, currentLevel_, currentOrder_, navRow(Nav::GameplayHelp).ms);
+    view_.showRaceHelp();
 }
 
 void RaceState::onHelpClosed() {
@@ -293,12 +272,14 @@ void RaceState::onBack() {
         storeWin();
     }
     addSeconds();
-    view_.goToRaceSelection(navRow(Nav::GameplayBack).ms);
+    view_.goToRaceSelection();
     clock_.cancel();
     cancelPending();
 }
 
 void RaceState::addSeconds() {
+    // Every end of a race comes here: its answers are synced once, after its last frame.
+    answerLog_.keepAnswersSafe();
     if (secondsAdded_) {
         return;
     }
@@ -345,13 +326,8 @@ void RaceState::gameCompleted() {
         return;
     }
     storeWin();
-    const std::int64_t roundTime = elapsedSeconds_;
     const RaceOutcome outcome = raceOutcome(db_, currentUser_, currentLevel_, currentOrder_);
-    OverlayRequest result = overlayOf(resultNav(outcome));
-    result.round = roundNum_;
-    result.orderType = currentOrder_;
-    result.bestRoundTime = roundTime;
-    view_.showOverlay(result);
+    view_.showResult(outcome, {roundNum_, currentOrder_});
 }
 
 void RaceState::storeWin() {
@@ -380,9 +356,7 @@ void RaceState::raceLost(LossReason reason) {
     if (reason == LossReason::SkippedQuestion) {
         view_.updateSystemProgress(elapsedSeconds_, skipLossTrackLimit);
     }
-    OverlayRequest loss = overlayOf(Nav::GameplayLost);
-    loss.lossLevel = currentLevel_;
-    view_.showOverlay(loss);
+    view_.showLoss({currentLevel_});
 }
 
 void RaceState::onOverlayEnded(OverlayResult result) {

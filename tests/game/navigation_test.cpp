@@ -5,7 +5,7 @@
 // The walk is made twice: by finger, and by the keyboard alone (Tab to each control,
 // Return to press it, Return held on a door, the digits to answer, typing for a name).
 
-#include "navigation/table.hpp"
+#include "navigation/navigate.hpp"
 #include "race/RaceState.hpp"
 #include "race/gameplay.hpp"
 #include "records/database.hpp"
@@ -23,7 +23,9 @@
 #include <iostream>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace tgp::test {
@@ -154,6 +156,11 @@ const Step addUser = tapped("home", "change_user_button_default");
 const Step changeUser = after(withPlayer, tapping("home", "change_user_button_default"));
 const Step deleteUser = after(changeUser, tapping("changeuser", "red_button_default"));
 const Step deleteOneOfTwo = after([](TestGame& game) { addPlayer(game, "Ben"); }, deleteUser);
+// The start-up offers it on a damaged file (tests/game/backupoffer_test.cpp starts so).
+void offeringBackup(TestGame& game) {
+    navigate<Nav::HomeBackupOffer>(game.scenes(), {.path = "backups/maths-2026-12-01.sqlite"});
+}
+const Step backupOffer = after(nothing, offeringBackup);
 const Step helpOverlay = tapped("home", "orvane_logo_button_default");
 const Step parentsCorner = after(helpOverlay, holding("helpoverlay", "parents_button_default"));
 const Step homeHelp = tapped("home", "help_button_default");
@@ -288,6 +295,11 @@ std::vector<Walk> walks() {
          tapping("deleteuser", "red_button_default")},
         {Nav::DeleteUserDeleteLast, "deleteuser", "goto home fade 200", deleteUser,
          tapping("deleteuser", "red_button_default")},
+        {Nav::HomeBackupOffer, "home", "show backupoffer fade 200 modal", nothing, offeringBackup},
+        {Nav::BackupOfferUse, "backupoffer", "goto home fade 200", backupOffer,
+         tapping("backupoffer", "green_button_default")},
+        {Nav::BackupOfferNotNow, "backupoffer", "hide overlay", backupOffer,
+         tapping("backupoffer", "blue_button_default")},
         {Nav::HelpOverlayClose, "helpoverlay", "goto home fade 400", helpOverlay,
          tapping("helpoverlay", close)},
         {Nav::HelpOverlayParents, "helpoverlay", "show parentscorner fade 200 modal", helpOverlay,
@@ -471,13 +483,18 @@ TEST(NavigationTable, EveryRowIsWalkedByTheKeyboardAlone) {
     hand = Hand::Finger;
 }
 
-TEST(NavigationTable, TheRaceFindsItsOverlaysByName) {
-    for (const Nav nav : {Nav::GameplayLost, Nav::GameplayTenMinutes, Nav::GameplayNewRecord,
-                          Nav::GameplayTrophy, Nav::GameplayGameOver, Nav::GameplayHelp}) {
-        const NavRow& row = navRow(nav);
-        EXPECT_EQ(navRowBetween("gameplay", row.to).nav, nav) << row.to;
-    }
-    EXPECT_THROW(navRowBetween("gameplay", "market"), std::out_of_range);
+// What a row hands on is the type its target takes; a row that closes hands nothing.
+static_assert(std::is_same_v<NavArgs<Nav::RaceSelectionRace>, ChosenRace>);
+static_assert(std::is_same_v<NavArgs<Nav::GameplayTrophy>, WonRace>);
+static_assert(std::is_same_v<NavArgs<Nav::TenMinEndHome>, ShownPlayer>);
+static_assert(std::is_same_v<NavArgs<Nav::GameplayHelp>, NoArgs>);
+static_assert(std::is_same_v<NavArgs<Nav::ResultClose>, NoArgs>);
+
+TEST(NavigationTable, AScreenHandedWhatItDoesNotTakeStopsAtOnce) {
+    TestGame game{{.screens = registerScreens}};
+    game.scenes().showOverlay("didnotwinpopup", Effect::None, 0, true,
+                              handOver(WonRace{.round = 2}));
+    EXPECT_THROW(game.settle(), std::logic_error);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The race scene on the headless platform: real layouts and pictures, real taps.
 
 #include "game/Game.hpp"
+#include "navigation/navigate.hpp"
 #include "race/gameplay.hpp"
 #include "records/database.hpp"
 #include "shell/Context.hpp"
@@ -33,9 +34,7 @@ class GameplayTest : public ::testing::Test {
 
     void enterRace(int level, RaceType type) {
         game.scenes().gotoScene("gameplay", Effect::CrossFade, 300,
-                                {{"selectedUser", std::string(anna)},
-                                 {"selectedLevel", std::int64_t{level}},
-                                 {"currentOrder", raceTypeId(type)}});
+                                handOver(ChosenRace{anna, level, type}));
         ASSERT_TRUE(game.settle());
         ASSERT_EQ(game.scene(), "gameplay");
     }
@@ -134,7 +133,7 @@ TEST_F(GameplayTest, TheSoundButtonStaysOnScreenThroughTheCrossFades) {
     };
     const auto table = [&] { game.tapObject(*game.find("x2_button_default")); };
     // Anna was added after start-up: home shows her once a visit brings her.
-    game.scenes().gotoScene("home", Effect::None, 0, {{"selectedUser", std::string(anna)}});
+    game.scenes().gotoScene("home", Effect::None, 0, handOver(ShownPlayer{.user = anna}));
     crossFade("home to race selection", table, "raceSelection");
     crossFade(
         "back home", [&] { game.tapKey("raceSelection", "back_button_default"); }, "home");
@@ -367,9 +366,7 @@ TEST_F(GameplayTest, QuittingOrHidingTheGameKeepsTheSecondsRaced) {
     records.insertUser(anna, "user_pink_medium_car");
     records.setGameTimer(anna, 100, 1);
     again.scenes().gotoScene("gameplay", Effect::None, 0,
-                             {{"selectedUser", std::string(anna)},
-                              {"selectedLevel", std::int64_t{4}},
-                              {"currentOrder", std::string("InOrder")}});
+                             handOver(ChosenRace{anna, 4, RaceType::InOrder}));
     ASSERT_TRUE(again.settle());
     again.tapKey("raceintopopup", "go_button_default");
     again.advance(9'700);
@@ -428,7 +425,7 @@ TEST_F(GameplayTest, FinalsEndInTheirTrophyAndNewRecordOverlays) {
     EXPECT_THAT(game.texts(), IsSupersetOf({"Random", "Round 1", "1:15"}));
 }
 
-TEST_F(GameplayTest, AnEntryWithoutParamsRacesOnWithTheTypeAWinMovedTo) {
+TEST_F(GameplayTest, AnEntryHandedNoRaceRacesOnWithTheTypeAWinMovedTo) {
     enterFinal(3, RaceType::InOrder);
     start();
     winAfter(20);

@@ -56,11 +56,9 @@ TEST_F(RaceTest, TwelveRightAnswersWinAndStoreTheRace) {
     EXPECT_EQ(rows[1], (GameRecord{2, anna, 12, 4, 1, 152, 1, 1, "InOrder", 52}));
     EXPECT_EQ(db.getUserDetails(anna)->status, 4);
     EXPECT_EQ(racingTime(), 52);
-    EXPECT_THAT(view.overlays, ElementsAre(OverlayRequest{.name = "gameover",
-                                                          .fadeMs = 200,
-                                                          .round = 1,
-                                                          .orderType = RaceType::InOrder,
-                                                          .bestRoundTime = 52}));
+    EXPECT_THAT(view.overlays,
+                ElementsAre(RecordingView::Result{RaceOutcome::ThroughToNextRound,
+                                                  {.round = 1, .type = RaceType::InOrder}}));
 
     // Closing the result and leaving does not count the race's seconds again.
     race.onOverlayEnded(OverlayResult::closedButton);
@@ -68,7 +66,7 @@ TEST_F(RaceTest, TwelveRightAnswersWinAndStoreTheRace) {
     EXPECT_FALSE(view.buttonsEnabled);
     race.onBack();
     EXPECT_EQ(racingTime(), 52);
-    EXPECT_THAT(view.log, testing::Contains("raceSelection 150"));
+    EXPECT_THAT(view.log, testing::Contains("raceSelection"));
 }
 
 // Back in the 50 ms between a right answer and the next question: the twelfth answer's
@@ -90,7 +88,7 @@ TEST_F(RaceTest, BackJustAfterTheTwelfthRightAnswerKeepsTheWin) {
         const bool won = rightAnswers == 12;
         EXPECT_EQ(db.getUsersRecords().size(), won ? 1u : 0u);
         EXPECT_EQ(view.overlays.size(), overlays) << "Back leaves: no result overlay";
-        EXPECT_EQ(view.log.back(), "raceSelection 150");
+        EXPECT_EQ(view.log.back(), "raceSelection");
         EXPECT_EQ(race.clockState(), ClockState::Stopped);
         race.onSceneExit();
     }
@@ -121,8 +119,7 @@ TEST_F(RaceTest, LostOnTimeAtTheTickThatReachesTheLimit) {
     EXPECT_EQ(race.phase(), RacePhase::Lost);
     EXPECT_EQ(race.elapsedSeconds(), 60);
     EXPECT_EQ(view.systemProgress.back(), (std::pair<std::int64_t, std::int64_t>{60, 60}));
-    EXPECT_THAT(view.overlays,
-                ElementsAre(OverlayRequest{.name = "didnotwinpopup", .fadeMs = 1, .lossLevel = 7}));
+    EXPECT_THAT(view.overlays, ElementsAre(LostRace{7}));
     EXPECT_EQ(racingTime(), 60);
     EXPECT_EQ(db.getUsersRecords().size(), 1u);
     advance(5000);
@@ -164,7 +161,8 @@ TEST_F(SkipTest, ASkipWrapsToTheFirstQuestionAndLosesAtTheNextTick) {
 TEST_F(SkipTest, TwelfthRightAnswerBeforeTheTickWins) {
     answerRight();
     EXPECT_EQ(race.phase(), RacePhase::Won);
-    EXPECT_EQ(view.overlays.at(0).name, "gameover");
+    EXPECT_EQ(std::get<RecordingView::Result>(view.overlays.at(0)).outcome,
+              RaceOutcome::ThroughToNextRound);
     EXPECT_EQ(db.getUsersRecords().at(0).roundTime, 1);
 }
 
@@ -223,9 +221,8 @@ TEST_F(RaceTest, BackAndHelpWorkWhileTheNextQuestionIsDue) {
         const char* shown;
         RacePhase phase;
     };
-    for (const Case& c :
-         {Case{"help", &RaceState::onHelpOpen, "help Anna 7 InOrder 400", RacePhase::HelpShown},
-          Case{"back", &RaceState::onBack, "raceSelection 150", RacePhase::Running}}) {
+    for (const Case& c : {Case{"help", &RaceState::onHelpOpen, "help", RacePhase::HelpShown},
+                          Case{"back", &RaceState::onBack, "raceSelection", RacePhase::Running}}) {
         SCOPED_TRACE(c.name);
         enter(RaceType::InOrder);
         go();
@@ -253,7 +250,7 @@ TEST_F(RaceTest, AWinUnderHelpStaysWonWhenHelpReports) {
     race.onHelpOpen();
     advance(RaceState::nextQuestionDelayMs);
     ASSERT_EQ(race.phase(), RacePhase::Won);
-    EXPECT_EQ(view.overlays.back().name, "gameover");
+    EXPECT_EQ(view.resultShown(), RaceOutcome::ThroughToNextRound);
     race.onOverlayEnded(OverlayResult::helpscreenpopup);
     EXPECT_EQ(race.phase(), RacePhase::Won);
     race.onOverlayEnded(OverlayResult::closedButton);
@@ -314,7 +311,7 @@ TEST_F(RaceTest, HelpPausesTheClockAndItsClosingResumesIt) {
     race.onHelpOpen();
     EXPECT_EQ(race.phase(), RacePhase::HelpShown);
     EXPECT_EQ(race.clockState(), ClockState::Paused);
-    EXPECT_EQ(view.log.back(), "help Anna 7 InOrder 400");
+    EXPECT_EQ(view.log.back(), "help");
     advance(20'000);
     EXPECT_EQ(race.elapsedSeconds(), 30);
     race.onOverlayEnded(OverlayResult::helpscreenpopup);
@@ -334,7 +331,7 @@ TEST_F(RaceTest, HelpAfterAClosedResultLeavesTheClockStopped) {
     race.onOverlayEnded(OverlayResult::closedButton);
     race.onHelpOpen();
     EXPECT_EQ(race.phase(), RacePhase::Closed);
-    EXPECT_EQ(view.log.back(), "help Anna 7 InOrder 400");
+    EXPECT_EQ(view.log.back(), "help");
     race.onOverlayEnded(OverlayResult::helpscreenpopup);
     advance(3000);
     EXPECT_EQ(race.phase(), RacePhase::Closed);
