@@ -491,6 +491,30 @@ TEST_F(GameplayTest, ClosingTheResultThenLeavingAddsTheSecondsOnce) {
     EXPECT_EQ(racingTime(), 30);
 }
 
+// The win is seen where the child looks for it: the next race type opens on race selection.
+TEST_F(GameplayTest, AWonFinalOpensTheNextRaceTypeOnRaceSelection) {
+    storeWin(5, "InOrder", 1, 50);
+    storeWin(5, "InOrder", 2, 50);
+    game.scenes().gotoScene("raceSelection", Effect::None, 0, handOver(ChosenTable{anna, 5}));
+    ASSERT_TRUE(game.settle());
+    const auto shown = [&](const char* key) {
+        return game.scenes().currentScene()->view().findByName(key) != nullptr;
+    };
+    EXPECT_TRUE(shown("trophy_oval_silver_locked_button"));
+    game.tapKey("raceSelection", "trophy_oval_b_button_default");
+    ASSERT_TRUE(game.settle());
+    ASSERT_EQ(game.scene(), "gameplay");
+    ASSERT_EQ(race().roundNum(), 3);
+    start();
+    winAfter(20);
+    tapOverlayKey("trophypopup", "close_button_default");
+    game.tapKey("gameplay", "back_button_default");
+    ASSERT_TRUE(game.settle());
+    ASSERT_EQ(game.scene(), "raceSelection");
+    EXPECT_TRUE(shown("trophy_oval_s_button_default"));
+    EXPECT_FALSE(shown("trophy_oval_silver_locked_button"));
+}
+
 TEST_F(GameplayTest, TheTenMinuteNoticeComesOnlyPastTenMinutes) {
     db().setGameTimer(anna, 600, 1);
     enterRace(6, RaceType::InOrder);
