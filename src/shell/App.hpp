@@ -12,6 +12,8 @@
 
 namespace tgp {
 
+class KeyFocus;
+
 class Analytics;
 
 struct AppOptions {
@@ -32,6 +34,7 @@ class App {
 
     Context& context();
     SceneManager& scenes();
+    KeyFocus& keys();
 
     // The first scene, without transition, on the stage before anything else happens.
     void showFirstScene(const std::string& name);
