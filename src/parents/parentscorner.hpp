@@ -33,6 +33,8 @@ class ParentsCorner final : public LayoutScreen, public Takes<HelpFor> {
     // Shows the next (+1) or previous (-1) child, wrapping round.
     void step(int by);
     void exportChild();
+    // Races the child on show through the facts listed to practise.
+    void practise();
     // The whole family's records to one file a parent takes to another device, and such a
     // file merged in: picked where the device has a picker, otherwise the newest file in
     // the data folder's imports/.
@@ -56,7 +58,7 @@ class ParentsCorner final : public LayoutScreen, public Takes<HelpFor> {
     std::size_t shown_ = 0;
     std::shared_ptr<Group> content_; // everything that belongs to the child on show
     std::shared_ptr<Text> name_, saved_;
-    std::shared_ptr<ImageButton> left_, right_, export_;
+    std::shared_ptr<ImageButton> left_, right_, export_, practise_;
     int pick_ = -1; // the picker's answer still awaited
 };
 

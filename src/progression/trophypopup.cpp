@@ -10,7 +10,7 @@ TrophyPopup::TrophyPopup(Context& ctx) : FinalOverlay(ctx, "trophypopup") {}
 
 void TrophyPopup::build() {
     ctx.sound.playSound("ChallengeComplete_15_mono");
-    const std::string medal(medalName(raceTypeInfo(args().type).medal));
+    const std::string medal(medalName(raceTypeInfo(args().type).medal.value()));
     // The frame, the trophy and the splash carry the suffix in their names.
     place().suffixedPicture("bronze_pop_up_frame", medal + "_pop_up_frame");
     place().suffixedPicture("well_done_" + medal);

@@ -3,6 +3,7 @@
 #include "game/Game.hpp"
 #include "navigation/navigate.hpp"
 #include "race/gameplay.hpp"
+#include "records/answerLog.hpp"
 #include "records/database.hpp"
 #include "shell/Context.hpp"
 #include "shell/conf.hpp"
@@ -461,9 +462,18 @@ TEST_F(GameplayTest, HintOfTheLostLevelThenTryAgain) {
     game.tapKey("didnotwinpopup", "next_game_button_default");
     EXPECT_EQ(picturePath("background_homehelp"), "didnotwinpopup/challenges_help_14.png");
     EXPECT_THAT(game.events(), Contains("Unlucky- hint"));
+    // Like every full-screen picture it goes on into the bands beside the content area.
+    const DisplayObject* bleed = game.find("didnotwinpopup/challenges_help_bleed.png");
+    ASSERT_NE(bleed, nullptr);
+    const Rect card = game.find("background_homehelp")->rect();
+    EXPECT_LT(bleed->x(), card.x);
+    EXPECT_LT(bleed->y(), card.y);
+    EXPECT_GT(bleed->x() + bleed->width(), card.x + card.w);
+    EXPECT_GT(bleed->y() + bleed->height(), card.y + card.h);
 
     game.tapKey("didnotwinpopup", "background_homehelp");
     EXPECT_EQ(game.find("background_homehelp"), nullptr);
+    EXPECT_EQ(game.find("didnotwinpopup/challenges_help_bleed.png"), nullptr) << "gone with it";
     EXPECT_EQ(game.scenes().currentOverlay()->result(), OverlayResult::helpscreenpopup);
     EXPECT_EQ(game.overlay(), "didnotwinpopup");
 
@@ -488,6 +498,30 @@ TEST_F(GameplayTest, ClosingTheResultThenLeavingAddsTheSecondsOnce) {
     ASSERT_TRUE(game.settle());
     EXPECT_EQ(game.scene(), "raceSelection");
     EXPECT_EQ(racingTime(), 30);
+}
+
+// The win is seen where the child looks for it: the next race type opens on race selection.
+TEST_F(GameplayTest, AWonFinalOpensTheNextRaceTypeOnRaceSelection) {
+    storeWin(5, "InOrder", 1, 50);
+    storeWin(5, "InOrder", 2, 50);
+    game.scenes().gotoScene("raceSelection", Effect::None, 0, handOver(ChosenTable{anna, 5}));
+    ASSERT_TRUE(game.settle());
+    const auto shown = [&](const char* key) {
+        return game.scenes().currentScene()->view().findByName(key) != nullptr;
+    };
+    EXPECT_TRUE(shown("trophy_oval_silver_locked_button"));
+    game.tapKey("raceSelection", "trophy_oval_b_button_default");
+    ASSERT_TRUE(game.settle());
+    ASSERT_EQ(game.scene(), "gameplay");
+    ASSERT_EQ(race().roundNum(), 3);
+    start();
+    winAfter(20);
+    tapOverlayKey("trophypopup", "close_button_default");
+    game.tapKey("gameplay", "back_button_default");
+    ASSERT_TRUE(game.settle());
+    ASSERT_EQ(game.scene(), "raceSelection");
+    EXPECT_TRUE(shown("trophy_oval_s_button_default"));
+    EXPECT_FALSE(shown("trophy_oval_silver_locked_button"));
 }
 
 TEST_F(GameplayTest, TheTenMinuteNoticeComesOnlyPastTenMinutes) {
@@ -563,6 +597,50 @@ TEST_F(GameplayTest, EveryEntryLeavesOneSetOfElements) {
     EXPECT_EQ(game.findAll("answer_box_yellow_1").size(), 1u);
     EXPECT_TRUE(game.findAll("gameplay/cross1.png").empty());
     EXPECT_THAT(game.texts(), Not(Contains("00:01")));
+}
+
+// Anna missed 7 x 8 once; in practice she misses it each time it comes: it is listed to
+// practise again, the rest as now right, and "Again" starts a fresh practice race.
+TEST_F(GameplayTest, APracticeRaceEndsInTheFactsRacedAndTheirAnswers) {
+    AnswerLog(db()).saveAnswer({.user_name = anna,
+                                .que1 = 7,
+                                .que2 = 8,
+                                .type = "Random",
+                                .level = 7,
+                                .round = 1,
+                                .wrongTaps = 2,
+                                .ms = 4000,
+                                .skipped = true,
+                                .answeredAt = "2026-12-24T10:00:00+00:00"});
+    enterRace(1, RaceType::Practice);
+    EXPECT_NE(game.find("top_bar_practice"), nullptr);
+    start();
+    while (race().phase() == RacePhase::Running) {
+        game.advance(700);
+        if (race().questionNumber() == 1) {
+            tapAnswer(wrongButton());
+            tapAnswer(wrongButton());
+            game.advance(RaceState::skipDelayMs);
+        } else {
+            answerRight();
+        }
+    }
+    ASSERT_TRUE(game.settle());
+    ASSERT_EQ(game.overlay(), "practiceend");
+    const auto textOf = [&](const std::string& name) {
+        const auto* t = dynamic_cast<const Text*>(game.find(name));
+        return t ? t->text() : std::string("(none)");
+    };
+    EXPECT_EQ(textOf("again_1"), "8 x 7 = 56");
+    EXPECT_EQ(textOf("again_2"), "(none)");
+    EXPECT_EQ(game.findAll("practiceend/fact_right.png").size(), 11u);
+    EXPECT_EQ(textOf("right_12"), "(none)");
+    EXPECT_TRUE(db().getUsersRecords().empty());
+    game.tapKey("practiceend", "again_button_default");
+    ASSERT_TRUE(game.settle());
+    EXPECT_EQ(game.overlay(), "");
+    EXPECT_EQ(race().phase(), RacePhase::Intro);
+    EXPECT_EQ(race().currentOrder(), RaceType::Practice);
 }
 
 } // namespace
