@@ -347,6 +347,19 @@
     for (const name of ['touchend', 'pointerup', 'keydown']) {
         window.addEventListener(name, resumeAudio, true);
     }
+    // What SDL queued from these is handled now, not when the resting loop next looks.
+    for (const name of ['keydown', 'keyup', 'wheel']) {
+        window.addEventListener(name, function () {
+            if (page.started) {
+                Module._tgp_web_pump();
+            }
+        });
+    }
+    document.addEventListener('visibilitychange', function () {
+        if (page.started) {
+            Module._tgp_web_pump();
+        }
+    });
 
     // ---- what the game borrows from the page
     page.openInNewTab = function (address) {
