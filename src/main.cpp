@@ -88,8 +88,11 @@ int main(int argc, char** argv) {
     }
     try {
         tgp::SdlOptions options = line->platform;
+        // A folder given on the command line holds everything; the default one only the
+        // records, with the caches where the user's caches are.
         if (options.dataDir.empty()) {
             options.dataDir = tgp::SdlPlatform::defaultDataDir();
+            options.cacheDir = tgp::userCacheDir();
         }
         std::error_code ignored; // a folder that cannot be made is told of later
         std::filesystem::create_directories(options.dataDir, ignored);

@@ -46,9 +46,6 @@ constexpr const char* kRaceNotStored = "This win could not be saved, sorry. A gr
 constexpr const char* kPlayerNotStored =
     "This player could not be saved, sorry. A grown-up can look.";
 
-constexpr const char* kCannotSave =
-    "The records cannot be saved here. Today's races are kept until the game closes.";
-
 // Why the file or its folder (where the journal goes) cannot be written; empty when both
 // can. SQLite opens a file it may not write read-only and says so only at the first write.
 std::string writeProblem(const std::string& path) {
@@ -143,7 +140,10 @@ Database::Database(std::string path, std::function<std::string()> today)
     store_->path = std::move(path);
 }
 
-Database::~Database() = default;
+// A run that ends without a quit (a test, a tool) leaves no answer behind either.
+Database::~Database() {
+    AnswerLog(*this).storeAnswers();
+}
 
 const std::string& Database::path() const {
     return store_->path;
@@ -250,7 +250,7 @@ void Database::openRecords(bool aside) const {
     }
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (fresh && !std::filesystem::is_directory(folder.empty() ? "." : folder)) {
-        problem_ = kCannotSave;
+        problem_ = kRecordsCannotBeSaved;
         useMemory("cannot be made: its folder is missing");
         return;
     }
@@ -258,7 +258,7 @@ void Database::openRecords(bool aside) const {
     if (fresh || !hasAllTables(*store_)) {
         Connection db(*store_);
         if (!createTables(db) && fresh && !exists(path)) {
-            problem_ = kCannotSave;
+            problem_ = kRecordsCannotBeSaved;
             useMemory("cannot be made");
             return;
         }

@@ -50,6 +50,10 @@ struct UserDetail {
 // How adding a player went.
 enum class Stored { Yes, NameTaken, Failed };
 
+// What the child's screen says when the records cannot be kept where they live.
+inline constexpr const char* kRecordsCannotBeSaved =
+    "The records cannot be saved here. Today's races are kept until the game closes.";
+
 // What merging another device's records brought in; error says why nothing was.
 struct Merged {
     bool merged = false;
