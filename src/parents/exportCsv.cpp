@@ -66,20 +66,6 @@ std::vector<std::filesystem::path> sameFileOtherDays(const std::filesystem::path
     return found;
 }
 
-// Each export holds the child's whole history, so older days' files say nothing more.
-void keepLastDays(const std::string& path, const std::string& day) {
-    const std::filesystem::path written(path);
-    const std::size_t dateAt = written.filename().string().rfind(day);
-    if (dateAt == std::string::npos) {
-        return;
-    }
-    const auto files = sameFileOtherDays(written, dateAt);
-    for (std::size_t i = 0; i + keptExportDays < files.size(); ++i) {
-        std::error_code ignored;
-        std::filesystem::remove(files[i], ignored);
-    }
-}
-
 } // namespace
 
 std::string csvField(const std::string& text) {
@@ -147,6 +133,21 @@ std::string fileSafeName(const std::string& player) {
     return safe;
 }
 
+void keepRecentExports(const std::string& path, const std::string& day) {
+    const std::filesystem::path written(path);
+    const std::size_t dateAt = written.filename().string().rfind(day);
+    if (dateAt == std::string::npos) {
+        return;
+    }
+    const auto files = sameFileOtherDays(written, dateAt);
+    for (std::size_t i = 0; i + keptExportDays < files.size(); ++i) {
+        std::error_code ignored;
+        std::filesystem::remove(files[i], ignored);
+    }
+}
+
+namespace {
+
 // ASCII letters in one case and other bytes as one: two names equal so may be one file on
 // a disk that ignores case, as macOS and Windows do by default.
 std::string caseFolded(const std::string& name) {
@@ -157,6 +158,8 @@ std::string caseFolded(const std::string& name) {
     }
     return folded;
 }
+
+} // namespace
 
 std::string exportFileName(const std::string& player, const std::vector<std::string>& players) {
     const std::string folded = caseFolded(player);
@@ -186,8 +189,8 @@ ExportResult exportRecords(const std::string& folder, const std::string& player,
                    writeFileAtomically(result.answersPath, BOM + answersCsv(rows)) &&
                    writeFileAtomically(result.factsPath, BOM + factsCsv(player, factGrid(rows)));
     if (result.saved) {
-        keepLastDays(result.answersPath, day);
-        keepLastDays(result.factsPath, day);
+        keepRecentExports(result.answersPath, day);
+        keepRecentExports(result.factsPath, day);
     }
     return result;
 }

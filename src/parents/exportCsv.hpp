@@ -32,6 +32,11 @@ struct ExportResult {
 // How many days' exports of a child are kept: a new day's files replace the oldest.
 inline constexpr std::size_t keptExportDays = 3;
 
+// Each export holds the whole history, so older days' files say nothing more: of the files
+// named as `path` but for another date in place of `day`, only the newest keptExportDays
+// stay.
+void keepRecentExports(const std::string& path, const std::string& day);
+
 // A file name for the player among all the players: fileSafeName, and where another
 // player's name differs only in case ("Ann" and "ann"), a mark of its exact spelling, so
 // that the two never share a file on a disk that ignores case.
