@@ -4,6 +4,9 @@
 #include "parents/exportCsv.hpp"
 #include "platform/Clock.hpp"
 #include "platform/Folders.hpp"
+#include "platform/System.hpp"
+#include "platform/files.hpp"
+#include "platform/types.hpp"
 #include "progression/rules.hpp"
 #include "questions/levels.hpp"
 #include "shell/Context.hpp"
@@ -13,6 +16,8 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <optional>
 
 namespace tgp {
 
@@ -46,6 +51,11 @@ std::string fact(const FactStats& f) {
 } // namespace
 
 ParentsCorner::ParentsCorner(Context& ctx) : LayoutScreen(ctx, FOLDER) {}
+
+ParentsCorner::~ParentsCorner() {
+    // A file picked after the corner has gone is not merged.
+    ctx.alertHandlers.erase(pick_);
+}
 
 Rect ParentsCorner::area(const std::string& key) const {
     return toContent(ctx.conf, layoutEntry(layout, key));
@@ -88,8 +98,12 @@ void ParentsCorner::create() {
     export_->onRelease = [this](ImageButton&) { exportChild(); };
     practise_ = place().button("practise_button_default");
     practise_->onRelease = [this](ImageButton&) { practise(); };
+    place().button("save_all_button_default")->onRelease = [this](ImageButton&) {
+        saveAllRecords();
+    };
+    place().button("load_all_button_default")->onRelease = [this](ImageButton&) { loadRecords(); };
     const Rect savedArea = area("export_txt");
-    saved_ = text(view(), "", 7.5f, savedArea.x, savedArea.y, Align::Left, savedArea.w);
+    saved_ = text(view(), "", 6.5f, savedArea.x, savedArea.y, Align::Left, savedArea.w);
 
     players_ = ctx.db.getUsers();
     currentPlayer_ = args().user;
@@ -148,14 +162,27 @@ void ParentsCorner::showChild() {
 
 void ParentsCorner::drawLegend() {
     const Rect r = area("legend_area");
-    // Each label takes its own width, so long ones do not run into the next swatch.
-    float x = r.x;
-    for (int i = 0; i < masteryKinds; ++i) {
-        const auto m = static_cast<Mastery>(i);
-        newPictureAt(ctx, view(), cellPicture(m), {x, r.y, r.h, r.h})->name =
-            std::string("legend_") + masteryName(m);
-        const auto label = text(view(), masteryName(m), 7, x + r.h * 1.2f, r.y + r.h * 0.12f);
-        x = label->x() + label->width() + r.h * 0.9f;
+    const float swatches = static_cast<float>(masteryKinds) * r.h * 2.1f;
+    // Each label takes its own width, so long ones do not run into the next swatch; where the
+    // screen's shape leaves the row too short, the labels shrink to fit it.
+    float size = 7;
+    for (int pass = 0; pass < 2; ++pass) {
+        auto legend = std::make_shared<Group>();
+        float x = r.x;
+        for (int i = 0; i < masteryKinds; ++i) {
+            const auto m = static_cast<Mastery>(i);
+            newPictureAt(ctx, *legend, cellPicture(m), {x, r.y, r.h, r.h})->name =
+                std::string("legend_") + masteryName(m);
+            const auto label =
+                text(*legend, masteryName(m), size, x + r.h * 1.2f, r.y + r.h * 0.12f);
+            x = label->x() + label->width() + r.h * 0.9f;
+        }
+        const float labels = x - r.x - swatches;
+        if (pass == 1 || labels + swatches <= r.w) {
+            view().add(legend);
+            return;
+        }
+        size *= (r.w - swatches) / labels;
     }
 }
 
@@ -291,6 +318,90 @@ void ParentsCorner::exportChild() {
     if (result.saved) {
         ctx.folders.offerSaved({result.answersPath, result.factsPath});
     }
+}
+
+namespace {
+
+std::string count(std::int64_t n, const std::string& one, const std::string& many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// The newest file of a folder, or nothing.
+std::optional<std::filesystem::path> newestFileIn(const std::string& folder) {
+    std::optional<std::filesystem::path> newest;
+    std::filesystem::file_time_type newestTime{};
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        std::error_code ignored;
+        const auto time = it->last_write_time(ignored);
+        if (it->is_regular_file(ignored) && (!newest || time > newestTime)) {
+            newest = it->path();
+            newestTime = time;
+        }
+    }
+    return newest;
+}
+
+} // namespace
+
+void ParentsCorner::saveAllRecords() {
+    ctx.sound.playSound(NAV_SOUND);
+    const std::string folder = ctx.folders.documentsDir() + "/exports";
+    const std::string day = isoLocalTime(ctx.clock.unixSeconds()).substr(0, 10);
+    const std::string path = folder + "/family-records-" + day + ".sqlite";
+    std::string error;
+    if (!ensureDirectory(folder) || !ctx.db.saveAllRecords(path, error)) {
+        saved_->setText("Could not save the records in " + folder + ". " + error);
+        return;
+    }
+    keepRecentExports(path, day);
+    saved_->setText("Saved every player's records in " + path +
+                    ". Load them on another device from its parents' corner.");
+    ctx.folders.offerSaved({path});
+}
+
+void ParentsCorner::loadRecords() {
+    ctx.sound.playSound(NAV_SOUND);
+    const std::string picked = ctx.folders.tempDir() + "/picked-records.sqlite";
+    ctx.alertHandlers.erase(pick_);
+    pick_ = ctx.system.pickFile(picked);
+    if (pick_ >= 0) {
+        ctx.alertHandlers[pick_] = [this, picked](const Event& answer) {
+            pick_ = -1;
+            if (answer.buttonIndex == 1) {
+                mergeFrom(picked);
+            }
+            std::error_code ignored;
+            std::filesystem::remove(picked, ignored);
+        };
+        return;
+    }
+    const std::string folder = ctx.folders.documentsDir() + "/imports";
+    if (const auto file = newestFileIn(folder)) {
+        mergeFrom(file->string());
+    } else {
+        saved_->setText("To load records saved on another device, put the file in " + folder +
+                        " and tap Load all.");
+    }
+}
+
+void ParentsCorner::mergeFrom(const std::string& path) {
+    const Merged merged = ctx.db.mergeRecords(path);
+    if (!merged.merged) {
+        saved_->setText("Nothing was loaded: " + merged.error);
+        return;
+    }
+    const std::string child = this->child();
+    players_ = ctx.db.getUsers();
+    const auto found = std::find_if(players_.begin(), players_.end(),
+                                    [&](const UserDetail& u) { return u.user_name == child; });
+    shown_ = found == players_.end() ? 0 : static_cast<std::size_t>(found - players_.begin());
+    showChild();
+    saved_->setText("Loaded " + std::filesystem::path(path).filename().string() + ": " +
+                    count(merged.players, "new player", "new players") + ", " +
+                    count(merged.races, "won race", "won races") + " and " +
+                    count(merged.answers, "answer", "answers") + " added.");
 }
 
 } // namespace tgp
