@@ -105,8 +105,7 @@ void ParentsCorner::create() {
         saveAllRecords();
     };
     place().button("load_all_button_default")->onRelease = [this](ImageButton&) { loadRecords(); };
-    const Rect savedArea = area("export_txt");
-    saved_ = text(view(), "", 6.5f, savedArea.x, savedArea.y, Align::Left, savedArea.w);
+    say("");
 
     players_ = ctx.db.getUsers();
     currentPlayer_ = args().user;
@@ -136,7 +135,7 @@ void ParentsCorner::showChild() {
         content_->removeSelf();
     }
     content_ = view().add(std::make_shared<Group>());
-    saved_->setText("");
+    say("");
     const bool many = players_.size() > 1;
     left_->setVisible(many);
     right_->setVisible(many);
@@ -187,6 +186,26 @@ void ParentsCorner::drawLegend() {
         }
         size *= (r.w - swatches) / labels;
     }
+}
+
+void ParentsCorner::say(const std::string& line) {
+    if (saved_) {
+        saved_->removeSelf();
+    }
+    // A long path wraps onto many lines; the words shrink until they fit their box.
+    const Rect r = area("export_txt");
+    float size = 7.5f;
+    for (int pass = 0; pass < 4; ++pass) {
+        saved_ = text(view(), line, size, r.x, r.y, Align::Left, r.w);
+        saved_->name = "export_txt";
+        if (saved_->height() <= r.h) {
+            return;
+        }
+        saved_->removeSelf();
+        size *= std::max(0.5f, r.h / saved_->height());
+    }
+    saved_ = text(view(), line, size, r.x, r.y, Align::Left, r.w);
+    saved_->name = "export_txt";
 }
 
 void ParentsCorner::drawGrid(Group& into, const FactGrid& grid) {
@@ -323,8 +342,8 @@ void ParentsCorner::exportChild() {
     }
     const ExportResult result = exportRecords(
         folder, player, players, AnswerLog(ctx.db).answersOf(player), ctx.clock.unixSeconds());
-    saved_->setText(result.saved ? "Saved " + result.answersPath + "\nand " + result.factsPath
-                                 : "Could not save in " + folder);
+    say(result.saved ? "Saved " + result.answersPath + "\nand " + result.factsPath
+                     : "Could not save in " + folder);
     if (result.saved) {
         ctx.folders.offerSaved({result.answersPath, result.factsPath});
     }
@@ -362,12 +381,12 @@ void ParentsCorner::saveAllRecords() {
     const std::string path = folder + "/family-records-" + day + ".sqlite";
     std::string error;
     if (!ensureDirectory(folder) || !ctx.db.saveAllRecords(path, error)) {
-        saved_->setText("Could not save the records in " + folder + ". " + error);
+        say("Could not save the records in " + folder + ". " + error);
         return;
     }
     keepRecentExports(path, day);
-    saved_->setText("Saved every player's records in " + path +
-                    ". Load them on another device from its parents' corner.");
+    say("Saved every player's records in " + path +
+        ". Load them on another device from its parents' corner.");
     ctx.folders.offerSaved({path});
 }
 
@@ -391,15 +410,15 @@ void ParentsCorner::loadRecords() {
     if (const auto file = newestFileIn(folder)) {
         mergeFrom(file->string());
     } else {
-        saved_->setText("To load records saved on another device, put the file in " + folder +
-                        " and tap Load all.");
+        say("To load records saved on another device, put the file in " + folder +
+            " and tap Load all.");
     }
 }
 
 void ParentsCorner::mergeFrom(const std::string& path) {
     const Merged merged = ctx.db.mergeRecords(path);
     if (!merged.merged) {
-        saved_->setText("Nothing was loaded: " + merged.error);
+        say("Nothing was loaded: " + merged.error);
         return;
     }
     const std::string child = this->child();
@@ -408,10 +427,10 @@ void ParentsCorner::mergeFrom(const std::string& path) {
                                     [&](const UserDetail& u) { return u.user_name == child; });
     shown_ = found == players_.end() ? 0 : static_cast<std::size_t>(found - players_.begin());
     showChild();
-    saved_->setText("Loaded " + std::filesystem::path(path).filename().string() + ": " +
-                    count(merged.players, "new player", "new players") + ", " +
-                    count(merged.races, "won race", "won races") + " and " +
-                    count(merged.answers, "answer", "answers") + " added.");
+    say("Loaded " + std::filesystem::path(path).filename().string() + ": " +
+        count(merged.players, "new player", "new players") + ", " +
+        count(merged.races, "won race", "won races") + " and " +
+        count(merged.answers, "answer", "answers") + " added.");
 }
 
 } // namespace tgp
