@@ -553,6 +553,13 @@
         holdScreen();
     };
 
+    function keepForOffline() {
+        if ('serviceWorker' in navigator) {
+            navigator.serviceWorker.register('sw.js').catch(function (error) {
+                console.error('tables-gp: no offline copy: ' + error);
+            });
+        }
+    }
     // The worker keeps what this device fetched for itself (its pictures, the fallback
     // faces), also when it did not yet control the page when they came.
     function keepOffline(name) {
@@ -610,6 +617,9 @@
                 say('');
                 Module._tgp_web_start();
                 page.started = performance.now();
+                // Only now: what the worker keeps then comes from the browser's cache, not
+                // a second time over the network beside the page's own downloads.
+                keepForOffline();
                 fit();
                 if (!(history.state && history.state.tgp)) {
                     armBack();
@@ -662,9 +672,4 @@
     };
 
     document.addEventListener('contextmenu', function (event) { event.preventDefault(); });
-    if ('serviceWorker' in navigator) {
-        navigator.serviceWorker.register('sw.js').catch(function (error) {
-            console.error('tables-gp: no offline copy: ' + error);
-        });
-    }
 })();
