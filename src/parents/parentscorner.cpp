@@ -4,6 +4,9 @@
 #include "parents/exportCsv.hpp"
 #include "platform/Clock.hpp"
 #include "platform/Folders.hpp"
+#include "platform/System.hpp"
+#include "platform/files.hpp"
+#include "platform/types.hpp"
 #include "progression/rules.hpp"
 #include "questions/levels.hpp"
 #include "shell/Context.hpp"
@@ -13,6 +16,8 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <optional>
 
 namespace tgp {
 
@@ -25,6 +30,8 @@ constexpr Color greyColour{95, 102, 114, 255};
 
 // The chart's scale never drops below this, so a day of two minutes does not fill it.
 constexpr std::int64_t chartFloorMs = 5 * 60 * 1000;
+// What a bar's number takes above it.
+constexpr float minutesNumberHeight = 8;
 // Unheld medals are shown faintly, so a parent sees what is still to win.
 constexpr float unheldAlpha = 0.2f;
 
@@ -46,6 +53,11 @@ std::string fact(const FactStats& f) {
 } // namespace
 
 ParentsCorner::ParentsCorner(Context& ctx) : LayoutScreen(ctx, FOLDER) {}
+
+ParentsCorner::~ParentsCorner() {
+    // A file picked after the corner has gone is not merged.
+    ctx.alertHandlers.erase(pick_);
+}
 
 Rect ParentsCorner::area(const std::string& key) const {
     return toContent(ctx.conf, layoutEntry(layout, key));
@@ -81,15 +93,20 @@ void ParentsCorner::create() {
          hardestTitle.w)
         ->setColor(greyColour);
     place().text("trophies_title_txt", "Trophies", {"Helvetica-Bold", 10, inkColour});
+    // The answers' own times: what a child spends on a race's panels is not counted.
     place().text("minutes_title_txt",
-                 "Minutes of racing a day, the last " + std::to_string(chartDays) + " days",
+                 "Minutes spent answering each day, last " + std::to_string(chartDays) + " days",
                  {"Helvetica-Bold", 10, inkColour});
     export_ = place().button("export_button_default");
     export_->onRelease = [this](ImageButton&) { exportChild(); };
     practise_ = place().button("practise_button_default");
     practise_->onRelease = [this](ImageButton&) { practise(); };
+    place().button("save_all_button_default")->onRelease = [this](ImageButton&) {
+        saveAllRecords();
+    };
+    place().button("load_all_button_default")->onRelease = [this](ImageButton&) { loadRecords(); };
     const Rect savedArea = area("export_txt");
-    saved_ = text(view(), "", 7.5f, savedArea.x, savedArea.y, Align::Left, savedArea.w);
+    saved_ = text(view(), "", 6.5f, savedArea.x, savedArea.y, Align::Left, savedArea.w);
 
     players_ = ctx.db.getUsers();
     currentPlayer_ = args().user;
@@ -261,18 +278,21 @@ void ParentsCorner::drawMinutes(Group& into, const std::vector<AnswerRow>& rows)
     }
     const float slot = r.w / static_cast<float>(chartDays);
     const float bar = slot * 0.62f;
+    // The tallest bar's number stands inside the chart, below its title.
+    const float highest = r.h - minutesNumberHeight;
     for (std::size_t i = 0; i < perDay.size(); ++i) {
         const DayMinutes& d = perDay[i];
         const float x = r.x + slot * static_cast<float>(i);
-        const float h = r.h * static_cast<float>(d.ms) / static_cast<float>(top);
+        const float h = highest * static_cast<float>(d.ms) / static_cast<float>(top);
         if (d.ms > 0) {
             auto picture = newPictureAt(ctx, into, "parentscorner/bar.png",
                                         {x + (slot - bar) / 2, r.y + r.h - h, bar, h});
             picture->name = "bar_" + d.date;
             // Whole minutes, at least 1: a day with any racing never reads as none.
             const std::int64_t minutes = std::max<std::int64_t>(1, (d.ms + 30'000) / 60'000);
-            text(into, std::to_string(minutes), 6.5f, x + slot / 2, r.y + r.h - h - 8,
-                 Align::Center, slot);
+            text(into, std::to_string(minutes), 6.5f, x + slot / 2,
+                 r.y + r.h - h - minutesNumberHeight, Align::Center, slot)
+                ->name = "minutes_" + d.date;
         }
         const bool today = i + 1 == perDay.size();
         text(into, today ? "today" : std::to_string(std::stoi(d.date.substr(8))), 6.5f,
@@ -297,13 +317,101 @@ void ParentsCorner::exportChild() {
     ctx.sound.playSound(NAV_SOUND);
     const std::string player = players_[shown_].user_name;
     const std::string folder = ctx.folders.documentsDir() + "/exports";
-    const ExportResult result =
-        exportRecords(folder, player, AnswerLog(ctx.db).answersOf(player), ctx.clock.unixSeconds());
+    std::vector<std::string> players;
+    for (const UserDetail& p : players_) {
+        players.push_back(p.user_name);
+    }
+    const ExportResult result = exportRecords(
+        folder, player, players, AnswerLog(ctx.db).answersOf(player), ctx.clock.unixSeconds());
     saved_->setText(result.saved ? "Saved " + result.answersPath + "\nand " + result.factsPath
                                  : "Could not save in " + folder);
     if (result.saved) {
         ctx.folders.offerSaved({result.answersPath, result.factsPath});
     }
+}
+
+namespace {
+
+std::string count(std::int64_t n, const std::string& one, const std::string& many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// The newest file of a folder, or nothing.
+std::optional<std::filesystem::path> newestFileIn(const std::string& folder) {
+    std::optional<std::filesystem::path> newest;
+    std::filesystem::file_time_type newestTime{};
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        std::error_code ignored;
+        const auto time = it->last_write_time(ignored);
+        if (it->is_regular_file(ignored) && (!newest || time > newestTime)) {
+            newest = it->path();
+            newestTime = time;
+        }
+    }
+    return newest;
+}
+
+} // namespace
+
+void ParentsCorner::saveAllRecords() {
+    ctx.sound.playSound(NAV_SOUND);
+    const std::string folder = ctx.folders.documentsDir() + "/exports";
+    const std::string day = isoLocalTime(ctx.clock.unixSeconds()).substr(0, 10);
+    const std::string path = folder + "/family-records-" + day + ".sqlite";
+    std::string error;
+    if (!ensureDirectory(folder) || !ctx.db.saveAllRecords(path, error)) {
+        saved_->setText("Could not save the records in " + folder + ". " + error);
+        return;
+    }
+    keepRecentExports(path, day);
+    saved_->setText("Saved every player's records in " + path +
+                    ". Load them on another device from its parents' corner.");
+    ctx.folders.offerSaved({path});
+}
+
+void ParentsCorner::loadRecords() {
+    ctx.sound.playSound(NAV_SOUND);
+    const std::string picked = ctx.folders.tempDir() + "/picked-records.sqlite";
+    ctx.alertHandlers.erase(pick_);
+    pick_ = ctx.system.pickFile(picked);
+    if (pick_ >= 0) {
+        ctx.alertHandlers[pick_] = [this, picked](const Event& answer) {
+            pick_ = -1;
+            if (answer.buttonIndex == 1) {
+                mergeFrom(picked);
+            }
+            std::error_code ignored;
+            std::filesystem::remove(picked, ignored);
+        };
+        return;
+    }
+    const std::string folder = ctx.folders.documentsDir() + "/imports";
+    if (const auto file = newestFileIn(folder)) {
+        mergeFrom(file->string());
+    } else {
+        saved_->setText("To load records saved on another device, put the file in " + folder +
+                        " and tap Load all.");
+    }
+}
+
+void ParentsCorner::mergeFrom(const std::string& path) {
+    const Merged merged = ctx.db.mergeRecords(path);
+    if (!merged.merged) {
+        saved_->setText("Nothing was loaded: " + merged.error);
+        return;
+    }
+    const std::string child = this->child();
+    players_ = ctx.db.getUsers();
+    const auto found = std::find_if(players_.begin(), players_.end(),
+                                    [&](const UserDetail& u) { return u.user_name == child; });
+    shown_ = found == players_.end() ? 0 : static_cast<std::size_t>(found - players_.begin());
+    showChild();
+    saved_->setText("Loaded " + std::filesystem::path(path).filename().string() + ": " +
+                    count(merged.players, "new player", "new players") + ", " +
+                    count(merged.races, "won race", "won races") + " and " +
+                    count(merged.answers, "answer", "answers") + " added.");
 }
 
 } // namespace tgp
