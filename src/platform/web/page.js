@@ -419,8 +419,10 @@
     let pageHead = null;
     function pageHeadOnce() {
         if (!pageHead) {
-            pageHead = '<meta http-equiv="Content-Security-Policy" content="default-src \'self\'; ' +
-                'font-src blob:; style-src \'self\' \'unsafe-inline\'"><style>' +
+            // The site named as well as 'self': Firefox takes a frame's srcdoc for no site.
+            const site = location.origin;
+            pageHead = '<meta http-equiv="Content-Security-Policy" content="default-src \'self\' ' +
+                site + '; font-src blob:; style-src \'self\' ' + site + ' \'unsafe-inline\'"><style>' +
                 FACES.map(function (face) {
                     const data = FS.readFile('/assets/fonts/' + face + '.otf');
                     const url = URL.createObjectURL(new Blob([data], { type: 'font/otf' }));
