@@ -400,7 +400,7 @@ void ParentsCorner::loadRecords() {
         ctx.alertHandlers[pick_] = [this, picked](const Event& answer) {
             pick_ = -1;
             if (answer.buttonIndex == 1) {
-                mergeFrom(picked);
+                mergeFrom(picked, "the file chosen");
             }
             std::error_code ignored;
             std::filesystem::remove(picked, ignored);
@@ -409,14 +409,14 @@ void ParentsCorner::loadRecords() {
     }
     const std::string folder = ctx.folders.documentsDir() + "/imports";
     if (const auto file = newestFileIn(folder)) {
-        mergeFrom(file->string());
+        mergeFrom(file->string(), file->filename().string());
     } else {
         say("To load records saved on another device, put the file in " + folder +
             " and tap Load all.");
     }
 }
 
-void ParentsCorner::mergeFrom(const std::string& path) {
+void ParentsCorner::mergeFrom(const std::string& path, const std::string& shown) {
     const Merged merged = game.db.mergeRecords(path);
     if (!merged.merged) {
         say("Nothing was loaded: " + merged.error);
@@ -428,8 +428,7 @@ void ParentsCorner::mergeFrom(const std::string& path) {
                                     [&](const UserDetail& u) { return u.user_name == child; });
     shown_ = found == players_.end() ? 0 : static_cast<std::size_t>(found - players_.begin());
     showChild();
-    say("Loaded " + std::filesystem::path(path).filename().string() + ": " +
-        count(merged.players, "new player", "new players") + ", " +
+    say("Loaded " + shown + ": " + count(merged.players, "new player", "new players") + ", " +
         count(merged.races, "won race", "won races") + " and " +
         count(merged.answers, "answer", "answers") + " added.");
 }

@@ -45,7 +45,8 @@ class ParentsCorner final : public LayoutScreen, public Takes<HelpFor> {
   private:
     GameContext& game;
     void showChild();
-    void mergeFrom(const std::string& path);
+    // shown: how the corner names the file.
+    void mergeFrom(const std::string& path, const std::string& shown);
     // One line under the buttons: what was saved or loaded, or why not.
     void say(const std::string& line);
     void drawLegend();
