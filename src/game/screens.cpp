@@ -57,6 +57,9 @@ void registerKeys(SceneManager& scenes) {
         scenes.setKeys(result,
                        {.main = {"next_pop_red_outline_small_button_default"}, .back = {close}});
     }
+    // After practice, Return races again; the way back is home.
+    scenes.setKeys("practiceend",
+                   {.main = {"again_button_default"}, .back = {"home_button_default"}});
     // Continue, the button that goes on racing, is also its way out.
     scenes.setKeys("tenminendpopup",
                    {.main = {"play_again_button_default"}, .back = {"play_again_button_default"}});
