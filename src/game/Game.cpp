@@ -1,4 +1,5 @@
 #include "game/Game.hpp"
+#include "shell/Catalogue.hpp"
 
 #include "platform/Analytics.hpp"
 #include "platform/Folders.hpp"
@@ -61,9 +62,12 @@ void Game::offerBackup() {
         return;
     }
     const std::string day = std::filesystem::path(*backup).stem().string().substr(6);
+    const Catalogue& words = app_.context().words;
     const int id = platform_.system.showAlert(
-        "Records", "The records file is damaged. Start again from the copy of " + day + "?",
-        {"Use the copy", "Not now"});
+        words.tr("Records"),
+        fill(words.tr("The records file is damaged. Start again from the copy of {day}?"),
+             {{"day", day}}),
+        {words.tr("Use the copy"), words.tr("Not now")});
     app_.context().alertHandlers[id] = [this](const Event& e) {
         if (e.buttonIndex == 1 && db_.startFromBackup()) {
             app_.scenes().gotoScene(firstScene, Effect::None, 0);

@@ -27,13 +27,13 @@ struct Page {
 // The image names and layout keys of the middle two rows cross over: the assets are
 // named so.
 constexpr std::array<Page, 4> PAGES{{
-    {"info-help", "use_app_default", "use_app_over", "use_app_default", "How to use this App",
+    {"info-help", "use_app_default", "use_app_over", "use_app_default", N_("How to use this App"),
      "html/info-help.html"},
     {"orvane-sunmark", "about_orvane_default", "about_orvane_over", "about_brandx_default",
-     "Orvane's \nSunmark", "html/orvane-sunmark.html"},
-    {"about-help", "sunmark_default", "sunmark_over", "about_orvane_default", "About Orvane",
+     N_("Orvane's \nSunmark"), "html/orvane-sunmark.html"},
+    {"about-help", "sunmark_default", "sunmark_over", "about_orvane_default", N_("About Orvane"),
      "html/info-about-orvane.html"},
-    {"credits-help", "credits_default", "credits_over", "credits_default", "Credits",
+    {"credits-help", "credits_default", "credits_over", "credits_default", N_("Credits"),
      "html/info-credits.html"},
 }};
 
@@ -80,7 +80,7 @@ void HelpOverlay::create(const Params& params) {
         };
         const Rect r = button->rect();
         TextStyle style{"Helvetica-Bold", 10.9f, BLACK, Align::Left, r.w * TEXT_PART, 0};
-        auto text = std::make_shared<Text>(ctx.renderer, page.text, style);
+        auto text = std::make_shared<Text>(ctx.renderer, ctx.words.tr(page.text), style);
         text->name = std::string(page.id) + "_txt";
         text->setPosition(r.x + r.w * TEXT_INSET, r.y + (r.h - text->height()) / 2);
         view().add(text);

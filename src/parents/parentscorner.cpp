@@ -1,14 +1,18 @@
 #include "parents/parentscorner.hpp"
+#include "shell/Catalogue.hpp"
 
 #include "navigation/navigate.hpp"
 #include "parents/exportCsv.hpp"
 #include "platform/Clock.hpp"
 #include "platform/Folders.hpp"
+#include "platform/System.hpp"
 #include "progression/rules.hpp"
 #include "questions/levels.hpp"
 #include "shell/Context.hpp"
+#include "shell/Scene.hpp"
 #include "shell/conf.hpp"
 #include "shell/factory.hpp"
+#include "shell/language.hpp"
 #include "shell/sound.hpp"
 
 #include <algorithm>
@@ -60,6 +64,17 @@ std::shared_ptr<Text> ParentsCorner::text(Group& into, const std::string& words,
 
 void ParentsCorner::create(const Params& params) {
     loadLayout();
+    currentPlayer_ = paramString(params, "selectedUser");
+    build();
+    players_ = ctx.db.getUsers();
+    const auto found = std::find_if(players_.begin(), players_.end(), [&](const UserDetail& u) {
+        return currentPlayer_ && u.user_name == *currentPlayer_;
+    });
+    shown_ = found == players_.end() ? 0 : static_cast<std::size_t>(found - players_.begin());
+    showChild();
+}
+
+void ParentsCorner::build() {
     place().picture("background");
     place().picture("background_white");
     place().button("close_button_default")->onRelease = [this](ImageButton&) {
@@ -71,34 +86,74 @@ void ParentsCorner::create(const Params& params) {
         }
         navigate(*ctx.scenes, Nav::ParentsCornerClose, back);
     };
-    place().text("title_txt", "Parents' corner", {"Helvetica-Bold", 15, inkColour});
+    place().text("title_txt", ctx.words.tr("Parents' corner"), {"Helvetica-Bold", 15, inkColour});
     left_ = place().button("left_arrow_button_default");
     left_->onRelease = [this](ImageButton&) { step(-1); };
     right_ = place().button("right_arrow_button_default");
     right_->onRelease = [this](ImageButton&) { step(1); };
     name_ = place().text("child_name_txt", "", {"Helvetica-Bold", 13, inkColour, Align::Center});
     drawLegend();
-    place().text("hardest_title_txt", "Practise these", {"Helvetica-Bold", 10, inkColour});
+    place().text("hardest_title_txt", ctx.words.tr("Practise these"),
+                 {"Helvetica-Bold", 10, inkColour});
     const Rect hardestTitle = area("hardest_title_txt");
-    text(view(), "first time", 6.5f, hardestTitle.x, hardestTitle.y + 2.5f, Align::Right,
-         hardestTitle.w)
+    text(view(), ctx.words.tr("first time"), 6.5f, hardestTitle.x, hardestTitle.y + 2.5f,
+         Align::Right, hardestTitle.w)
         ->setColor(greyColour);
-    place().text("trophies_title_txt", "Trophies", {"Helvetica-Bold", 10, inkColour});
+    place().text("trophies_title_txt", ctx.words.tr("Trophies"), {"Helvetica-Bold", 10, inkColour});
     place().text("minutes_title_txt",
-                 "Minutes of racing a day, the last " + std::to_string(chartDays) + " days",
+                 fill(ctx.words.trn("Minutes of racing a day, the last {n} day",
+                                    "Minutes of racing a day, the last {n} days", chartDays),
+                      {{"n", std::to_string(chartDays)}}),
                  {"Helvetica-Bold", 10, inkColour});
     export_ = place().button("export_button_default");
     export_->onRelease = [this](ImageButton&) { exportChild(); };
     const Rect savedArea = area("export_txt");
     saved_ = text(view(), "", 7.5f, savedArea.x, savedArea.y, Align::Left, savedArea.w);
+    buildLanguageButton();
+}
 
-    players_ = ctx.db.getUsers();
-    currentPlayer_ = paramString(params, "selectedUser");
-    const auto found = std::find_if(players_.begin(), players_.end(), [&](const UserDetail& u) {
-        return currentPlayer_ && u.user_name == *currentPlayer_;
-    });
-    shown_ = found == players_.end() ? 0 : static_cast<std::size_t>(found - players_.begin());
+void ParentsCorner::buildLanguageButton() {
+    const Rect r = area("language_button");
+    auto back = view().add(std::make_shared<RectShape>(Color{232, 236, 242, 255}));
+    back->name = "language_button";
+    back->setRect(r);
+    back->setTapHandler([this] { chooseNextLanguage(); });
+    const std::string saved = savedLanguage(ctx.folders);
+    const Language* shown = findLanguage(ctx.words.language());
+    const std::string name = shown != nullptr ? shown->name : ctx.words.language();
+    // A parent who cannot read the current language still finds their own language's name.
+    const std::string label =
+        saved.empty()
+            ? fill(ctx.words.tr("Language: as the device ({language})"), {{"language", name}})
+            : fill(ctx.words.tr("Language: {language}"), {{"language", name}});
+    language_ = text(view(), label, 8, r.x + r.w / 2, r.y, Align::Center, r.w);
+    language_->name = "language_txt";
+    language_->setPosition(r.x, r.y + (r.h - language_->height()) / 2);
+}
+
+void ParentsCorner::chooseNextLanguage() {
+    ctx.sound.playSound(NAV_SOUND);
+    const std::string saved = savedLanguage(ctx.folders);
+    const auto& all = gameLanguages();
+    std::string next = all.front().code;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (saved == all[i].code) {
+            next = i + 1 < all.size() ? all[i + 1].code : "";
+        }
+    }
+    const bool kept = saveLanguage(ctx.folders, next);
+    ctx.words =
+        Catalogue::load(ctx.folders, currentLanguage(ctx.folders, ctx.system.device().languages));
+    ctx.scenes->removeAllScenes();
+    const std::size_t child = shown_;
+    view().clear();
+    content_.reset();
+    build();
+    shown_ = child;
     showChild();
+    if (!kept) {
+        saved_->setText(ctx.words.tr("The language could not be kept for next time."));
+    }
 }
 
 std::string ParentsCorner::child() const {
@@ -126,7 +181,7 @@ void ParentsCorner::showChild() {
     right_->setVisible(many);
     export_->setVisible(!players_.empty());
     if (players_.empty()) {
-        name_->setText("No players yet");
+        name_->setText(ctx.words.tr("No players yet"));
         drawGrid(*content_, factGrid({}));
         drawHardest(*content_, factGrid({}));
         drawTrophies(*content_, "");
@@ -151,7 +206,8 @@ void ParentsCorner::drawLegend() {
     for (int i = 0; i < 4; ++i) {
         const auto m = static_cast<Mastery>(i);
         newPictureAt(ctx, view(), cellPicture(m), {x, r.y, r.h, r.h});
-        const auto label = text(view(), masteryName(m), 8, x + r.h * 1.3f, r.y + r.h * 0.08f);
+        const auto label =
+            text(view(), ctx.words.tr(masteryName(m)), 8, x + r.h * 1.3f, r.y + r.h * 0.08f);
         x = label->x() + label->width() + r.h * 1.2f;
     }
 }
@@ -190,8 +246,9 @@ void ParentsCorner::drawHardest(Group& into, const FactGrid& grid) {
                                [](const FactStats& f) { return f.tries > 0; });
         });
         text(into,
-             raced ? "Nothing to practise: every fact raced so far is known." : "No races yet.", 8,
-             r.x, r.y, Align::Left, r.w);
+             raced ? ctx.words.tr("Nothing to practise: every fact raced so far is known.")
+                   : ctx.words.tr("No races yet."),
+             8, r.x, r.y, Align::Left, r.w);
         return;
     }
     const float line = r.h / static_cast<float>(hardestShown);
@@ -202,8 +259,10 @@ void ParentsCorner::drawHardest(Group& into, const FactGrid& grid) {
         newPictureAt(ctx, into, cellPicture(f.mastery), {r.x, y + line * 0.1f, swatch, swatch});
         auto t = text(into, fact(f), 8.5f, r.x + swatch * 1.4f, y, Align::Left, 0, true);
         t->name = "hardest_" + std::to_string(i + 1);
-        text(into, std::to_string(f.firstTapRight) + " of " + std::to_string(f.tries), 8, r.x,
-             y + line * 0.05f, Align::Right, r.w);
+        text(into,
+             fill(ctx.words.tr("{right} of {tries}"),
+                  {{"right", std::to_string(f.firstTapRight)}, {"tries", std::to_string(f.tries)}}),
+             8, r.x, y + line * 0.05f, Align::Right, r.w);
     }
 }
 
@@ -241,7 +300,7 @@ void ParentsCorner::drawMinutes(Group& into, const std::vector<AnswerRow>& rows)
         top = std::max(top, d.ms);
     }
     if (std::none_of(perDay.begin(), perDay.end(), [](const DayMinutes& d) { return d.ms > 0; })) {
-        text(into, "No racing on these days.", 8, r.x, r.y + r.h / 3);
+        text(into, ctx.words.tr("No racing on these days."), 8, r.x, r.y + r.h / 3);
     }
     const float slot = r.w / static_cast<float>(chartDays);
     const float bar = slot * 0.62f;
@@ -259,8 +318,8 @@ void ParentsCorner::drawMinutes(Group& into, const std::vector<AnswerRow>& rows)
                  Align::Center, slot);
         }
         const bool today = i + 1 == perDay.size();
-        text(into, today ? "today" : std::to_string(std::stoi(d.date.substr(8))), 6.5f,
-             x + slot / 2, days.y, Align::Center, today ? slot * 1.6f : slot, today);
+        text(into, today ? ctx.words.tr("today") : std::to_string(std::stoi(d.date.substr(8))),
+             6.5f, x + slot / 2, days.y, Align::Center, today ? slot * 1.6f : slot, today);
     }
 }
 
@@ -273,8 +332,10 @@ void ParentsCorner::exportChild() {
     const std::string folder = ctx.folders.documentsDir() + "/exports";
     const ExportResult result =
         exportRecords(folder, player, AnswerLog(ctx.db).answersOf(player), ctx.clock.unixSeconds());
-    saved_->setText(result.saved ? "Saved " + result.answersPath + "\nand " + result.factsPath
-                                 : "Could not save in " + folder);
+    saved_->setText(result.saved
+                        ? fill(ctx.words.tr("Saved {answers}\nand {facts}"),
+                               {{"answers", result.answersPath}, {"facts", result.factsPath}})
+                        : fill(ctx.words.tr("Could not save in {folder}"), {{"folder", folder}}));
     if (result.saved) {
         ctx.folders.offerSaved({result.answersPath, result.factsPath});
     }

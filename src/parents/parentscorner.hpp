@@ -30,8 +30,12 @@ class ParentsCorner : public LayoutScreen {
     // Shows the next (+1) or previous (-1) child, wrapping round.
     void step(int by);
     void exportChild();
+    // The next language in the corner's round: the device's, then each the game speaks.
+    void chooseNextLanguage();
 
   private:
+    void build();
+    void buildLanguageButton();
     void showChild();
     void drawLegend();
     void drawGrid(Group& into, const FactGrid& grid);
@@ -46,7 +50,7 @@ class ParentsCorner : public LayoutScreen {
     std::vector<UserDetail> players_;
     std::size_t shown_ = 0;
     std::shared_ptr<Group> content_; // everything that belongs to the child on show
-    std::shared_ptr<Text> name_, saved_;
+    std::shared_ptr<Text> name_, saved_, language_;
     std::shared_ptr<ImageButton> left_, right_, export_;
 };
 

@@ -49,7 +49,9 @@ class Home : public LayoutScreen {
             {paramString(params, "selectedUser"), paramString(params, "selectedUserImage")},
             remembered);
         rememberCurrentPlayer(ctx.db, ctx.folders, player_.name, remembered);
-        nameText_->setText(player_.name);
+        // The records keep the English marker for "no player"; only its label is translated.
+        nameText_->setText(isPlaceholder(player_.name) ? ctx.words.tr(placeholderPlayer.userName)
+                                                       : player_.name);
         car_.show(ctx, view(), layout, player_.carPath);
         buildStrip();
         updateGameTimer();
@@ -78,9 +80,9 @@ class Home : public LayoutScreen {
 
     void createView() {
         car_.show(ctx, view(), layout, placeholderCurrentPlayer().carPath);
-        nameText_ = place().text("user_name_txt", std::string(placeholderPlayer.userName),
+        nameText_ = place().text("user_name_txt", ctx.words.tr(placeholderPlayer.userName),
                                  {"Futura-Medium", 16, BLACK});
-        labelledButton(place(), "change_user_button_default", "change_txt", "Change",
+        labelledButton(place(), "change_user_button_default", "change_txt", ctx.words.tr("Change"),
                        {"Futura-Medium", 12, WHITE}, [this] { changePlayer(); });
         for (const char* key : {"timer", "race_me_outline", "choose_your_times_table_outline"}) {
             place().picture(key);

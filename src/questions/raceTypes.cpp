@@ -1,5 +1,6 @@
 #include "questions/raceTypes.hpp"
 
+#include "shell/Catalogue.hpp"
 #include <algorithm>
 #include <array>
 
@@ -8,9 +9,9 @@ namespace tgp {
 namespace {
 
 constexpr std::array<RaceTypeInfo, 3> raceTypes{{
-    {RaceType::InOrder, "InOrder", "In Order", Medal::Bronze, false, false},
-    {RaceType::Random, "Random", "Random", Medal::Silver, true, false},
-    {RaceType::Missing, "Missing", "Missing Number", Medal::Gold, true, true},
+    {RaceType::InOrder, "InOrder", N_("In Order"), Medal::Bronze, false, false},
+    {RaceType::Random, "Random", N_("Random"), Medal::Silver, true, false},
+    {RaceType::Missing, "Missing", N_("Missing Number"), Medal::Gold, true, true},
 }};
 
 constexpr std::array<int, roundsPerRaceType> roundTimes{75, 60, 45};

@@ -4,6 +4,7 @@
 #include "records/Connection.hpp"
 #include "records/answerLog.hpp"
 #include "records/backups.hpp"
+#include "shell/Catalogue.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -42,12 +43,13 @@ constexpr const char* kCreateGameTimer =
 #define TGP_USER_COLUMNS "SELECT id, user_name, image_name, status FROM UserDetails "
 
 // The lines the child's screen shows; the terminal has the reason.
-constexpr const char* kRaceNotStored = "This win could not be saved, sorry. A grown-up can look.";
+constexpr const char* kRaceNotStored =
+    N_("This win could not be saved, sorry. A grown-up can look.");
 constexpr const char* kPlayerNotStored =
-    "This player could not be saved, sorry. A grown-up can look.";
+    N_("This player could not be saved, sorry. A grown-up can look.");
 
 constexpr const char* kCannotSave =
-    "The records cannot be saved here. Today's races are kept until the game closes.";
+    N_("The records cannot be saved here. Today's races are kept until the game closes.");
 
 // Why the file or its folder (where the journal goes) cannot be written; empty when both
 // can. SQLite opens a file it may not write read-only and says so only at the first write.
@@ -162,8 +164,8 @@ void Database::loadDB() const {
         if (exists(path)) {
             if (const std::string verdict = checkRecords(path, true); !verdict.empty()) {
                 damaged_ = true;
-                problem_ = "The records file is damaged and was kept as it is. Today's races "
-                           "are kept until the game closes.";
+                problem_ = N_("The records file is damaged and was kept as it is. Today's races "
+                              "are kept until the game closes.");
                 useMemory("is damaged (" + verdict + ")");
                 return;
             }
@@ -193,7 +195,7 @@ void Database::loadDB() const {
     }
     if (const std::string problem = writeProblem(path); !problem.empty()) {
         store_->reported = true;
-        problem_ = "The records cannot be saved on this computer now.";
+        problem_ = N_("The records cannot be saved on this computer now.");
         warn("cannot write " + path + ": " + problem + "; new players and races are not kept");
         return;
     }

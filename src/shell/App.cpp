@@ -14,6 +14,7 @@
 #include "shell/Timers.hpp"
 #include "shell/Trace.hpp"
 #include "shell/conf.hpp"
+#include "shell/language.hpp"
 #include "shell/sound.hpp"
 
 #include <algorithm>
@@ -53,6 +54,8 @@ struct App::Impl {
                                                    timers, sound, settings, trace},
           scenes(ctx), keys(scenes, conf.contentWidth), notice(ctx, scenes.stage()) {
         ctx.scenes = &scenes;
+        ctx.words =
+            Catalogue::load(p.folders, currentLanguage(p.folders, p.system.device().languages));
         const int hz = p.renderer.refreshRateHz();
         frameMs = static_cast<std::uint64_t>(1000 / (hz > 0 ? hz : 60));
         trace.line("conf " + std::to_string(static_cast<int>(conf.contentWidth)) + "x" +
