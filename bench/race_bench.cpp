@@ -19,6 +19,7 @@ struct SilentView : tgp::RaceView {
     void setAnswerButtonsEnabled(bool) override {}
     void showTick(int) override {}
     void showCross(int) override {}
+    void showAnswer(int) override {}
     void removeMarks() override {}
     void setClockText(const std::string&) override {}
     void updateTimerAssets(const std::string&, int) override {}
@@ -28,9 +29,11 @@ struct SilentView : tgp::RaceView {
     void removeIntroPanel() override {}
     void showStartPanel() override {}
     void removeStartPanel() override {}
-    void showOverlay(const tgp::OverlayRequest&) override {}
-    void showRaceHelp(const std::string&, int, tgp::RaceType, int) override {}
-    void goToRaceSelection(int) override {}
+    void showResult(tgp::RaceOutcome, const tgp::WonRace&) override {}
+    void showLoss(const tgp::LostRace&) override {}
+    void showAllowanceOver(const tgp::AllowanceOver&) override {}
+    void showRaceHelp() override {}
+    void goToRaceSelection() override {}
     void playSound(const std::string&) override {}
     void traceQuestion(const std::string&, int) override {}
 };

@@ -24,7 +24,7 @@ web=(emscripten dpkg-dev tcl python3 sox libsox-fmt-base pngquant advancecomp)
 # virtual X server, the records checks, the package's checks and the format check.
 test_only=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
            xvfb xauth xdotool x11-utils imagemagick python3 sqlite3
-           lintian appstream desktop-file-utils chromium)
+           lintian appstream desktop-file-utils chromium nodejs)
 
 set_name="test"
 list=0
@@ -39,6 +39,9 @@ pkgs=("${play[@]}")
 [ "$set_name" = package ] || [ "$set_name" = test ] && pkgs+=("${package[@]}")
 [ "$set_name" = web ] || [ "$set_name" = test ] && pkgs+=("${web[@]}")
 [ "$set_name" = test ] && pkgs+=("${test_only[@]}")
+# The browser tests' npm packages come with npm, which some builds of node carry inside
+# (and then conflict with Debian's own package).
+[ "$set_name" = test ] && ! command -v npm >/dev/null && pkgs+=(npm)
 
 if [ "$list" -eq 1 ]; then
     printf '%s\n' "${pkgs[@]}"

@@ -79,7 +79,7 @@ def stray_literals(src):
                 # The records' diagnostics and the navigation table's notes are in pieces
                 # that start small; what they show a parent is marked for the catalogue.
                 quiet = path.parts[-2] in ("records", "navigation") and re.match(
-                    r"[ a-z]|[A-Z ]+$|.* NOT NULL", text)
+                    r"[ ,;)a-z]|[A-Z ]+$|[A-Z][a-z]+[A-Z]\w*$|.* NOT NULL", text)
                 if looks_like_words(text) and not quiet and text not in allowed:
                     found.append(f"{path.relative_to(src)}:{number}: \"{text}\"")
             previous = code.strip()

@@ -9,8 +9,7 @@ namespace tgp {
 HelpPicture::HelpPicture(Context& ctx, std::string name, std::string picture, Leave leave)
     : LayoutScreen(ctx, name), picture_(std::move(picture)), leave_(leave) {}
 
-void HelpPicture::create(const Params& params) {
-    params_ = params;
+void HelpPicture::create() {
     loadLayout();
     auto shown = place().picture(picture_);
     // The first event that reaches the picture acts, once; none passes beneath it, not
@@ -21,35 +20,27 @@ void HelpPicture::create(const Params& params) {
             target->stage()->setFocus(e.id, target);
         }
         if (!left_) {
-            left_ = leave_(*this, ctx, params_);
+            left_ = true;
+            leave_(*this, ctx);
         }
         return true;
     });
 }
 
-bool leaveHomeHelp(Screen&, Context& ctx, const Params& params) {
-    if (paramString(params, "custom") != "helpScene") {
-        return false;
-    }
+void leaveHomeHelp(Screen&, Context& ctx) {
     ctx.scenes->removeScene("homehelp");
-    navigate(*ctx.scenes, Nav::HomeHelpBack);
-    return true;
+    navigate<Nav::HomeHelpBack>(*ctx.scenes);
 }
 
-bool leaveRaceSelectionHelp(Screen&, Context& ctx, const Params& params) {
-    if (!params.contains("custom")) {
-        return false;
-    }
-    // No params: race selection keeps the player and table it had.
+void leaveRaceSelectionHelp(Screen&, Context& ctx) {
+    // Handed nothing: race selection keeps the player and table it had.
     ctx.scenes->removeScene("raceselectionhelp");
-    navigate(*ctx.scenes, Nav::RaceSelectionHelpBack);
-    return true;
+    navigate<Nav::RaceSelectionHelpBack>(*ctx.scenes);
 }
 
-bool leaveRaceHelp(Screen& shown, Context& ctx, const Params&) {
+void leaveRaceHelp(Screen& shown, Context& ctx) {
     shown.setResult(OverlayResult::helpscreenpopup);
-    navigate(*ctx.scenes, Nav::RaceHelpClose);
-    return true;
+    navigate<Nav::RaceHelpClose>(*ctx.scenes);
 }
 
 } // namespace tgp

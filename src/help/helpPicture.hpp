@@ -8,24 +8,23 @@
 
 namespace tgp {
 
-class HelpPicture : public LayoutScreen {
+class HelpPicture final : public LayoutScreen {
   public:
-    // How the screen is left. False when its parameter is missing: the screen stays.
-    using Leave = bool (*)(Screen& shown, Context& ctx, const Params& params);
+    // How the screen is left.
+    using Leave = void (*)(Screen& shown, Context& ctx);
 
     HelpPicture(Context& ctx, std::string name, std::string picture, Leave leave);
-    void create(const Params& params) override;
+    void create() override;
 
   private:
     std::string picture_;
     Leave leave_;
-    Params params_; // read at creation only
     bool left_ = false;
 };
 
-bool leaveHomeHelp(Screen& shown, Context& ctx, const Params& params);
-bool leaveRaceSelectionHelp(Screen& shown, Context& ctx, const Params& params);
-// Always left, with the answer that lets the race go on.
-bool leaveRaceHelp(Screen& shown, Context& ctx, const Params& params);
+void leaveHomeHelp(Screen& shown, Context& ctx);
+void leaveRaceSelectionHelp(Screen& shown, Context& ctx);
+// With the answer that lets the race go on.
+void leaveRaceHelp(Screen& shown, Context& ctx);
 
 } // namespace tgp

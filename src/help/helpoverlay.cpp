@@ -54,8 +54,8 @@ std::shared_ptr<DisplayObject> HelpOverlay::parentsPressedLook() {
     return look;
 }
 
-void HelpOverlay::create(const Params& params) {
-    currentPlayer_ = paramString(params, "selectedUser");
+void HelpOverlay::create() {
+    currentPlayer_ = args().user;
     loadLayout();
     place().picture("background");
     showWebFile("html/info-help.html");
@@ -66,7 +66,7 @@ void HelpOverlay::create(const Params& params) {
         ctx.sound.playSound("Navbuttons_mono");
         // Before the fade begins, or the page would float over the home screen.
         closeWebPopup();
-        navigate(*ctx.scenes, Nav::HelpOverlayClose);
+        navigate<Nav::HelpOverlayClose>(*ctx.scenes);
     };
 
     for (const Page& page : PAGES) {
@@ -91,11 +91,7 @@ void HelpOverlay::create(const Params& params) {
 void HelpOverlay::openParentsCorner() {
     // The page would float over the corner.
     closeWebPopup();
-    Params params;
-    if (currentPlayer_) {
-        params["selectedUser"] = *currentPlayer_;
-    }
-    navigate(*ctx.scenes, Nav::HelpOverlayParents, params);
+    navigate<Nav::HelpOverlayParents>(*ctx.scenes, {currentPlayer_});
 }
 
 void HelpOverlay::exit() {

@@ -3,6 +3,7 @@
 // buttons, a close button, and the held door to the parents' corner.
 
 #include "help/htmlview.hpp"
+#include "navigation/overlays.hpp"
 #include "shell/HoldGate.hpp"
 #include "shell/Layout.hpp"
 #include "shell/LayoutScreen.hpp"
@@ -13,10 +14,10 @@
 
 namespace tgp {
 
-class HelpOverlay : public LayoutScreen {
+class HelpOverlay final : public LayoutScreen, public Takes<HelpFor> {
   public:
     explicit HelpOverlay(Context& ctx);
-    void create(const Params& params) override;
+    void create() override;
     void exit() override;
 
     // Shows the page in a new web pop-up on the background_webView rectangle. It closes

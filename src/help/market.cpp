@@ -30,7 +30,7 @@ std::shared_ptr<DisplayObject> Market::pressedLook() {
     return newPictureAt(ctx, view(), PRESSED_LOOK, look);
 }
 
-void Market::create(const Params&) {
+void Market::create() {
     // Each screen that logs events starts the client when it is loaded; again is harmless.
     ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
     loadLayout();
@@ -38,18 +38,18 @@ void Market::create(const Params&) {
     auto close = place().button("close_button_default");
     close->onRelease = [this](ImageButton&) {
         ctx.sound.playSound("Navbuttons_mono");
-        navigate(*ctx.scenes, Nav::MarketClose);
+        navigate<Nav::MarketClose>(*ctx.scenes);
         ctx.analytics.logEvent("Marketing - click to close");
     };
 }
 
-void Market::enter(const Params&) {
+void Market::enter() {
     yes_ = place().picture("promo_screen_popYES");
     gate_.attach(*yes_);
 }
 
 void Market::holdCompleted() {
-    navigate(*ctx.scenes, Nav::MarketHeld);
+    navigate<Nav::MarketHeld>(*ctx.scenes);
     rateThis(ctx, {ctx.settings.androidPackageId, ctx.settings.iosStoreId});
     ctx.analytics.logEvent("Marketing - click to view");
 }

@@ -12,11 +12,11 @@ namespace tgp {
 
 inline constexpr std::uint32_t MARKET_HOLD_MS = holdGateMs;
 
-class Market : public LayoutScreen {
+class Market final : public LayoutScreen {
   public:
     explicit Market(Context& ctx);
-    void create(const Params& params) override;
-    void enter(const Params& params) override;
+    void create() override;
+    void enter() override;
     void exit() override;
     void destroy() override;
 

@@ -54,7 +54,7 @@ std::string getLanguage(const Context& ctx) {
 
 OrvaneSunmark::OrvaneSunmark(Context& ctx) : LayoutScreen(ctx, FOLDER) {}
 
-void OrvaneSunmark::create(const Params&) {
+void OrvaneSunmark::create() {
     // Each screen that logs events starts the client when it is loaded; again is harmless.
     ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
     loadLayout();
@@ -62,7 +62,7 @@ void OrvaneSunmark::create(const Params&) {
     auto close = place().button("close_button_default");
     close->onRelease = [this](ImageButton&) {
         removeArrows();
-        navigate(*ctx.scenes, Nav::OrvaneSunmarkClose);
+        navigate<Nav::OrvaneSunmarkClose>(*ctx.scenes);
     };
     buildStrip();
     for (const auto& book : books_) {
@@ -70,7 +70,7 @@ void OrvaneSunmark::create(const Params&) {
     }
 }
 
-void OrvaneSunmark::enter(const Params&) {
+void OrvaneSunmark::enter() {
     // Cancelled with the overlay when it closes sooner.
     enable_ = ctx.timers.after(BOOKS_ENABLE_MS, [this] {
         for (const auto& book : books_) {

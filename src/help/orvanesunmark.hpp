@@ -17,11 +17,11 @@ inline constexpr std::uint32_t BOOKS_ENABLE_MS = 500;
 // "GB" for a device in the United Kingdom, "US" everywhere else and when unknown.
 std::string getLanguage(const Context& ctx);
 
-class OrvaneSunmark : public LayoutScreen {
+class OrvaneSunmark final : public LayoutScreen {
   public:
     explicit OrvaneSunmark(Context& ctx);
-    void create(const Params& params) override;
-    void enter(const Params& params) override;
+    void create() override;
+    void enter() override;
 
   private:
     void buildStrip();

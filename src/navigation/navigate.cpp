@@ -5,14 +5,13 @@
 
 namespace tgp {
 
-void navigate(SceneManager& scenes, Nav nav, Params params) {
-    const NavRow& row = navRow(nav);
+void follow(SceneManager& scenes, const NavRow& row, HandOver handOver) {
     switch (row.goes) {
     case Goes::ToScene:
-        scenes.gotoScene(std::string(row.to), row.effect, row.ms, std::move(params));
+        scenes.gotoScene(std::string(row.to), row.effect, row.ms, std::move(handOver));
         return;
     case Goes::ToOverlay:
-        scenes.showOverlay(std::string(row.to), row.effect, row.ms, row.modal, std::move(params));
+        scenes.showOverlay(std::string(row.to), row.effect, row.ms, row.modal, std::move(handOver));
         return;
     case Goes::Closes:
         scenes.hideOverlay();

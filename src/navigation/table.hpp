@@ -2,14 +2,13 @@
 // Every move between the game's screens in one table: which control, on which screen,
 // goes to which scene or overlay, with which effect and time. Screens follow a row by its
 // name and never spell a target or a time themselves, so a time is changed here, once.
-// What a screen hands its target (params) and writes on its opener stay with the screen.
+// What a row hands its target is the type that target takes (navigation/overlays.hpp).
 
 #include "shell/Effect.hpp"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
 #include <string_view>
 
 namespace tgp {
@@ -161,17 +160,6 @@ static_assert([] {
 
 constexpr const NavRow& navRow(Nav nav) {
     return navigationTable[static_cast<std::size_t>(nav)];
-}
-
-// The row from one screen to another, for the race, whose rules choose its overlays by
-// name. A pair with no row is a mistake in the code.
-constexpr const NavRow& navRowBetween(std::string_view from, std::string_view to) {
-    for (const NavRow& row : navigationTable) {
-        if (row.from == from && row.to == to) {
-            return row;
-        }
-    }
-    throw std::out_of_range("no way from a screen to another");
 }
 
 } // namespace tgp

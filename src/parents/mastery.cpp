@@ -51,7 +51,14 @@ Mastery classify(const std::vector<AnswerRow>& tries) {
     if (r.quick >= mastery::rightNeeded) {
         return Mastery::Known;
     }
-    return r.firstTap >= mastery::rightNeeded ? Mastery::Slow : Mastery::Learning;
+    if (r.firstTap >= mastery::rightNeeded) {
+        return Mastery::Slow;
+    }
+    // One race's right answer says little yet; a wrong one already says what to practise.
+    const bool allRight = static_cast<std::size_t>(r.firstTap) == tries.size();
+    return allRight && tries.size() < static_cast<std::size_t>(mastery::rightNeeded)
+               ? Mastery::TooSoon
+               : Mastery::Learning;
 }
 
 FactGrid factGrid(const std::vector<AnswerRow>& rows) {
@@ -148,6 +155,8 @@ const char* masteryName(Mastery m) {
     switch (m) {
     case Mastery::NotSeen:
         break;
+    case Mastery::TooSoon:
+        return N_("tried, too soon to say");
     case Mastery::Learning:
         return N_("learning");
     case Mastery::Slow:

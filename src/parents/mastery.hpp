@@ -11,7 +11,7 @@
 
 namespace tgp {
 
-// The thresholds of the four kinds of fact, in one place.
+// The thresholds of the kinds of fact, in one place.
 namespace mastery {
 // Only a fact's latest tries count, so a fact learnt late turns "known" and a fact
 // forgotten turns back to "learning"; four is about one week of a table's races.
@@ -27,7 +27,9 @@ inline constexpr std::int64_t quickMs = 3000;
 inline constexpr int factsPerSide = 12; // tables 1 to 12 by multipliers 1 to 12
 
 enum class Mastery {
-    NotSeen,  // no try yet
+    NotSeen, // no try yet
+    // Every try right at the first tap, but fewer tries than rightNeeded: nothing to judge by.
+    TooSoon,
     Learning, // seen, but fewer than rightNeeded of the recent tries right at the first tap
     Slow,     // right at the first tap often enough, but not quickly often enough
     Known,    // rightNeeded of the recent tries right at the first tap and under quickMs
@@ -50,8 +52,11 @@ Mastery classify(const std::vector<AnswerRow>& tries);
 using FactGrid = std::array<std::array<FactStats, factsPerSide>, factsPerSide>;
 FactGrid factGrid(const std::vector<AnswerRow>& rows);
 
+inline constexpr int masteryKinds = 5;
+
 // The facts most worth practising, hardest first: seen and not known; learning before
-// slow, then the smaller share of first-tap rights, then the slower.
+// slow, then the smaller share of first-tap rights, then the slower. Facts too soon to say
+// are not among them: none of their tries went wrong.
 std::vector<FactStats> hardestFacts(const FactGrid& grid, std::size_t count);
 
 struct DayMinutes {
@@ -64,6 +69,7 @@ struct DayMinutes {
 std::vector<DayMinutes> minutesPerDay(const std::vector<AnswerRow>& rows,
                                       std::int64_t nowUnixSeconds, int days);
 
-const char* masteryName(Mastery m); // "not seen yet", "learning", "right but slow", "known"
+// "not seen yet", "tried, too soon to say", "learning", "right but slow", "known"
+const char* masteryName(Mastery m);
 
 } // namespace tgp

@@ -33,9 +33,10 @@ constexpr std::int64_t chartFloorMs = 5 * 60 * 1000;
 constexpr float unheldAlpha = 0.2f;
 
 // By Mastery, from not seen to known.
-constexpr std::array<const char*, 4> cellPictures = {
-    "parentscorner/cell_not_seen.png", "parentscorner/cell_learning.png",
-    "parentscorner/cell_slow.png", "parentscorner/cell_known.png"};
+constexpr std::array<const char*, masteryKinds> cellPictures = {
+    "parentscorner/cell_not_seen.png", "parentscorner/cell_too_soon.png",
+    "parentscorner/cell_learning.png", "parentscorner/cell_slow.png",
+    "parentscorner/cell_known.png"};
 
 std::string cellPicture(Mastery m) {
     return cellPictures[static_cast<std::size_t>(m)];
@@ -62,9 +63,9 @@ std::shared_ptr<Text> ParentsCorner::text(Group& into, const std::string& words,
     return t;
 }
 
-void ParentsCorner::create(const Params& params) {
+void ParentsCorner::create() {
     loadLayout();
-    currentPlayer_ = paramString(params, "selectedUser");
+    currentPlayer_ = args().user;
     build();
     players_ = ctx.db.getUsers();
     const auto found = std::find_if(players_.begin(), players_.end(), [&](const UserDetail& u) {
@@ -80,11 +81,7 @@ void ParentsCorner::build() {
     place().button("close_button_default")->onRelease = [this](ImageButton&) {
         ctx.sound.playSound(NAV_SOUND);
         // Back to the help pages the parent came from.
-        Params back;
-        if (currentPlayer_) {
-            back["selectedUser"] = *currentPlayer_;
-        }
-        navigate(*ctx.scenes, Nav::ParentsCornerClose, back);
+        navigate<Nav::ParentsCornerClose>(*ctx.scenes, {currentPlayer_});
     };
     place().text("title_txt", ctx.words.tr("Parents' corner"), {"Helvetica-Bold", 15, inkColour});
     left_ = place().button("left_arrow_button_default");
@@ -203,12 +200,13 @@ void ParentsCorner::drawLegend() {
     const Rect r = area("legend_area");
     // Each label takes its own width, so long ones do not run into the next swatch.
     float x = r.x;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < masteryKinds; ++i) {
         const auto m = static_cast<Mastery>(i);
-        newPictureAt(ctx, view(), cellPicture(m), {x, r.y, r.h, r.h});
+        newPictureAt(ctx, view(), cellPicture(m), {x, r.y, r.h, r.h})->name =
+            std::string("legend_") + masteryName(m);
         const auto label =
-            text(view(), ctx.words.tr(masteryName(m)), 8, x + r.h * 1.3f, r.y + r.h * 0.08f);
-        x = label->x() + label->width() + r.h * 1.2f;
+            text(view(), ctx.words.tr(masteryName(m)), 7, x + r.h * 1.2f, r.y + r.h * 0.12f);
+        x = label->x() + label->width() + r.h * 0.9f;
     }
 }
 

@@ -4,6 +4,7 @@
 // trophies per table and the racing minutes of the last two weeks, and a button that
 // saves it all as CSV files. Choosing another child here changes nobody's turn.
 
+#include "navigation/overlays.hpp"
 #include "parents/mastery.hpp"
 #include "records/database.hpp"
 #include "shell/Layout.hpp"
@@ -16,14 +17,14 @@
 
 namespace tgp {
 
-class ParentsCorner : public LayoutScreen {
+class ParentsCorner final : public LayoutScreen, public Takes<HelpFor> {
   public:
     // How many days the minutes chart shows, today the last.
     static constexpr int chartDays = 14;
     static constexpr std::size_t hardestShown = 10;
 
     explicit ParentsCorner(Context& ctx);
-    void create(const Params& params) override;
+    void create() override;
 
     // The child on show; empty when no player exists.
     std::string child() const;

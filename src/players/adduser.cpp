@@ -12,11 +12,11 @@ namespace tgp {
 
 namespace {
 
-class AddUser : public PlayerOverlay {
+class AddUser final : public PlayerOverlay, public Takes<NewPlayerFrom> {
   public:
     explicit AddUser(Context& ctx) : PlayerOverlay(ctx, "adduser") {}
 
-    void create(const Params&) override {
+    void create() override {
         // Every screen that logs starts the client too; starting it again is harmless.
         ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
         loadLayout();
@@ -26,14 +26,14 @@ class AddUser : public PlayerOverlay {
         labelledButton("green_button_default", "ok_txt", ctx.words.tr("OK"),
                        {"Futura-Medium", 15.5f, WHITE}, [this] { save(); });
         // Closing adds nobody and is silent; home finds its player again.
-        button("close_button_default", [this] { navigate(*ctx.scenes, Nav::AddUserClose); });
+        button("close_button_default", [this] { navigate<Nav::AddUserClose>(*ctx.scenes); });
         showCar();
         button("left_arrow_button_default", [this] { stepCar(-1); });
         button("right_arrow_button_default", [this] { stepCar(+1); });
     }
 
-    void enter(const Params& params) override {
-        previousChangeUser_ = paramString(params, "previousChangeUser");
+    void enter() override {
+        previousChangeUser_ = args().previous;
         const Rect box = toContent(ctx.conf, layoutEntry(layout, "user_name_txt"));
         field_ = std::make_shared<TextField>(ctx.renderer, ctx.input, ctx.clock,
                                              TextStyle{"Futura-Medium", 26, BLACK, Align::Center});
@@ -67,8 +67,7 @@ class AddUser : public PlayerOverlay {
             return;
         }
         nav();
-        navigate(*ctx.scenes, Nav::AddUserOk,
-                 {{"selectedUser", added->name}, {"selectedUserImage", added->image}});
+        navigate<Nav::AddUserOk>(*ctx.scenes, {added->name, added->image});
         ctx.analytics.logEvent("Add New user");
     }
 

@@ -11,7 +11,7 @@ class AppStartPopup : public PlayerOverlay {
   public:
     explicit AppStartPopup(Context& ctx) : PlayerOverlay(ctx, "appstartpopup") {}
 
-    void create(const Params&) override {
+    void create() override {
         loadLayout();
         place().picture("bronze_pop_up_frame");
         place().text("oops_txt", ctx.words.tr("Oops!"),
@@ -23,11 +23,11 @@ class AppStartPopup : public PlayerOverlay {
         labelledButton("round2_pop_up_car_button_default", "new_user_txt", ctx.words.tr("New User"),
                        {"Futura-Medium", 20, BLACK}, [this] {
                            nav();
-                           navigate(*ctx.scenes, Nav::AppStartNewPlayer);
+                           navigate<Nav::AppStartNewPlayer>(*ctx.scenes);
                        });
         button("close_button_default", [this] {
             nav();
-            navigate(*ctx.scenes, Nav::AppStartClose);
+            navigate<Nav::AppStartClose>(*ctx.scenes);
         });
     }
 };

@@ -9,11 +9,11 @@ namespace tgp {
 
 namespace {
 
-class ChangeUser : public PlayerOverlay {
+class ChangeUser final : public PlayerOverlay, public Takes<PlayerToChange> {
   public:
     explicit ChangeUser(Context& ctx) : PlayerOverlay(ctx, "changeuser") {}
 
-    void create(const Params&) override {
+    void create() override {
         loadLayout();
         place().picture("background_change_user_popup");
         place().text("change_user_txt", ctx.words.tr("Change User"),
@@ -29,10 +29,10 @@ class ChangeUser : public PlayerOverlay {
         button("right_arrow_button_default", [this] { step(+1); });
     }
 
-    void enter(const Params& params) override {
-        openedFor_ = paramString(params, "selectedUser");
+    void enter() override {
+        openedFor_ = args().openedFor;
         if (!openedFor_) {
-            kept_ = paramString(params, "userNotDelete");
+            kept_ = args().kept;
         }
         players_ = PlayerList(ctx.db);
         showPlayer();
@@ -55,38 +55,22 @@ class ChangeUser : public PlayerOverlay {
         }
     }
 
-    // The scene beneath, whichever overlay it opened this one from.
-    void flagOpener() {
-        if (Screen* opener = ctx.scenes->currentScene()) {
-            opener->changePopUpId = CHANGE_FLAG;
-        }
-    }
-
     void confirmChangeUser() {
         nav();
         const PlayerChoice chosen = players_.shown();
         tgp::confirmChangeUser(ctx.db, ctx.folders, chosen, openedFor_, kept_);
-        flagOpener();
-        navigate(*ctx.scenes, Nav::ChangeUserOk,
-                 {{"selectedUser", chosen.name}, {"selectedUserImage", chosen.image}});
+        navigate<Nav::ChangeUserOk>(*ctx.scenes, {chosen.name, chosen.image});
     }
 
     void requestDeleteUser() {
         nav();
-        flagOpener();
         const PlayerChoice shown = players_.shown();
-        navigate(
-            *ctx.scenes, Nav::ChangeUserDelete,
-            {{"selectedUser", shown.name}, {"selectedUserImage", carPicturePath(shown.image)}});
+        navigate<Nav::ChangeUserDelete>(*ctx.scenes, {shown.name, carPicturePath(shown.image)});
     }
 
     void onNewuser() {
         nav();
-        Params params;
-        if (openedFor_) {
-            params["previousChangeUser"] = *openedFor_;
-        }
-        navigate(*ctx.scenes, Nav::ChangeUserNewPlayer, std::move(params));
+        navigate<Nav::ChangeUserNewPlayer>(*ctx.scenes, {openedFor_});
     }
 
     PlayerList players_;

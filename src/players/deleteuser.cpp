@@ -10,15 +10,15 @@ namespace tgp {
 
 namespace {
 
-class DeleteUser : public PlayerOverlay {
+class DeleteUser final : public PlayerOverlay, public Takes<PlayerToDelete> {
   public:
     explicit DeleteUser(Context& ctx) : PlayerOverlay(ctx, "deleteuser") {}
 
-    void create(const Params& params) override {
+    void create() override {
         // Every screen that logs starts the client too; starting it again is harmless.
         ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
         loadLayout();
-        player_ = paramString(params, "selectedUser").value_or("");
+        player_ = args().user;
         place().picture("background_delete_user");
         place().text("user_name_txt", player_, {"Futura-Medium", 30, BLACK, Align::Center});
         const TextStyle label{"Futura-Medium", 15.5f, WHITE};
@@ -28,9 +28,9 @@ class DeleteUser : public PlayerOverlay {
                        [this] { onDelete(); });
     }
 
-    void enter(const Params& params) override {
-        if (const auto path = paramString(params, "selectedUserImage")) {
-            car_.show(ctx, view(), layout, *path);
+    void enter() override {
+        if (!args().image.empty()) {
+            car_.show(ctx, view(), layout, args().image);
         }
         place().text("change_user_txt", ctx.words.tr("Are you sure you want to delete this user?"),
                      {"Futura-CondensedExtraBold", 20, {194, 12, 26, 255}});
@@ -39,7 +39,7 @@ class DeleteUser : public PlayerOverlay {
   private:
     void onKeepUser() {
         nav();
-        navigate(*ctx.scenes, Nav::DeleteUserKeep, {{"userNotDelete", player_}});
+        navigate<Nav::DeleteUserKeep>(*ctx.scenes, {.kept = player_});
     }
 
     void onDelete() {
@@ -47,9 +47,9 @@ class DeleteUser : public PlayerOverlay {
         const bool playersRemain = tgp::onDelete(ctx.db, ctx.folders, player_);
         ctx.analytics.logEvent("Delete user");
         if (playersRemain) {
-            navigate(*ctx.scenes, Nav::DeleteUserDelete);
+            navigate<Nav::DeleteUserDelete>(*ctx.scenes);
         } else {
-            navigate(*ctx.scenes, Nav::DeleteUserDeleteLast);
+            navigate<Nav::DeleteUserDeleteLast>(*ctx.scenes);
         }
     }
 

@@ -6,6 +6,7 @@
 #include "players/widgets.hpp"
 #include "progression/rules.hpp"
 #include "questions/levels.hpp"
+#include "shell/Catalogue.hpp"
 #include "shell/Context.hpp"
 #include "shell/LayoutScreen.hpp"
 #include "shell/Notice.hpp"
@@ -22,11 +23,11 @@ constexpr const char* TUNE = "Background 1_03_mono";
 // A touch that wanders farther than this is a drag of the strip, not a press.
 constexpr float DRAG_THRESHOLD = 5;
 
-class Home : public LayoutScreen {
+class Home final : public LayoutScreen, public Takes<ShownPlayer> {
   public:
     explicit Home(Context& ctx) : LayoutScreen(ctx, "home", FOLDER) {}
 
-    void create(const Params&) override {
+    void create() override {
         // Every screen that logs starts the client too; starting it again is harmless.
         ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
         loadLayout();
@@ -34,9 +35,9 @@ class Home : public LayoutScreen {
         createView();
     }
 
-    void willEnter(const Params&) override { createSoundButton(ctx, view()); }
+    void willEnter() override { createSoundButton(ctx, view()); }
 
-    void enter(const Params& params) override {
+    void enter() override {
         removeStrip();
         // Back from one of its own overlays the tune goes on where it was; home's exit
         // stopped it when another scene was shown.
@@ -44,10 +45,7 @@ class Home : public LayoutScreen {
             ctx.sound.playBackgroundSound(TUNE);
         }
         const RememberedPlayer remembered = loadRememberedPlayer(ctx.folders);
-        player_ = resolveCurrentUser(
-            ctx.db, player_,
-            {paramString(params, "selectedUser"), paramString(params, "selectedUserImage")},
-            remembered);
+        player_ = resolveCurrentUser(ctx.db, player_, {args().user, args().image}, remembered);
         rememberCurrentPlayer(ctx.db, ctx.folders, player_.name, remembered);
         // The records keep the English marker for "no player"; only its label is translated.
         nameText_->setText(isPlaceholder(player_.name) ? ctx.words.tr(placeholderPlayer.userName)
@@ -93,11 +91,11 @@ class Home : public LayoutScreen {
         place().picture("orvane_logo_button_default")->setTapHandler([this] {
             ctx.analytics.logEvent("About Orvane");
             // The parents' corner behind it starts on this child.
-            navigate(*ctx.scenes, Nav::HomeLogo, {{"selectedUser", player_.name}});
+            navigate<Nav::HomeLogo>(*ctx.scenes, {player_.name});
         });
         place().button("sunmark_button_default")->onRelease = [this](ImageButton&) {
             if (noOverlay()) {
-                navigate(*ctx.scenes, Nav::HomePromotion);
+                navigate<Nav::HomePromotion>(*ctx.scenes);
                 ctx.analytics.logEvent("Marketing - Sunmark");
             }
         };
@@ -106,9 +104,9 @@ class Home : public LayoutScreen {
     void changePlayer() {
         nav();
         if (noPlayer()) {
-            navigate(*ctx.scenes, Nav::HomeAddPlayer);
+            navigate<Nav::HomeAddPlayer>(*ctx.scenes);
         } else {
-            navigate(*ctx.scenes, Nav::HomeChangePlayer, {{"selectedUser", player_.name}});
+            navigate<Nav::HomeChangePlayer>(*ctx.scenes, {.openedFor = player_.name});
         }
     }
 
@@ -116,7 +114,7 @@ class Home : public LayoutScreen {
         ctx.analytics.logEvent("Help");
         nav();
         if (noOverlay()) {
-            navigate(*ctx.scenes, Nav::HomeHelp, {{"custom", std::string("helpScene")}});
+            navigate<Nav::HomeHelp>(*ctx.scenes);
         }
     }
 
@@ -128,7 +126,9 @@ class Home : public LayoutScreen {
         }
         if (!ctx.db.problem().empty()) {
             // On the grass between the strip and the buttons.
-            problemLine_ = newNoticeLine(ctx, view(), ctx.db.problem(), 228);
+            problemLine_ = newNoticeLine(
+                ctx, view(),
+                fill(ctx.words.tr(ctx.db.problemMessage()), {{"copy", ctx.db.problemCopy()}}), 228);
         }
     }
 
@@ -201,7 +201,7 @@ class Home : public LayoutScreen {
     void tableTouched() {
         if (noPlayer()) {
             nav();
-            navigate(*ctx.scenes, Nav::HomeTableNoPlayer);
+            navigate<Nav::HomeTableNoPlayer>(*ctx.scenes);
         }
     }
 
@@ -210,9 +210,7 @@ class Home : public LayoutScreen {
             return;
         }
         nav();
-        navigate(*ctx.scenes, Nav::HomeTable,
-                 {{"selectedUser", player_.name},
-                  {"setChanllengeLevel", static_cast<std::int64_t>(level)}});
+        navigate<Nav::HomeTable>(*ctx.scenes, {player_.name, level});
         ctx.analytics.logEvent("Race selection " + levelAnalyticsLabel(level));
     }
 

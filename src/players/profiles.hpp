@@ -16,8 +16,6 @@ namespace tgp {
 class Folders;
 
 inline constexpr const char* rememberedPlayerFile = "changeUserLayout.json";
-// The value of the home screen's changePopUpId once a player was chosen or deleted there.
-inline constexpr const char* CHANGE_FLAG = "changeuser";
 
 // A player as the overlays hand it on: the name and the car's image name.
 struct PlayerChoice {

@@ -13,17 +13,15 @@ constexpr Color RED{194, 12, 26, 255};
 
 } // namespace
 
-DidNotWinPopup::DidNotWinPopup(Context& ctx, const LostRace& race)
-    : PopupOverlay(ctx, "didnotwinpopup", "didnotwinpopup"),
-      // A level outside the sixteen would name no hint picture.
-      lossLevel_(std::clamp(race.level, 1, levelCount)) {}
+DidNotWinPopup::DidNotWinPopup(Context& ctx)
+    : PopupOverlay(ctx, "didnotwinpopup", "didnotwinpopup") {}
 
 void DidNotWinPopup::build() {
     place().picture("bronze_pop_up_frame");
     button("play_again_button_default",
            [this] {
                logEvent("Unlucky- try_again");
-               finish(OverlayResult::playAgain, Nav::DidNotWinPlayAgain);
+               finish<Nav::DidNotWinPlayAgain>(OverlayResult::playAgain);
            },
            {"", "play_again_button_default", "play_again_button_default"});
     button("next_game_button_default", [this] {
@@ -31,7 +29,7 @@ void DidNotWinPopup::build() {
         hints();
     });
     button("close_button_default",
-           [this] { finish(OverlayResult::closedButton, Nav::DidNotWinClose); });
+           [this] { finish<Nav::DidNotWinClose>(OverlayResult::closedButton); });
     place().text("unlucky_txt", ctx.words.tr("Unlucky!"), {"Futura-CondensedExtraBold", 28, RED});
     place().text("you_didnt_win_txt", ctx.words.tr("You didn't win this time"),
                  {"Futura-Medium", 28});
@@ -42,9 +40,10 @@ void DidNotWinPopup::build() {
 }
 
 void DidNotWinPopup::hints() {
-    auto hint =
-        place(nativeLayer())
-            .picture("background_homehelp", "challenges_help_" + std::to_string(lossLevel_));
+    // A level outside the sixteen would name no hint picture.
+    const int level = std::clamp(args().level, 1, levelCount);
+    auto hint = place(nativeLayer())
+                    .picture("background_homehelp", "challenges_help_" + std::to_string(level));
     DisplayObject* shown = hint.get();
     hint->setTouchHandler([this, shown](const TouchEvent&) {
         setResult(OverlayResult::helpscreenpopup);

@@ -5,16 +5,14 @@
 
 namespace tgp {
 
-class DidNotWinPopup : public PopupOverlay {
+class DidNotWinPopup final : public PopupOverlay, public Takes<LostRace> {
   public:
-    DidNotWinPopup(Context& ctx, const LostRace& race);
+    explicit DidNotWinPopup(Context& ctx);
 
   private:
     void build() override;
     // The level's hint picture above everything on the screen, until it is touched.
     void hints();
-
-    const int lossLevel_;
 };
 
 } // namespace tgp

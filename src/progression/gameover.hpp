@@ -5,14 +5,12 @@
 
 namespace tgp {
 
-class Gameover : public PopupOverlay {
+class Gameover final : public PopupOverlay, public Takes<WonRace> {
   public:
-    Gameover(Context& ctx, const WonRace& race);
+    explicit Gameover(Context& ctx);
 
   private:
     void build() override;
-
-    const int round_;
 };
 
 } // namespace tgp

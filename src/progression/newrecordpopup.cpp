@@ -3,8 +3,7 @@
 
 namespace tgp {
 
-NewRecordPopup::NewRecordPopup(Context& ctx, const WonRace& race)
-    : FinalOverlay(ctx, "newrecordpopup", race) {}
+NewRecordPopup::NewRecordPopup(Context& ctx) : FinalOverlay(ctx, "newrecordpopup") {}
 
 void NewRecordPopup::build() {
     place().picture("bronze_pop_up_frame");

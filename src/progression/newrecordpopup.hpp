@@ -5,9 +5,9 @@
 
 namespace tgp {
 
-class NewRecordPopup : public FinalOverlay {
+class NewRecordPopup final : public FinalOverlay {
   public:
-    NewRecordPopup(Context& ctx, const WonRace& race);
+    explicit NewRecordPopup(Context& ctx);
 
   private:
     void build() override;

@@ -11,7 +11,7 @@ namespace tgp {
 PopupOverlay::PopupOverlay(Context& ctx, std::string name, std::string folder)
     : LayoutScreen(ctx, std::move(name), std::move(folder)) {}
 
-void PopupOverlay::create(const Params&) {
+void PopupOverlay::create() {
     // Each screen that logs events initialises the client when it is loaded; again is harmless.
     ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
     loadLayout();
@@ -29,21 +29,14 @@ std::shared_ptr<ImageButton> PopupOverlay::button(const std::string& key, std::f
     return shown;
 }
 
-void PopupOverlay::finish(OverlayResult result, Nav then) {
-    // The race scene is handed the answer when the overlay has ended, so it is set first.
-    setResult(result);
-    navigate(*ctx.scenes, then);
-}
-
 void PopupOverlay::logEvent(const std::string& event) {
     ctx.analytics.logEvent(event);
 }
 
-FinalOverlay::FinalOverlay(Context& ctx, const std::string& name, const WonRace& race)
-    : PopupOverlay(ctx, name, name), race(race) {}
+FinalOverlay::FinalOverlay(Context& ctx, const std::string& name) : PopupOverlay(ctx, name, name) {}
 
 bool FinalOverlay::afterMissing() const {
-    return race.type == RaceType::Missing;
+    return args().type == RaceType::Missing;
 }
 
 void FinalOverlay::buildButtons(const std::string& eventPrefix, const std::string& nextLabel) {
@@ -51,20 +44,23 @@ void FinalOverlay::buildButtons(const std::string& eventPrefix, const std::strin
     button("close_button_default",
            [this, eventPrefix] {
                logEvent(eventPrefix + "close");
-               finish(OverlayResult::closedButton, Nav::ResultClose);
+               finish<Nav::ResultClose>(OverlayResult::closedButton);
            },
            {pictures});
     button("play_pop_red_outline_small_button_default",
            [this, eventPrefix] {
                logEvent(eventPrefix + "play_again");
-               finish(OverlayResult::playAgain, Nav::ResultPlayAgain);
+               finish<Nav::ResultPlayAgain>(OverlayResult::playAgain);
            },
            {pictures, "play_again_button_default"});
-    const Nav next = afterMissing() ? Nav::ResultPlayNextHome : Nav::ResultPlayNext;
     button("next_pop_red_outline_small_button_default",
-           [this, eventPrefix, next] {
+           [this, eventPrefix] {
                logEvent(eventPrefix + "play_next");
-               finish(OverlayResult::playNext, next);
+               if (afterMissing()) {
+                   finish<Nav::ResultPlayNextHome>(OverlayResult::playNext);
+               } else {
+                   finish<Nav::ResultPlayNext>(OverlayResult::playNext);
+               }
            },
            {pictures, "next_game_button_default"});
     place().text("play_again_txt", ctx.words.tr("Play again"), {"Futura-Medium", 26});

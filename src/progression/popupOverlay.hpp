@@ -2,8 +2,9 @@
 // What the pop-ups over the race share: a layout folder of their own, and buttons that
 // play the navigation sound, set the pop-up's answer and then close it or go home.
 
+#include "navigation/navigate.hpp"
 #include "navigation/overlays.hpp"
-#include "navigation/table.hpp"
+#include "shell/Context.hpp"
 #include "shell/LayoutScreen.hpp"
 
 #include <functional>
@@ -21,7 +22,7 @@ struct ButtonPictures {
 
 class PopupOverlay : public LayoutScreen {
   public:
-    void create(const Params& params) final;
+    void create() final;
 
   protected:
     PopupOverlay(Context& ctx, std::string name, std::string folder);
@@ -32,22 +33,24 @@ class PopupOverlay : public LayoutScreen {
     std::shared_ptr<ImageButton> button(const std::string& key, std::function<void()> act,
                                         const ButtonPictures& pictures = {});
 
-    // Sets the answer, then follows the row `then` (closes or goes home).
-    void finish(OverlayResult result, Nav then);
+    // Sets the answer, then follows the row `Then` (closes or goes home).
+    template <Nav Then> void finish(OverlayResult result) {
+        // The race scene is handed the answer when the overlay has ended, so it is set first.
+        setResult(result);
+        navigate<Then>(*ctx.scenes);
+    }
     void logEvent(const std::string& event);
 };
 
 // The two overlays after a won final, trophypopup and newrecordpopup: a close button, and
 // "Play again" and next-game buttons whose pictures are trophypopup's. The next game after
 // a Missing final is on the home screen, as no race type follows it.
-class FinalOverlay : public PopupOverlay {
+class FinalOverlay : public PopupOverlay, public Takes<WonRace> {
   protected:
-    FinalOverlay(Context& ctx, const std::string& name, const WonRace& race);
+    FinalOverlay(Context& ctx, const std::string& name);
     // Events are eventPrefix followed by "close", "play_again" and "play_next".
     void buildButtons(const std::string& eventPrefix, const std::string& nextLabel);
     bool afterMissing() const;
-
-    const WonRace race;
 };
 
 } // namespace tgp

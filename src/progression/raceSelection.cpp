@@ -43,11 +43,11 @@ constexpr std::array<RaceTypeKeys, 3> raceTypeKeys{{
      "play_gold_txt", "best_time_gold_locked", "Missing"},
 }};
 
-class RaceSelection : public LayoutScreen {
+class RaceSelection final : public LayoutScreen, public Takes<ChosenTable> {
   public:
     explicit RaceSelection(Context& ctx) : LayoutScreen(ctx, "raceSelection", FOLDER) {}
 
-    void create(const Params&) override {
+    void create() override {
         // Every screen that logs starts the client too; starting it again is harmless.
         ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
         loadLayout();
@@ -72,15 +72,15 @@ class RaceSelection : public LayoutScreen {
         view().insert(rebuilt_);
     }
 
-    void willEnter(const Params&) override { createSoundButtonOnRaceSelection(ctx, view()); }
+    void willEnter() override { createSoundButtonOnRaceSelection(ctx, view()); }
 
-    void enter(const Params& params) override {
+    void enter() override {
         ctx.sound.playBackgroundSound(TUNE);
-        if (const auto user = paramString(params, "selectedUser")) {
-            player_ = *user;
+        if (args().user) {
+            player_ = *args().user;
         }
-        if (const auto level = paramInt(params, "setChanllengeLevel")) {
-            level_ = std::clamp(static_cast<int>(*level), 1, levelCount);
+        if (args().level) {
+            level_ = std::clamp(*args().level, 1, levelCount);
         }
         rebuilt_->clear();
         const std::string topBar = "top_bar_x" + levelSuffix(level_);
@@ -143,22 +143,19 @@ class RaceSelection : public LayoutScreen {
             return;
         }
         ctx.sound.playSound(NAV_SOUND);
-        navigate(*ctx.scenes, Nav::RaceSelectionRace,
-                 {{"selectedLevel", static_cast<std::int64_t>(level_)},
-                  {"selectedUser", player_},
-                  {"currentOrder", raceTypeId(keys.type)}});
+        navigate<Nav::RaceSelectionRace>(*ctx.scenes, {player_, level_, keys.type});
         ctx.analytics.logEvent(keys.event);
     }
 
     void back() {
         ctx.sound.playSound(NAV_SOUND);
         ctx.analytics.logEvent("back_to_home");
-        navigate(*ctx.scenes, Nav::RaceSelectionBack, {{"selectedUser", player_}});
+        navigate<Nav::RaceSelectionBack>(*ctx.scenes, {.user = player_});
     }
 
     void help() {
         ctx.sound.playSound(NAV_SOUND);
-        navigate(*ctx.scenes, Nav::RaceSelectionHelp, {{"custom", player_}});
+        navigate<Nav::RaceSelectionHelp>(*ctx.scenes);
     }
 
     std::string player_;

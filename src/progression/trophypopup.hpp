@@ -5,9 +5,9 @@
 
 namespace tgp {
 
-class TrophyPopup : public FinalOverlay {
+class TrophyPopup final : public FinalOverlay {
   public:
-    TrophyPopup(Context& ctx, const WonRace& race);
+    explicit TrophyPopup(Context& ctx);
 
   private:
     void build() override;

@@ -1,6 +1,5 @@
 #include "race/RaceState.hpp"
 
-#include "navigation/table.hpp"
 #include "platform/Clock.hpp"
 #include "progression/rules.hpp"
 #include "questions/timeformat.hpp"
@@ -18,24 +17,6 @@ constexpr std::int64_t skipLossTrackLimit = 20;
 const std::string navSound = "Navbuttons_mono";
 const std::string correctSound = "Yes_button_mono";
 const std::string wrongSound = "Wrongsticker_02";
-
-Nav resultNav(RaceOutcome outcome) {
-    switch (outcome) {
-    case RaceOutcome::NewRecord:
-        return Nav::GameplayNewRecord;
-    case RaceOutcome::Trophy:
-        return Nav::GameplayTrophy;
-    case RaceOutcome::ThroughToNextRound:
-        break;
-    }
-    return Nav::GameplayGameOver;
-}
-
-// The overlay of the row, with its time; the screen adds the rest of the row.
-OverlayRequest overlayOf(Nav nav) {
-    const NavRow& row = navRow(nav);
-    return {.name = std::string(row.to), .fadeMs = row.ms};
-}
 
 } // namespace
 
@@ -122,9 +103,7 @@ void RaceState::onGoRelease() {
     if (racingTime.front() > racingAllowanceSeconds && !flags.empty() && flags.front() == 1) {
         db_.setTenMinutesTimeOver(currentUser_, 0);
         phase_ = RacePhase::AllowanceNotice;
-        OverlayRequest notice = overlayOf(Nav::GameplayTenMinutes);
-        notice.tenminUser = currentUser_;
-        view_.showOverlay(notice);
+        view_.showAllowanceOver({currentUser_});
         return;
     }
     startClock();
@@ -211,6 +190,8 @@ void RaceState::onAnswerRelease(int button) {
     view_.playSound(wrongSound);
     view_.showCross(button);
     if (wrongTries_ == 2) {
+        // The child sees what the answer was before the question goes.
+        view_.showAnswer(answers_.correctPosition);
         pendingSkip_ = timers_.after(skipDelayMs, [this] {
             logAnswer(true);
             nextQuestion();
@@ -246,7 +227,7 @@ void RaceState::onHelpOpen() {
         phase_ = RacePhase::HelpShown;
         syncAnswerClock();
     }
-    view_.showRaceHelp(currentUser_, currentLevel_, currentOrder_, navRow(Nav::GameplayHelp).ms);
+    view_.showRaceHelp();
 }
 
 void RaceState::onHelpClosed() {
@@ -270,9 +251,12 @@ void RaceState::onSuspend() {
     }
     clock_.pause();
     // The game may not come back (closed, or ended by the system in the background): the
-    // seconds raced so far are kept now, and only the rest is added at the race's end.
-    db_.setGameTimer(currentUser_, elapsedSeconds_ - secondsStored_);
-    secondsStored_ = elapsedSeconds_;
+    // seconds raced so far are kept now, and only the rest is added at the race's end. A
+    // race left has added them all.
+    if (!secondsAdded_) {
+        db_.setGameTimer(currentUser_, elapsedSeconds_ - secondsStored_);
+        secondsStored_ = elapsedSeconds_;
+    }
 }
 
 void RaceState::onResume() {
@@ -288,8 +272,12 @@ void RaceState::onBack() {
         return;
     }
     view_.playSound(navSound);
+    // The twelfth right answer is a win, even when its next step has not come yet.
+    if (pendingNext_.pending() && score_ == questionsPerRace) {
+        storeWin();
+    }
     addSeconds();
-    view_.goToRaceSelection(navRow(Nav::GameplayBack).ms);
+    view_.goToRaceSelection();
     clock_.cancel();
     cancelPending();
 }
@@ -340,6 +328,12 @@ void RaceState::gameCompleted() {
     if (phase_ == RacePhase::Won || phase_ == RacePhase::Lost) {
         return;
     }
+    storeWin();
+    const RaceOutcome outcome = raceOutcome(db_, currentUser_, currentLevel_, currentOrder_);
+    view_.showResult(outcome, {roundNum_, currentOrder_});
+}
+
+void RaceState::storeWin() {
     clock_.cancel();
     cancelPending();
     phase_ = RacePhase::Won;
@@ -351,13 +345,6 @@ void RaceState::gameCompleted() {
     db_.saveGameRecords(currentUser_, score_, currentLevel_, finalTime, cycle_, roundNum_, roundId_,
                         roundTime);
     db_.unlockUserLevel(currentUser_, currentLevel_);
-
-    const RaceOutcome outcome = raceOutcome(db_, currentUser_, currentLevel_, currentOrder_);
-    OverlayRequest result = overlayOf(resultNav(outcome));
-    result.round = roundNum_;
-    result.orderType = currentOrder_;
-    result.bestRoundTime = roundTime;
-    view_.showOverlay(result);
 }
 
 void RaceState::raceLost(LossReason reason) {
@@ -372,9 +359,7 @@ void RaceState::raceLost(LossReason reason) {
     if (reason == LossReason::SkippedQuestion) {
         view_.updateSystemProgress(elapsedSeconds_, skipLossTrackLimit);
     }
-    OverlayRequest loss = overlayOf(Nav::GameplayLost);
-    loss.lossLevel = currentLevel_;
-    view_.showOverlay(loss);
+    view_.showLoss({currentLevel_});
 }
 
 void RaceState::onOverlayEnded(OverlayResult result) {
@@ -410,6 +395,7 @@ void RaceState::onSceneExit() {
     clock_.cancel();
     cancelPending();
     elapsedSeconds_ = 0;
+    secondsStored_ = 0;
     view_.setClockText(stringToTimeFormat(elapsedSeconds_));
     questionAttempted_ = 0;
     view_.removeMarks();

@@ -82,6 +82,8 @@ class RaceState {
   private:
     void newRace();
     void addSeconds();
+    // Ends the race as won: its row, its seconds and the next level open.
+    void storeWin();
     // The question on show is done with: answered right, or skipped.
     void logAnswer(bool skipped);
     // Stops or restarts the answer time as help and the background come and go.

@@ -1,12 +1,13 @@
 #pragma once
 // What the race asks of its screen. The race screen draws it; tests record it.
 
+#include "navigation/overlays.hpp"
+#include "progression/rules.hpp"
 #include "questions/answers.hpp"
 #include "questions/raceTypes.hpp"
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace tgp {
@@ -28,19 +29,6 @@ struct IntroPanel {
     std::int64_t timeOut = 0; // the time to beat, in seconds
 };
 
-// An overlay shown modally over the race scene. Only the parameters an overlay takes are
-// set.
-struct OverlayRequest {
-    std::string name;
-    int fadeMs = 0;
-    std::optional<int> round = std::nullopt;
-    std::optional<RaceType> orderType = std::nullopt;
-    std::optional<std::int64_t> bestRoundTime = std::nullopt;
-    std::optional<int> lossLevel = std::nullopt;
-    std::optional<std::string> tenminUser = std::nullopt;
-    bool operator==(const OverlayRequest&) const = default;
-};
-
 class RaceView {
   public:
     virtual ~RaceView() = default;
@@ -52,6 +40,8 @@ class RaceView {
     virtual void setAnswerButtonsEnabled(bool enabled) = 0;
     virtual void showTick(int button) = 0;
     virtual void showCross(int button) = 0;
+    // The right answer's button, while a skipped question stays on show.
+    virtual void showAnswer(int button) = 0;
     virtual void removeMarks() = 0;
     virtual void setClockText(const std::string& text) = 0;
 
@@ -65,10 +55,13 @@ class RaceView {
     virtual void showStartPanel() = 0;
     virtual void removeStartPanel() = 0;
 
-    // The overlay's answer comes back to RaceState::onOverlayEnded when it ends.
-    virtual void showOverlay(const OverlayRequest& overlay) = 0;
-    virtual void showRaceHelp(const std::string& user, int level, RaceType type, int fadeMs) = 0;
-    virtual void goToRaceSelection(int fadeMs) = 0;
+    // The overlays over the race, each handed what it takes; an overlay's answer comes back
+    // to RaceState::onOverlayEnded when it ends.
+    virtual void showResult(RaceOutcome outcome, const WonRace& won) = 0;
+    virtual void showLoss(const LostRace& lost) = 0;
+    virtual void showAllowanceOver(const AllowanceOver& over) = 0;
+    virtual void showRaceHelp() = 0;
+    virtual void goToRaceSelection() = 0;
     virtual void playSound(const std::string& name) = 0;
 
     // One call per question presented, for --trace: what is asked and where its answer is.

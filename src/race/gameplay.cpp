@@ -1,7 +1,7 @@
 #include "race/gameplay.hpp"
 #include "shell/Catalogue.hpp"
 
-#include "navigation/table.hpp"
+#include "navigation/navigate.hpp"
 #include "platform/Analytics.hpp"
 #include "questions/levels.hpp"
 #include "questions/timeformat.hpp"
@@ -30,6 +30,7 @@ const TextStyle answerLabel{helvetica, 20.5f, BLACK, Align::Center};
 // Marks, in design units scaled per axis like the layout entries.
 constexpr float tickOffset = 5, tickWidth = 62, tickHeight = 44;
 constexpr float crossWidth = 66, crossHeight = 54;
+constexpr float answerOffset = -6, answerWidth = 96, answerHeight = 78;
 
 TextStyle style(const std::string& font, float size, Color color = BLACK,
                 Align align = Align::Left) {
@@ -76,28 +77,20 @@ Gameplay::Gameplay(Context& ctx)
     : LayoutScreen(ctx, "gameplay", FOLDER), race_(ctx.db, ctx.timers, ctx.clock, *this, colours_) {
 }
 
-void Gameplay::readParams(const Params& params) {
-    // An entry without params races on with the player, level and race type it had.
-    std::string user = race_.currentUser();
-    int level = race_.currentLevel();
-    RaceType order = race_.currentOrder();
-    if (const auto given = paramString(params, "selectedUser")) {
-        user = *given;
+void Gameplay::takeRace() {
+    // An entry that hands no race races on with the player, level and race type it had.
+    if (!freshArgs()) {
+        return;
     }
-    if (const auto given = paramInt(params, "selectedLevel");
-        given && *given >= 1 && *given <= levelCount) {
-        level = static_cast<int>(*given);
-    }
-    if (const auto given = paramString(params, "currentOrder")) {
-        order = parseRaceType(*given).value_or(order);
-    }
-    race_.setRace(std::move(user), level, order);
+    const ChosenRace& chosen = args();
+    const bool known = chosen.level >= 1 && chosen.level <= levelCount;
+    race_.setRace(chosen.user, known ? chosen.level : race_.currentLevel(), chosen.type);
 }
 
-void Gameplay::create(const Params& params) {
+void Gameplay::create() {
     // The sound button logs its taps here; each screen that logs starts the client.
     ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
-    readParams(params);
+    takeRace();
     loadLayout();
     Group& v = view();
     place().picture("background_10minute_home");
@@ -153,12 +146,12 @@ void Gameplay::buildEntryElements() {
     entry.picture("sunmark_txt", "sunmark_outline");
 }
 
-void Gameplay::willEnter(const Params&) {
+void Gameplay::willEnter() {
     createSoundButtonOnGamePlay(ctx, *soundLayer_);
 }
 
-void Gameplay::enter(const Params& params) {
-    readParams(params);
+void Gameplay::enter() {
+    takeRace();
     buildEntryElements();
     race_.reloadScene();
     race_.createAlert();
@@ -228,6 +221,10 @@ void Gameplay::showTick(int button) {
 
 void Gameplay::showCross(int button) {
     addMark(button, "gameplay/cross1.png", 0, 0, crossWidth, crossHeight);
+}
+
+void Gameplay::showAnswer(int button) {
+    addMark(button, "gameplay/answer1.png", answerOffset, answerOffset, answerWidth, answerHeight);
 }
 
 void Gameplay::removeMarks() {
@@ -310,31 +307,34 @@ void Gameplay::removeStartPanel() {
     removePanel();
 }
 
-void Gameplay::showOverlay(const OverlayRequest& overlay) {
-    OverlayArgs args;
-    if (overlay.lossLevel) {
-        args = LostRace{*overlay.lossLevel};
-    } else if (overlay.tenminUser) {
-        args = AllowanceOver{*overlay.tenminUser};
-    } else if (overlay.round && overlay.orderType) {
-        args = WonRace{*overlay.round, *overlay.orderType};
+void Gameplay::showResult(RaceOutcome outcome, const WonRace& won) {
+    switch (outcome) {
+    case RaceOutcome::NewRecord:
+        navigate<Nav::GameplayNewRecord>(*ctx.scenes, won);
+        return;
+    case RaceOutcome::Trophy:
+        navigate<Nav::GameplayTrophy>(*ctx.scenes, won);
+        return;
+    case RaceOutcome::ThroughToNextRound:
+        break;
     }
-    const NavRow& row = navRowBetween(name(), overlay.name);
-    ctx.scenes->showOverlay(overlay.name, row.effect, overlay.fadeMs, row.modal, {},
-                            std::move(args));
+    navigate<Nav::GameplayGameOver>(*ctx.scenes, won);
 }
 
-void Gameplay::showRaceHelp(const std::string& user, int level, RaceType type, int fadeMs) {
-    const NavRow& help = navRow(Nav::GameplayHelp);
-    ctx.scenes->showOverlay(std::string(help.to), help.effect, fadeMs, help.modal,
-                            {{"helpcurrentUser", user},
-                             {"helpcurrentLevel", std::int64_t{level}},
-                             {"helpcurrentOrder", raceTypeId(type)}});
+void Gameplay::showLoss(const LostRace& lost) {
+    navigate<Nav::GameplayLost>(*ctx.scenes, lost);
 }
 
-void Gameplay::goToRaceSelection(int fadeMs) {
-    const NavRow& back = navRow(Nav::GameplayBack);
-    ctx.scenes->gotoScene(std::string(back.to), back.effect, fadeMs);
+void Gameplay::showAllowanceOver(const AllowanceOver& over) {
+    navigate<Nav::GameplayTenMinutes>(*ctx.scenes, over);
+}
+
+void Gameplay::showRaceHelp() {
+    navigate<Nav::GameplayHelp>(*ctx.scenes);
+}
+
+void Gameplay::goToRaceSelection() {
+    navigate<Nav::GameplayBack>(*ctx.scenes);
 }
 
 void Gameplay::playSound(const std::string& name) {

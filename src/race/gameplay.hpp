@@ -14,13 +14,13 @@
 
 namespace tgp {
 
-class Gameplay : public LayoutScreen, private RaceView {
+class Gameplay final : public LayoutScreen, public Takes<ChosenRace>, private RaceView {
   public:
     explicit Gameplay(Context& ctx);
 
-    void create(const Params& params) override;
-    void willEnter(const Params& params) override;
-    void enter(const Params& params) override;
+    void create() override;
+    void willEnter() override;
+    void enter() override;
     void exit() override;
     void overlayEnded(const std::string& overlayName, OverlayResult result) override;
     void suspend() override;
@@ -36,6 +36,7 @@ class Gameplay : public LayoutScreen, private RaceView {
     void setAnswerButtonsEnabled(bool enabled) override;
     void showTick(int button) override;
     void showCross(int button) override;
+    void showAnswer(int button) override;
     void removeMarks() override;
     void setClockText(const std::string& text) override;
     void updateTimerAssets(const std::string& player, int round) override;
@@ -45,13 +46,15 @@ class Gameplay : public LayoutScreen, private RaceView {
     void removeIntroPanel() override;
     void showStartPanel() override;
     void removeStartPanel() override;
-    void showOverlay(const OverlayRequest& overlay) override;
-    void showRaceHelp(const std::string& user, int level, RaceType type, int fadeMs) override;
-    void goToRaceSelection(int fadeMs) override;
+    void showResult(RaceOutcome outcome, const WonRace& won) override;
+    void showLoss(const LostRace& lost) override;
+    void showAllowanceOver(const AllowanceOver& over) override;
+    void showRaceHelp() override;
+    void goToRaceSelection() override;
     void playSound(const std::string& name) override;
     void traceQuestion(const std::string& text, int correctPosition) override;
 
-    void readParams(const Params& params);
+    void takeRace();
     void buildTopBar();
     void buildEntryElements();
     void buildColours(const std::string& colour);

@@ -1,14 +1,15 @@
 #include "race/screens.hpp"
 
-#include "navigation/navigate.hpp"
 #include "race/gameplay.hpp"
 #include "race/tenminendpopup.hpp"
+#include "shell/Scene.hpp"
 
 namespace tgp {
 
 void registerRaceScreens(SceneManager& scenes) {
     scenes.registerScene("gameplay", [](Context& ctx) { return std::make_unique<Gameplay>(ctx); });
-    scenes.registerOverlay("tenminendpopup", withArgs<TenMinEndPopup, AllowanceOver>());
+    scenes.registerOverlay("tenminendpopup",
+                           [](Context& ctx) { return std::make_unique<TenMinEndPopup>(ctx); });
 }
 
 } // namespace tgp

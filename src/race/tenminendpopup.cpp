@@ -5,17 +5,17 @@
 
 namespace tgp {
 
-TenMinEndPopup::TenMinEndPopup(Context& ctx, const AllowanceOver& allowance)
-    : PopupOverlay(ctx, "tenminendpopup", "tenminendpopup"), user_(allowance.user) {}
+TenMinEndPopup::TenMinEndPopup(Context& ctx)
+    : PopupOverlay(ctx, "tenminendpopup", "tenminendpopup") {}
 
 void TenMinEndPopup::build() {
     place().picture("silverline");
     button("play_again_button_default",
-           [this] { finish(OverlayResult::closedBtnTenMinEndPopUp, Nav::TenMinEndContinue); });
+           [this] { finish<Nav::TenMinEndContinue>(OverlayResult::closedBtnTenMinEndPopUp); });
     button("next_game_button_default", [this] {
         // The race never started, so no seconds of it are owed: the allowance just ends.
-        ctx.db.resetGameTimer(user_);
-        finish(OverlayResult::tenminpopuphomebutton, Nav::TenMinEndHome);
+        ctx.db.resetGameTimer(args().user);
+        finish<Nav::TenMinEndHome>(OverlayResult::tenminpopuphomebutton);
     });
     const std::string bold = "Futura-CondensedExtraBold";
     place().text("10_min_end_txt", ctx.words.tr("You've completed 10 minutes of racing."),

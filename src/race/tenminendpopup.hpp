@@ -6,14 +6,12 @@
 
 namespace tgp {
 
-class TenMinEndPopup : public PopupOverlay {
+class TenMinEndPopup final : public PopupOverlay, public Takes<AllowanceOver> {
   public:
-    TenMinEndPopup(Context& ctx, const AllowanceOver& allowance);
+    explicit TenMinEndPopup(Context& ctx);
 
   private:
     void build() override;
-
-    const std::string user_;
 };
 
 } // namespace tgp

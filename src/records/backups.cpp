@@ -3,6 +3,7 @@
 #include "records/Connection.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -82,15 +83,129 @@ std::vector<fs::path> backupsOldestFirst(const std::string& recordsPath) {
     return found;
 }
 
-bool hasPlayersTable(sqlite3* db) {
-    bool found = false;
+// The columns the game reads and writes, per table. UserDetails must be there; a missing
+// other table is made by the game's first open.
+struct NeededTable {
+    const char* name;
+    bool required;
+    std::vector<const char*> columns;
+};
+
+const std::vector<NeededTable>& neededTables() {
+    static const std::vector<NeededTable> tables = {
+        {"UserDetails", true, {"id", "user_name", "image_name", "status"}},
+        {"GameRecords",
+         false,
+         {"id", "user_name", "score", "level", "ispassed", "finalTime", "cycle", "round", "type",
+          "roundTime"}},
+        {"GAMETIMER", false, {"id", "user_name", "game_time", "timeFlag"}},
+        {"AnswerLog",
+         false,
+         {"id", "user_name", "que1", "que2", "missing", "type", "level", "round", "firstTap",
+          "wrongTaps", "ms", "skipped", "answeredAt"}},
+    };
+    return tables;
+}
+
+std::vector<std::string> rowsOf(sqlite3* db, const std::string& sql, const std::string& bound) {
+    std::vector<std::string> rows;
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE name = 'UserDetails'", -1, &stmt,
-                           nullptr) == SQLITE_OK) {
-        found = sqlite3_step(stmt) == SQLITE_ROW;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(stmt, 1, bound.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            rows.push_back(columnText(stmt, 0));
+        }
     }
     sqlite3_finalize(stmt);
-    return found;
+    return rows;
+}
+
+// Empty when every table the game needs is a table with its columns.
+std::string schemaProblem(sqlite3* db) {
+    for (const NeededTable& table : neededTables()) {
+        const std::vector<std::string> kind =
+            rowsOf(db, "SELECT type FROM sqlite_master WHERE name = ?", table.name);
+        if (kind.empty()) {
+            if (table.required) {
+                return std::string("holds no players' records (no table ") + table.name + ")";
+            }
+            continue;
+        }
+        if (kind.front() != "table") {
+            return std::string("is not the game's records: ") + table.name + " is a " +
+                   kind.front() + ", not a table";
+        }
+        const std::vector<std::string> have =
+            rowsOf(db, "SELECT name FROM pragma_table_info(?)", table.name);
+        for (const char* column : table.columns) {
+            if (std::find(have.begin(), have.end(), column) == have.end()) {
+                return std::string("is not the game's records: ") + table.name + " has no column " +
+                       column;
+            }
+        }
+    }
+    return {};
+}
+
+// Why path cannot be read as a file of records without waiting on it; empty when it can.
+std::string notARegularFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return "cannot be opened: " + std::string(std::strerror(errno));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return "is not a regular file";
+    }
+    return {};
+}
+
+// Where the records really are: a link is followed to its target, which must be a
+// regular file or not yet exist. Empty, with the reason, when it cannot be used.
+std::string recordsTarget(const std::string& recordsPath, std::string& error) {
+    std::error_code fsError;
+    const fs::file_status own = fs::symlink_status(recordsPath, fsError);
+    if (own.type() == fs::file_type::not_found) {
+        return recordsPath;
+    }
+    if (own.type() == fs::file_type::regular) {
+        return recordsPath;
+    }
+    if (own.type() != fs::file_type::symlink) {
+        error = recordsPath + " is not a regular file; it is left as it is";
+        return {};
+    }
+    const fs::path target = fs::canonical(recordsPath, fsError);
+    if (fsError || !fs::is_regular_file(target, fsError)) {
+        error = recordsPath + " is a link to " + fs::read_symlink(recordsPath, fsError).string() +
+                ", which is not a records file; it is left as it is";
+        return {};
+    }
+    return target.string();
+}
+
+// A journal left by a kill mid-write is played back by opening and reading the file, so
+// the old records are whole in the file itself before any side file goes. False when a
+// journal is there and could not be played back.
+bool settleOldRecords(const std::string& path, std::string& error) {
+    std::error_code fsError;
+    if (!fs::exists(path, fsError)) {
+        return true;
+    }
+    std::string why;
+    if (DbHandle db = openFile(path, SQLITE_OPEN_READWRITE)) {
+        if (sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr,
+                         nullptr) == SQLITE_OK) {
+            return true;
+        }
+        why = sqlite3_errmsg(db.get());
+    }
+    // A damaged file with no journal beside it is simply replaced.
+    if (!fs::exists(path + "-journal", fsError) && !fs::exists(path + "-wal", fsError)) {
+        return true;
+    }
+    error = path + " has an unfinished write that cannot be played back (" + why +
+            "); nothing was changed";
+    return false;
 }
 
 } // namespace
@@ -162,40 +277,67 @@ std::optional<std::string> newestGoodBackup(const std::string& recordsPath) {
     return std::nullopt;
 }
 
+std::string recordsFileProblem(const std::string& path) {
+    if (std::string problem = notARegularFile(path); !problem.empty()) {
+        return problem;
+    }
+    DbHandle db = openFile(path, SQLITE_OPEN_READONLY);
+    if (!db) {
+        return "cannot be opened";
+    }
+    if (const std::string problem = checkRecords(path, false); !problem.empty()) {
+        return "is damaged: " + problem;
+    }
+    return schemaProblem(db.get());
+}
+
 bool restoreRecords(const std::string& recordsPath, const std::string& source, std::string& error) {
-    DbHandle from = openFile(source, SQLITE_OPEN_READONLY);
-    if (!from) {
-        error = source + " cannot be opened";
+    if (const std::string problem = recordsFileProblem(source); !problem.empty()) {
+        error = source + " " + problem;
         return false;
     }
-    if (const std::string problem = checkRecords(source, false); !problem.empty()) {
-        error = source + " is damaged: " + problem;
-        return false;
-    }
-    if (!hasPlayersTable(from.get())) {
-        error = source + " holds no players' records";
+    const std::string target = recordsTarget(recordsPath, error);
+    if (target.empty()) {
         return false;
     }
     std::error_code ignored;
-    fs::create_directories(fs::path(recordsPath).parent_path(), ignored);
-    const std::string temp = recordsPath + ".tmp-restore-" + std::to_string(::getpid());
-    if (!copyInto(from.get(), temp, error)) {
+    fs::create_directories(fs::path(target).parent_path(), ignored);
+    const std::string temp = target + ".tmp-restore-" + std::to_string(::getpid());
+    {
+        DbHandle from = openFile(source, SQLITE_OPEN_READONLY);
+        if (!from || !copyInto(from.get(), temp, error)) {
+            error = error.empty() ? source + " cannot be opened" : error;
+            return false;
+        }
+    }
+    // A write-ahead log left beside the new file would be read into it; a copy that keeps
+    // its changes in the file alone never looks for one.
+    if (DbHandle copy = openFile(temp, SQLITE_OPEN_READWRITE);
+        !copy || sqlite3_exec(copy.get(), "PRAGMA journal_mode = DELETE", nullptr, nullptr,
+                              nullptr) != SQLITE_OK) {
+        error = "cannot make " + temp;
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // From here a kill leaves the old records whole (before the rename) or the new ones.
+    if (!settleOldRecords(target, error)) {
+        ::unlink(temp.c_str());
         return false;
     }
     for (const char* side : {"-journal", "-wal", "-shm"}) {
-        const std::string path = recordsPath + side;
+        const std::string path = target + side;
         if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
             error = "cannot remove " + path + ": " + std::strerror(errno);
             ::unlink(temp.c_str());
             return false;
         }
     }
-    if (std::rename(temp.c_str(), recordsPath.c_str()) != 0) {
-        error = "cannot replace " + recordsPath + ": " + std::strerror(errno);
+    if (std::rename(temp.c_str(), target.c_str()) != 0) {
+        error = "cannot replace " + target + ": " + std::strerror(errno);
         ::unlink(temp.c_str());
         return false;
     }
-    syncPath(fs::path(recordsPath).parent_path(), O_RDONLY | O_DIRECTORY);
+    syncPath(fs::path(target).parent_path(), O_RDONLY | O_DIRECTORY);
     return true;
 }
 

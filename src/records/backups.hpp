@@ -23,10 +23,15 @@ bool backUpRecords(const std::string& recordsPath, const std::string& today, std
 // The newest copy in backups/ that passes the check.
 std::optional<std::string> newestGoodBackup(const std::string& recordsPath);
 
-// Replaces the records with a whole copy of source, after removing the old file's journal
-// and side files (a journal left beside a restored file would be played onto it). The
-// source must be a records file that passes the check. False, with the reason, on failure;
-// the records are then as they were.
+// Empty when path is a regular file SQLite finds whole that holds the tables the game
+// needs, each a table with its columns; otherwise what is wrong, to follow its name.
+std::string recordsFileProblem(const std::string& path);
+
+// Replaces the records with a whole copy of source, which must pass recordsFileProblem. A
+// journal left by a kill is played back onto the old file before any side file goes, so a
+// kill at any step leaves the old records or the new ones, each whole. A records path that
+// is a link is restored at its target. False, with the reason, on failure; the records are
+// then as they were.
 bool restoreRecords(const std::string& recordsPath, const std::string& source, std::string& error);
 
 } // namespace tgp

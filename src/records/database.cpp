@@ -109,6 +109,11 @@ bool createTables(Connection& db) {
     return false;
 }
 
+bool isEmptyFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::file_size(path, error) == 0 && !error;
+}
+
 bool exists(const std::string& path) {
     std::error_code error;
     return std::filesystem::exists(path, error);
@@ -157,15 +162,39 @@ void Database::useMemory(const std::string& why) const {
          "; it is left as it is, and this run's races are kept only until the game closes");
 }
 
+std::string Database::problem() const {
+    std::string shown = problem_;
+    if (const auto at = shown.find("{copy}"); at != std::string::npos) {
+        shown.replace(at, 6, problemCopy_);
+    }
+    return shown;
+}
+
 void Database::loadDB() const {
     const std::string& path = store_->path;
     if (!checked_) {
         checked_ = true;
         if (exists(path)) {
-            if (const std::string verdict = checkRecords(path, true); !verdict.empty()) {
+            std::string verdict = checkRecords(path, true);
+            // SQLite takes an empty file for a new one; records that were there are gone,
+            // so it is kept like a damaged file while a copy can bring them back.
+            if (verdict.empty() && isEmptyFile(path)) {
+                if (newestGoodBackup(path)) {
+                    verdict = "it is empty";
+                } else {
+                    problem_ = N_("The records file was empty, so the game started new records.");
+                    warn(path + " was empty and there is no copy of it; new records are started");
+                }
+            }
+            if (!verdict.empty()) {
                 damaged_ = true;
-                problem_ = N_("The records file is damaged and was kept as it is. Today's races "
-                              "are kept until the game closes.");
+                const auto copy = newestGoodBackup(path);
+                problem_ = copy ? N_("The records file is damaged and was kept as it is. Today's "
+                                     "races are kept until the game closes. The copy {copy} in "
+                                     "backups/ can replace it.")
+                                : N_("The records file is damaged and was kept as it is. Today's "
+                                     "races are kept until the game closes.");
+                problemCopy_ = copy ? std::filesystem::path(*copy).filename().string() : "";
                 useMemory("is damaged (" + verdict + ")");
                 return;
             }
@@ -230,6 +259,7 @@ bool Database::startFromBackup() const {
         store_->memory.reset();
         damaged_ = false;
         problem_.clear();
+        problemCopy_.clear();
         warn("started again from " + *backup + "; the damaged file is kept as " + kept);
         return true;
     }

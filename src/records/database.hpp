@@ -62,7 +62,10 @@ class Database {
         onStoreFailure_ = std::move(handler);
     }
     // What a parent should know about the records file, in one line; empty when it is well.
-    const std::string& problem() const { return problem_; }
+    std::string problem() const;
+    // The same as a message of the catalogue, with the name of the copy it may mention.
+    const std::string& problemMessage() const { return problem_; }
+    const std::string& problemCopy() const { return problemCopy_; }
     // The records file is damaged and a good dated copy of it exists.
     std::optional<std::string> backupToOffer() const;
     // Puts the newest good copy in place of the damaged file, which is kept beside it
@@ -133,7 +136,7 @@ class Database {
     std::unique_ptr<records::RecordsStore> store_;
     std::function<std::string()> today_;
     std::function<void(const std::string&)> onStoreFailure_;
-    mutable std::string problem_;
+    mutable std::string problem_, problemCopy_;
     mutable bool checked_ = false;
     mutable bool damaged_ = false;
 };

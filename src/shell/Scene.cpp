@@ -14,28 +14,6 @@
 
 namespace tgp {
 
-std::optional<std::string> paramString(const Params& params, const std::string& key) {
-    const auto it = params.find(key);
-    if (it == params.end()) {
-        return std::nullopt;
-    }
-    if (const auto* s = std::get_if<std::string>(&it->second)) {
-        return *s;
-    }
-    return std::nullopt;
-}
-
-std::optional<std::int64_t> paramInt(const Params& params, const std::string& key) {
-    const auto it = params.find(key);
-    if (it == params.end()) {
-        return std::nullopt;
-    }
-    if (const auto* n = std::get_if<std::int64_t>(&it->second)) {
-        return *n;
-    }
-    return std::nullopt;
-}
-
 Screen::Screen(Context& ctx, std::string name)
     : ctx(ctx), name_(std::move(name)), view_(std::make_shared<Group>()),
       native_(std::make_shared<Group>()) {}
@@ -57,9 +35,8 @@ struct Request {
     Effect effect = Effect::None;
     int ms = 0;
     bool modal = false;
-    Params params;
+    HandOver handOver = {};
     bool back = false; // the way back from a scene that could not be built
-    OverlayArgs args = {};
 };
 
 // A running change of screen: step(t) moves the picture for t in [0, 1], done() runs
@@ -96,7 +73,7 @@ struct SceneManager::Impl {
     std::shared_ptr<RectShape> curtain = std::make_shared<RectShape>(Color{0, 0, 0, 255});
 
     std::map<std::string, ScreenFactory> sceneFactories;
-    std::map<std::string, OverlayFactory> overlayFactories;
+    std::map<std::string, ScreenFactory> overlayFactories;
     std::map<std::string, KeyTargets> keys;
     std::map<std::string, std::unique_ptr<Screen>> scenes;
     std::string currentName;
@@ -200,8 +177,15 @@ struct SceneManager::Impl {
         };
     }
 
-    Screen* buildScene(const std::string& name, const Params& params) {
+    static void handTo(Screen& s, const HandOver& handOver) {
+        if (handOver) {
+            handOver(s);
+        }
+    }
+
+    Screen* buildScene(const std::string& name, const HandOver& handOver) {
         if (const auto it = scenes.find(name); it != scenes.end()) {
+            handTo(*it->second, handOver);
             return it->second.get();
         }
         const auto factory = sceneFactories.find(name);
@@ -210,7 +194,8 @@ struct SceneManager::Impl {
             return nullptr;
         }
         Screen* s = scenes.emplace(name, factory->second(ctx)).first->second.get();
-        if (!phase(*s, "scene", "create", [&] { s->create(params); })) {
+        handTo(*s, handOver);
+        if (!phase(*s, "scene", "create", [&] { s->create(); })) {
             phase(*s, "scene", "destroy", [&] { s->destroy(); });
             scenes.erase(name);
             return nullptr;
@@ -234,8 +219,8 @@ struct SceneManager::Impl {
     }
 
     // A scene whose will-enter stopped is not entered: what enter would use was never made.
-    void enterScene(Screen& s, const Params& params, bool ready) {
-        if (ready && !phase(s, "scene", "enter", [&] { s.enter(params); })) {
+    void enterScene(Screen& s, bool ready) {
+        if (ready && !phase(s, "scene", "enter", [&] { s.enter(); })) {
             sceneFailed(s.name());
         }
     }
@@ -243,14 +228,15 @@ struct SceneManager::Impl {
     void reenter(const Request& r) {
         Screen* s = current;
         const auto ready = std::make_shared<bool>(true);
-        auto arrive = [this, s, ready, params = r.params] {
+        auto arrive = [this, s, ready, handOver = r.handOver] {
             closeOverlay();
-            *ready = phase(*s, "scene", "will-enter", [&] { s->willEnter(params); });
+            handTo(*s, handOver);
+            *ready = phase(*s, "scene", "will-enter", [&] { s->willEnter(); });
             if (!*ready) {
                 sceneFailed(s->name());
             }
         };
-        auto done = [this, s, ready, params = r.params] { enterScene(*s, params, *ready); };
+        auto done = [this, s, ready] { enterScene(*s, *ready); };
         if (r.effect == Effect::CrossFade) {
             // The overlay, if any, dissolves away and leaves the scene as it stands.
             Screen* o = overlay.get();
@@ -283,7 +269,7 @@ struct SceneManager::Impl {
         }
         // The arriving scene is current from its create on: it finds its folder by the name.
         const std::string fromName = std::exchange(currentName, r.name);
-        Screen* to = buildScene(r.name, r.params);
+        Screen* to = buildScene(r.name, r.handOver);
         if (!to) {
             // The scene left is still on show: it is entered again.
             currentName = fromName;
@@ -296,11 +282,11 @@ struct SceneManager::Impl {
         current = to;
         goingBack = r.back;
         cameFrom = fromName;
-        const bool ready = phase(*to, "scene", "will-enter", [&] { to->willEnter(r.params); });
+        const bool ready = phase(*to, "scene", "will-enter", [&] { to->willEnter(); });
         if (!ready) {
             sceneFailed(r.name);
         }
-        auto done = [this, to, ready, params = r.params] { enterScene(*to, params, ready); };
+        auto done = [this, to, ready] { enterScene(*to, ready); };
         if (r.effect == Effect::CrossFade) {
             attach(*to, *sceneLayer);
             setLayerAlpha(*to, 0);
@@ -326,7 +312,8 @@ struct SceneManager::Impl {
             warn("no overlay " + r.name);
             return;
         }
-        overlay = factory->second(ctx, r.args);
+        overlay = factory->second(ctx);
+        handTo(*overlay, r.handOver);
         overlayName = r.name;
         modal = r.modal;
         Screen* o = overlay.get();
@@ -335,8 +322,8 @@ struct SceneManager::Impl {
             stage->cancelTouches(); // a finger held on the scene must not act beneath it
         }
         // An overlay that cannot be built closes, leaving its scene as it was.
-        if (!phase(*o, "overlay", "create", [&] { o->create(r.params); }) ||
-            !phase(*o, "overlay", "will-enter", [&] { o->willEnter(r.params); })) {
+        if (!phase(*o, "overlay", "create", [&] { o->create(); }) ||
+            !phase(*o, "overlay", "will-enter", [&] { o->willEnter(); })) {
             phase(*o, "overlay", "destroy", [&] { o->destroy(); });
             overlay.reset();
             overlayName.clear();
@@ -351,8 +338,8 @@ struct SceneManager::Impl {
         setLayerAlpha(*o, 0);
         start(
             r.effect, r.ms, false, [o](float t) { setLayerAlpha(*o, t); },
-            [this, o, params = r.params] {
-                if (!phase(*o, "overlay", "enter", [&] { o->enter(params); })) {
+            [this, o] {
+                if (!phase(*o, "overlay", "enter", [&] { o->enter(); })) {
                     queue.push_front({Request::Op::Hide, {}, {}, 0, {}, {}});
                 }
             });
@@ -409,11 +396,6 @@ void SceneManager::registerScene(const std::string& name, ScreenFactory factory)
 }
 
 void SceneManager::registerOverlay(const std::string& name, ScreenFactory factory) {
-    impl_->overlayFactories[name] =
-        [factory = std::move(factory)](Context& ctx, const OverlayArgs&) { return factory(ctx); };
-}
-
-void SceneManager::registerOverlay(const std::string& name, OverlayFactory factory) {
     impl_->overlayFactories[name] = std::move(factory);
 }
 
@@ -426,17 +408,16 @@ const KeyTargets* SceneManager::keys(const std::string& name) const {
     return it == impl_->keys.end() ? nullptr : &it->second;
 }
 
-void SceneManager::gotoScene(const std::string& name, Effect effect, int ms, Params params) {
+void SceneManager::gotoScene(const std::string& name, Effect effect, int ms, HandOver handOver) {
     impl_->ctx.trace.line("goto " + name + " " + effectName(effect) + " " + std::to_string(ms));
-    impl_->queue.push_back({Request::Op::Goto, name, effect, ms, false, std::move(params)});
+    impl_->queue.push_back({Request::Op::Goto, name, effect, ms, false, std::move(handOver)});
 }
 
 void SceneManager::showOverlay(const std::string& name, Effect effect, int ms, bool modal,
-                               Params params, OverlayArgs args) {
+                               HandOver handOver) {
     impl_->ctx.trace.line("show " + name + " " + effectName(effect) + " " + std::to_string(ms) +
                           (modal ? " modal" : ""));
-    impl_->queue.push_back(
-        {Request::Op::Show, name, effect, ms, modal, std::move(params), false, std::move(args)});
+    impl_->queue.push_back({Request::Op::Show, name, effect, ms, modal, std::move(handOver)});
 }
 
 void SceneManager::hideOverlay() {

@@ -5,14 +5,13 @@
 #include "shell/Display.hpp"
 #include "shell/Effect.hpp"
 
-#include <any>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <variant>
+#include <utility>
 #include <vector>
 
 namespace tgp {
@@ -20,20 +19,14 @@ namespace tgp {
 struct Context;
 class Screen;
 
-// A parameter value: a text or a whole number.
-using ParamValue = std::variant<std::string, std::int64_t>;
-using Params = std::map<std::string, ParamValue>;
-
-std::optional<std::string> paramString(const Params& params, const std::string& key);
-std::optional<std::int64_t> paramInt(const Params& params, const std::string& key);
-
 // The answer an overlay ends with. The game names the values; the shell only carries them,
 // and the zero value is no answer.
 enum class OverlayResult : std::uint8_t;
 
-// What an overlay is shown with, of a type that it and its opener share; empty when the
-// opener gives nothing.
-using OverlayArgs = std::any;
+// What a request hands the screen it shows, before the screen's first phase of that
+// showing; empty when it hands nothing. The game builds it from the arguments the screen
+// takes (navigation/navigate.hpp), so the shell never sees their types.
+using HandOver = std::function<void(Screen&)>;
 
 class Screen {
   public:
@@ -44,9 +37,9 @@ class Screen {
 
     // A screen whose create or will-enter an AssetError stopped is never entered, so enter
     // may count on what they built.
-    virtual void create(const Params&) {}
-    virtual void willEnter(const Params&) {}
-    virtual void enter(const Params&) {}
+    virtual void create() {}
+    virtual void willEnter() {}
+    virtual void enter() {}
     virtual void exit() {}
     virtual void destroy() {}
     virtual void overlayBegan(const std::string& /*overlayName*/) {}
@@ -69,9 +62,6 @@ class Screen {
     OverlayResult result() const { return result_; }
     void setResult(OverlayResult result) { result_ = result; }
 
-    // Written by the change-player overlay on the scene beneath it; kept until written again.
-    std::string changePopUpId;
-
   protected:
     Context& ctx;
 
@@ -83,7 +73,30 @@ class Screen {
 };
 
 using ScreenFactory = std::function<std::unique_ptr<Screen>(Context&)>;
-using OverlayFactory = std::function<std::unique_ptr<Screen>(Context&, const OverlayArgs&)>;
+
+// The arguments a screen takes, handed over before the first phase of a showing; a scene
+// kept between showings keeps the last ones.
+template <class Args> class Takes {
+  public:
+    using Taken = Args;
+    virtual ~Takes() = default;
+    void handOver(Args args) {
+        args_ = std::move(args);
+        fresh_ = true;
+    }
+
+  protected:
+    Takes() = default;
+    Takes(const Takes&) = default;
+    Takes& operator=(const Takes&) = default;
+    const Args& args() const { return args_; }
+    // Whether arguments were handed over since the last asking.
+    bool freshArgs() { return std::exchange(fresh_, false); }
+
+  private:
+    Args args_{};
+    bool fresh_ = false;
+};
 
 // What the keyboard taps on a screen, by the names of its objects (layout keys). Each key
 // press is a tap on the first of its objects on show.
@@ -106,13 +119,12 @@ class SceneManager {
 
     void registerScene(const std::string& name, ScreenFactory factory);
     void registerOverlay(const std::string& name, ScreenFactory factory);
-    void registerOverlay(const std::string& name, OverlayFactory factory);
     void setKeys(const std::string& name, KeyTargets keys);
     const KeyTargets* keys(const std::string& name) const; // nullptr: the screen has none
 
-    void gotoScene(const std::string& name, Effect effect, int ms, Params params = {});
-    void showOverlay(const std::string& name, Effect effect, int ms, bool modal, Params params = {},
-                     OverlayArgs args = {});
+    void gotoScene(const std::string& name, Effect effect, int ms, HandOver handOver = {});
+    void showOverlay(const std::string& name, Effect effect, int ms, bool modal,
+                     HandOver handOver = {});
     void hideOverlay();
     void removeScene(const std::string& name);
     // Each scene built so far is built afresh when next shown (the current one once it is

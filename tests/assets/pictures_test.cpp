@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -126,6 +128,89 @@ TEST(Pictures, LockedRaceTypeButtonsAreGreyBesideTheOpenOnes) {
         const Surface lockedPicture = loadRgba(dir / (std::string(locked) + "@2x.png"));
         ASSERT_TRUE(openPicture && lockedPicture);
         EXPECT_LT(darkShare(*lockedPicture), darkShare(*openPicture) / 2);
+    }
+}
+
+// How a colour looks to a child or parent without one kind of cone (Machado, Oliveira and
+// Fernandes 2009, severity 1, on linear RGB), and in grey.
+using Matrix = std::array<std::array<double, 3>, 3>;
+struct Vision {
+    const char* name;
+    Matrix m;
+};
+constexpr Vision visions[] = {
+    {"protanopia",
+     {{{0.152286, 1.052583, -0.204868},
+       {0.114503, 0.786281, 0.099216},
+       {-0.003882, -0.048116, 1.051998}}}},
+    {"deuteranopia",
+     {{{0.367322, 0.860646, -0.227968},
+       {0.280085, 0.672501, 0.047413},
+       {-0.011820, 0.042940, 0.968881}}}},
+    {"tritanopia",
+     {{{1.255528, -0.076749, -0.178779},
+       {-0.078411, 0.930809, 0.147602},
+       {0.004733, 0.691367, 0.303900}}}},
+    {"grey", {{{0.2126, 0.7152, 0.0722}, {0.2126, 0.7152, 0.0722}, {0.2126, 0.7152, 0.0722}}}},
+};
+
+double linear(int c) {
+    const double v = c / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+// The pixels of a fact's cell that read as its dark sign under one vision: where the
+// simulated colour is dark against the light tints, whatever their hue.
+std::vector<bool> darkSign(const SDL_Surface& s, const Matrix& m) {
+    std::vector<bool> dark;
+    for (int y = 0; y < s.h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(s.pixels) + y * s.pitch);
+        for (int x = 0; x < s.w; ++x) {
+            const std::uint32_t p = row[x];
+            const double rgb[3] = {linear(p & 0xFF), linear((p >> 8) & 0xFF),
+                                   linear((p >> 16) & 0xFF)};
+            double seen[3];
+            for (int i = 0; i < 3; ++i) {
+                seen[i] =
+                    std::clamp(m[i][0] * rgb[0] + m[i][1] * rgb[1] + m[i][2] * rgb[2], 0.0, 1.0);
+            }
+            const double luminance = 0.2126 * seen[0] + 0.7152 * seen[1] + 0.0722 * seen[2];
+            // The cell's own rounded frame is the same for every kind; only the inside counts.
+            const bool inside =
+                x > s.w / 10 && x < s.w - s.w / 10 && y > s.h / 10 && y < s.h - s.h / 10;
+            dark.push_back(inside && (p >> 24) > 128 && luminance < 0.08);
+        }
+    }
+    return dark;
+}
+
+// Red and green tints alone tell "learning" from "known" poorly under deuteranopia: each
+// kind of fact carries a dark sign of its own, which no kind of colour vision loses.
+TEST(Pictures, EveryKindOfFactHasASignOfItsOwnUnderEveryColourVision) {
+    const char* kinds[] = {"cell_not_seen", "cell_too_soon", "cell_learning", "cell_slow",
+                           "cell_known"};
+    std::vector<Surface> cells;
+    for (const char* kind : kinds) {
+        cells.push_back(loadRgba(PACKAGE / "parentscorner" / (std::string(kind) + "@4x.png")));
+        ASSERT_TRUE(cells.back()) << kind;
+    }
+    for (const Vision& vision : visions) {
+        SCOPED_TRACE(vision.name);
+        std::vector<std::vector<bool>> signs;
+        for (const Surface& cell : cells) {
+            signs.push_back(darkSign(*cell, vision.m));
+        }
+        for (std::size_t a = 0; a < signs.size(); ++a) {
+            for (std::size_t b = a + 1; b < signs.size(); ++b) {
+                long differ = 0;
+                for (std::size_t i = 0; i < signs[a].size(); ++i) {
+                    differ += signs[a][i] != signs[b][i];
+                }
+                EXPECT_GT(differ, static_cast<long>(signs[a].size() / 40))
+                    << kinds[a] << " and " << kinds[b] << " look alike";
+            }
+        }
     }
 }
 

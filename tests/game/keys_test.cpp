@@ -3,7 +3,7 @@
 
 #include "game/Game.hpp"
 #include "help/htmlview.hpp"
-#include "navigation/overlays.hpp"
+#include "navigation/navigate.hpp"
 #include "race/gameplay.hpp"
 #include "records/database.hpp"
 #include "shell/Context.hpp"
@@ -54,9 +54,7 @@ class KeysTest : public ::testing::Test {
     const RaceState& race() { return gameplay().race(); }
     void enterRace(int level = 7) {
         game.scenes().gotoScene("gameplay", Effect::CrossFade, 300,
-                                {{"selectedUser", std::string(anna)},
-                                 {"selectedLevel", std::int64_t{level}},
-                                 {"currentOrder", std::string("InOrder")}});
+                                handOver(ChosenRace{anna, level, RaceType::InOrder}));
         ASSERT_TRUE(game.settle());
     }
     // GO, and "Play game" where the racing time starts with its panel.
@@ -246,15 +244,15 @@ TEST_P(ResultKeys, PressTheOverlaysButton) {
     game.scenes().gotoScene("answers", Effect::None, 0);
     ASSERT_TRUE(game.settle());
     const std::string overlay = c.overlay;
-    OverlayArgs args;
+    HandOver args;
     if (overlay == "didnotwinpopup") {
-        args = LostRace{7};
+        args = handOver(LostRace{7});
     } else if (overlay == "tenminendpopup") {
-        args = AllowanceOver{anna};
+        args = handOver(AllowanceOver{anna});
     } else if (overlay != "racehelp") {
-        args = WonRace{.round = 1, .type = RaceType::InOrder};
+        args = handOver(WonRace{.round = 1, .type = RaceType::InOrder});
     }
-    game.scenes().showOverlay(c.overlay, Effect::Fade, 200, true, {}, std::move(args));
+    game.scenes().showOverlay(c.overlay, Effect::Fade, 200, true, std::move(args));
     ASSERT_TRUE(game.settle());
     ASSERT_EQ(game.overlay(), c.overlay);
     if (c.enter) {

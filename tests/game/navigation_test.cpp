@@ -3,7 +3,7 @@
 // time, as traced), the screen it reaches, and how long that screen took to arrive. The
 // expected rows are written out here on their own, so a time changed in the table fails.
 
-#include "navigation/table.hpp"
+#include "navigation/navigate.hpp"
 #include "race/RaceState.hpp"
 #include "race/gameplay.hpp"
 #include "records/database.hpp"
@@ -19,7 +19,9 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace tgp::test {
@@ -397,13 +399,18 @@ TEST(NavigationTable, EveryRowIsWalkedAndTracedAsTheDesignGivesIt) {
     EXPECT_EQ(walked.size(), navigationTable.size()) << "a row of the table is not walked";
 }
 
-TEST(NavigationTable, TheRaceFindsItsOverlaysByName) {
-    for (const Nav nav : {Nav::GameplayLost, Nav::GameplayTenMinutes, Nav::GameplayNewRecord,
-                          Nav::GameplayTrophy, Nav::GameplayGameOver, Nav::GameplayHelp}) {
-        const NavRow& row = navRow(nav);
-        EXPECT_EQ(navRowBetween("gameplay", row.to).nav, nav) << row.to;
-    }
-    EXPECT_THROW(navRowBetween("gameplay", "market"), std::out_of_range);
+// What a row hands on is the type its target takes; a row that closes hands nothing.
+static_assert(std::is_same_v<NavArgs<Nav::RaceSelectionRace>, ChosenRace>);
+static_assert(std::is_same_v<NavArgs<Nav::GameplayTrophy>, WonRace>);
+static_assert(std::is_same_v<NavArgs<Nav::TenMinEndHome>, ShownPlayer>);
+static_assert(std::is_same_v<NavArgs<Nav::GameplayHelp>, NoArgs>);
+static_assert(std::is_same_v<NavArgs<Nav::ResultClose>, NoArgs>);
+
+TEST(NavigationTable, AScreenHandedWhatItDoesNotTakeStopsAtOnce) {
+    TestGame game{{.screens = registerScreens}};
+    game.scenes().showOverlay("didnotwinpopup", Effect::None, 0, true,
+                              handOver(WonRace{.round = 2}));
+    EXPECT_THROW(game.settle(), std::logic_error);
 }
 
 } // namespace

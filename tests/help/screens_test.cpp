@@ -25,10 +25,10 @@ namespace {
 
 // The scenes the help screens lead to, standing in for the game's own: each counts the
 // touches that reach it, so a test sees what a help picture lets through.
-class CountingScene : public Screen {
+class CountingScene : public Screen, public Takes<ShownPlayer>, public Takes<ChosenTable> {
   public:
     CountingScene(Context& ctx, std::string name) : Screen(ctx, std::move(name)) {}
-    void create(const Params&) override {
+    void create() override {
         auto floor = view().add(std::make_shared<RectShape>(WHITE));
         floor->setRect({0, 0, 480, 320});
         floor->setTouchHandler([this](const TouchEvent&) {
@@ -36,12 +36,11 @@ class CountingScene : public Screen {
             return true;
         });
     }
-    void enter(const Params& params) override { lastParams = params; }
+    const ChosenTable& table() const { return Takes<ChosenTable>::args(); }
     void overlayEnded(const std::string&, OverlayResult result) override {
         answers.push_back(result);
     }
     int touches = 0;
-    Params lastParams;
     std::vector<OverlayResult> answers;
 };
 
@@ -135,7 +134,7 @@ TEST(HelpPictures, TheHelpScenesLeaveOnTheFirstTouchAndAreBuiltAfreshEachTime) {
     test::TestGame game(options());
     auto* home = static_cast<CountingScene*>(game.scenes().currentScene());
 
-    game.scenes().gotoScene("homehelp", Effect::Fade, 400, {{"custom", std::string("helpScene")}});
+    game.scenes().gotoScene("homehelp", Effect::Fade, 400);
     game.settle();
     game.press(100, 100);
     game.settle();
@@ -143,23 +142,13 @@ TEST(HelpPictures, TheHelpScenesLeaveOnTheFirstTouchAndAreBuiltAfreshEachTime) {
     EXPECT_EQ(game.scenes().keptScene("homehelp"), nullptr) << "built afresh at its next opening";
     EXPECT_EQ(home->touches, 0);
 
-    game.scenes().gotoScene("raceselectionhelp", Effect::Fade, 400,
-                            {{"custom", std::string("Ann")}});
+    game.scenes().gotoScene("raceselectionhelp", Effect::Fade, 400);
     game.settle();
     game.tap(300, 200);
     game.settle();
     EXPECT_EQ(game.scene(), "raceSelection");
-    EXPECT_TRUE(static_cast<CountingScene*>(game.scenes().currentScene())->lastParams.empty());
+    EXPECT_EQ(static_cast<CountingScene*>(game.scenes().currentScene())->table(), ChosenTable{});
     EXPECT_EQ(game.scenes().keptScene("raceselectionhelp"), nullptr);
-}
-
-TEST(HelpPictures, WithoutTheirParameterTheyStay) {
-    test::TestGame game(options());
-    game.scenes().gotoScene("homehelp", Effect::Fade, 400, {{"custom", std::string("other")}});
-    game.settle();
-    game.tap(100, 100);
-    game.settle();
-    EXPECT_EQ(game.scene(), "homehelp");
 }
 
 TEST(HelpPictures, RaceHelpHandsItsAnswerToTheRace) {

@@ -36,8 +36,11 @@ struct Tries {
 TEST(MasteryTest, ACellsColourComesFromItsLatestTries) {
     const Tries cases[] = {
         {"never asked", {}, Mastery::NotSeen},
-        {"one quick right is not enough yet", {{'Q', 1200}}, Mastery::Learning},
-        {"two quick rights are not enough yet", {{'Q', 1200}, {'Q', 1100}}, Mastery::Learning},
+        {"one quick right is too soon to say", {{'Q', 1200}}, Mastery::TooSoon},
+        {"two quick rights are too soon to say", {{'Q', 1200}, {'Q', 1100}}, Mastery::TooSoon},
+        {"two slow rights are too soon to say", {{'Q', 5200}, {'Q', 6100}}, Mastery::TooSoon},
+        {"one wrong tap says enough", {{'W', 1200}}, Mastery::Learning},
+        {"a skip among two tries", {{'Q', 1200}, {'S', 4000}}, Mastery::Learning},
         {"three quick rights", {{'Q', 1200}, {'Q', 900}, {'Q', 2999}}, Mastery::Known},
         {"three rights, one at exactly 3 s", {{'Q', 1200}, {'Q', 900}, {'Q', 3000}}, Mastery::Slow},
         {"three slow rights", {{'Q', 5200}, {'Q', 4100}, {'Q', 6000}}, Mastery::Slow},
@@ -103,11 +106,13 @@ TEST(MasteryTest, HardestFactsComeLearningFirstThenByShareRightThenBySlowness) {
     add(8, 7, "QQS", 4000);   // learning, 2 of 3, slower
     add(12, 12, "QQQ", 5000); // slow
     add(2, 2, "QQQ", 800);    // known: never listed
+    add(3, 3, "QQ", 700);     // too soon to say: not listed either
+    add(4, 4, "W", 3000);     // one try, but a wrong tap: learning, 0 of 1
     std::vector<std::string> order;
     for (const FactStats& f : hardestFacts(factGrid(rows), 10)) {
         order.push_back(std::to_string(f.que1) + "x" + std::to_string(f.que2));
     }
-    EXPECT_THAT(order, ::testing::ElementsAre("7x8", "6x7", "8x7", "9x6", "12x12"));
+    EXPECT_THAT(order, ::testing::ElementsAre("7x8", "4x4", "6x7", "8x7", "9x6", "12x12"));
     EXPECT_EQ(hardestFacts(factGrid(rows), 2).size(), 2u);
     EXPECT_TRUE(hardestFacts(factGrid({}), 10).empty());
 }

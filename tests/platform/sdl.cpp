@@ -10,6 +10,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -508,6 +509,57 @@ TEST_F(SdlTest, WhatShowsBesideAnOpaquePictureIsDrawnUpToItsEdges) {
         }
         EXPECT_EQ(black, 0);
         EXPECT_GT(wallPixels, 0);
+    }
+}
+
+// A fading opaque picture lets what is beneath show through as much as its alpha says,
+// also where only the changed part of the frame is drawn again.
+TEST_F(SdlTest, AnOpaquePictureFadesOverWhatIsBeneathIt) {
+    package.writePng("home/wall.png", 50, 40);
+    const struct {
+        RendererChoice renderer;
+        Rect wall; // 1:1 or scaled
+    } cases[] = {
+        {RendererChoice::Software, {10, 10, 50, 40}},
+        {RendererChoice::Software, {10, 10, 75, 60}},
+        {RendererChoice::Gpu, {10, 10, 50, 40}},
+        {RendererChoice::Gpu, {10, 10, 75, 60}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << (c.renderer == RendererChoice::Gpu ? "GL " : "software ") << c.wall.w);
+        SdlOptions o = options(200, 100);
+        o.renderer = c.renderer;
+        SdlPlatform platform(o);
+        platform.setContentSize(200, 100);
+        const ImagePtr wall = platform.loadImage("home/wall.png");
+        ASSERT_NE(wall, nullptr);
+        SDL_Renderer* r = renderer();
+        ASSERT_NE(r, nullptr);
+        const auto frame = [&](float alpha) {
+            platform.beginFrame();
+            platform.fillRect({0, 0, 200, 100}, {40, 200, 40, 255});
+            platform.drawImage(*wall, c.wall, alpha);
+            platform.fillRect({150, 80, 10, 10}, {0, 0, 255, 255}); // keeps the frame in parts
+            platform.endFrame();
+            Uint32 p = 0;
+            SDL_Rect at{30, 30, 1, 1};
+            SDL_RenderReadPixels(r, &at, SDL_PIXELFORMAT_RGBA8888, &p, 4);
+            return std::array<int, 3>{static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 0xFF),
+                                      static_cast<int>((p >> 8) & 0xFF)};
+        };
+        const auto near = [](std::array<int, 3> got, std::array<int, 3> want) {
+            for (int i = 0; i < 3; ++i) {
+                if (std::abs(got[i] - want[i]) > 3) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        EXPECT_TRUE(near(frame(1), {200, 40, 40}));
+        EXPECT_TRUE(near(frame(0.5f), {120, 120, 40})) << "half way";
+        EXPECT_TRUE(near(frame(0.25f), {80, 160, 40})) << "a quarter";
+        EXPECT_TRUE(near(frame(1), {200, 40, 40})) << "opaque again";
     }
 }
 

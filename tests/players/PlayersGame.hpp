@@ -2,6 +2,7 @@
 // The game headless with the screens of home, its player overlays and race selection,
 // plus an empty stand-in for each scene they lead to, and the steps a child takes.
 
+#include "navigation/navigate.hpp"
 #include "players/screens.hpp"
 #include "progression/screens.hpp"
 #include "records/database.hpp"
@@ -15,12 +16,14 @@
 
 namespace tgp::test {
 
-// A scene that only remembers the params of its last visit.
-class StandIn : public Screen {
+// A scene that only remembers what its last visit handed it, of the type its name takes.
+class StandIn : public Screen,
+                public Takes<ShownPlayer>,
+                public Takes<ChosenRace>,
+                public Takes<HelpFor> {
   public:
     using Screen::Screen;
-    void enter(const Params& params) override { visited = params; }
-    Params visited;
+    template <class Args> const Args& visited() const { return Takes<Args>::args(); }
 };
 
 inline void registerStandIns(SceneManager& scenes, std::initializer_list<const char*> sceneNames,

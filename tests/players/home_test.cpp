@@ -360,9 +360,6 @@ TEST_F(HomeTest, OtherControlsWithNoOverlayShown) {
 
     tapKey("home", "help_button_default");
     EXPECT_EQ(game().scene(), "homehelp");
-    EXPECT_EQ(
-        paramString(dynamic_cast<StandIn*>(game().scenes().currentScene())->visited, "custom"),
-        "helpScene");
 }
 
 TEST_F(HomeTest, BackFromRaceSelectionKeepsTheCarShown) {

@@ -147,9 +147,8 @@ TEST_F(OverlaysTest, ChangeUserWalksThePlayersAndOkChoosesOne) {
     EXPECT_EQ(game().overlay(), "");
     EXPECT_EQ(homeName(), "Ben");
     EXPECT_EQ(homeCar(), "home/user_white_slow_car.png");
-    EXPECT_EQ(game().scenes().currentScene()->changePopUpId, "changeuser");
 
-    // From now on every visit shows Ben, also coming back from elsewhere without params.
+    // From now on every visit shows Ben, also coming back from elsewhere handed nothing.
     tapKey("home", "help_button_default");
     game().scenes().gotoScene("home", Effect::Fade, 100);
     game().settle();

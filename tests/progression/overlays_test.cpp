@@ -1,7 +1,7 @@
 // The result overlays and the ten-minute notice over a scene that records what they report.
 
 #include "game/Game.hpp"
-#include "navigation/overlays.hpp"
+#include "navigation/navigate.hpp"
 #include "shell/Context.hpp"
 #include "shell/conf.hpp"
 #include "support/TestGame.hpp"
@@ -32,8 +32,8 @@ class OverlaysTest : public ::testing::Test {
         game.settle();
     }
     Opener& opener() { return dynamic_cast<Opener&>(*game.scenes().keptScene("opener")); }
-    void show(const std::string& name, OverlayArgs args) {
-        game.scenes().showOverlay(name, Effect::Fade, 200, true, {}, std::move(args));
+    void show(const std::string& name, HandOver args) {
+        game.scenes().showOverlay(name, Effect::Fade, 200, true, std::move(args));
         ASSERT_TRUE(game.settle());
         ASSERT_EQ(game.overlay(), name);
     }
@@ -51,34 +51,34 @@ class OverlaysTest : public ::testing::Test {
 TEST_F(OverlaysTest, EachShowsItsTextsAndSounds) {
     struct Case {
         std::string name;
-        OverlayArgs args;
+        HandOver args;
         std::vector<std::string> texts;
         bool fanfare;
         std::string event;
     };
     const std::vector<Case> cases = {
         {"gameover",
-         WonRace{.round = 2},
+         handOver(WonRace{.round = 2}),
          {"Congratulations!", "Play Game", "You're through to round 3"},
          true,
          "Congrats-pop_up"},
         {"didnotwinpopup",
-         LostRace{3},
+         handOver(LostRace{3}),
          {"Unlucky!", "You didn't win this time", "Hint", "Try again"},
          false,
          "Unlucky- pop_up"},
         {"newrecordpopup",
-         WonRace{.type = RaceType::Missing},
+         handOver(WonRace{.type = RaceType::Missing}),
          {"You've set a new record!", "Play again", "New game"},
          false,
          "New_Record-pop_up"},
         {"trophypopup",
-         WonRace{.type = RaceType::Random},
+         handOver(WonRace{.type = RaceType::Random}),
          {"You've won silver!", "Play again", "Next game"},
          true,
          "Trophy-pop_up"},
         {"tenminendpopup",
-         AllowanceOver{"Anna"},
+         handOver(AllowanceOver{"Anna"}),
          {"You've completed 10 minutes of racing.", "Want to keep racing?", "Home", "Continue"},
          false,
          "Ten minutes end"},
@@ -99,18 +99,18 @@ TEST_F(OverlaysTest, EachShowsItsTextsAndSounds) {
 TEST_F(OverlaysTest, EachButtonReportsBeforeItCloses) {
     struct Case {
         std::string overlay;
-        OverlayArgs args;
+        HandOver args;
         std::string folder, key;
         OverlayResult reported;
         std::vector<std::string> events; // after the pop-up's own
         std::string sceneAfter;
     };
     using enum OverlayResult;
-    const WonRace round1{.round = 1};
-    const LostRace loss{5};
-    const WonRace inOrder{.type = RaceType::InOrder};
-    const WonRace missing{.type = RaceType::Missing};
-    const AllowanceOver anna{"Anna"};
+    const HandOver round1 = handOver(WonRace{.round = 1});
+    const HandOver loss = handOver(LostRace{5});
+    const HandOver inOrder = handOver(WonRace{.type = RaceType::InOrder});
+    const HandOver missing = handOver(WonRace{.type = RaceType::Missing});
+    const HandOver anna = handOver(AllowanceOver{"Anna"});
     const std::string playNextKey = "next_pop_red_outline_small_button_default";
     const std::string playAgainKey = "play_pop_red_outline_small_button_default";
     const std::vector<Case> cases = {
@@ -238,7 +238,7 @@ TEST_F(OverlaysTest, TrophyPicturesFollowTheRaceType) {
                                       {RaceType::Random, "silver"},
                                       {RaceType::Missing, "gold"}}) {
         SCOPED_TRACE(medal);
-        show("trophypopup", WonRace{.type = type});
+        show("trophypopup", handOver(WonRace{.type = type}));
         const auto* frame = dynamic_cast<const Picture*>(game.find("bronze_pop_up_frame"));
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(frame->path(),

@@ -19,17 +19,16 @@ void registerRaceSelectionGame(SceneManager& scenes) {
 class RaceSelectionTest : public PlayersGame {
   protected:
     RaceSelectionTest() : PlayersGame(registerRaceSelectionGame) {}
-    const Params& visited() {
-        return dynamic_cast<StandIn*>(game().scenes().currentScene())->visited;
+    template <class Args> const Args& visited() {
+        return dynamic_cast<StandIn*>(game().scenes().currentScene())->visited<Args>();
     }
     void open(const std::string& player, int level) {
-        game().scenes().gotoScene(
-            "raceSelection", Effect::CrossFade, 300,
-            {{"selectedUser", player}, {"setChanllengeLevel", std::int64_t{level}}});
+        game().scenes().gotoScene("raceSelection", Effect::CrossFade, 300,
+                                  handOver(ChosenTable{player, level}));
         game().settle();
         ASSERT_EQ(game().scene(), "raceSelection");
     }
-    // Back to it without params, as from the race.
+    // Back to it handed nothing, as from the race.
     void reenter() {
         game().scenes().gotoScene("gameplay", Effect::Fade, 100);
         game().settle();
@@ -100,10 +99,7 @@ TEST_F(RaceSelectionTest, BronzeAtLevelFiveOpensRandomThereOnly) {
     open("Ann", 5);
     tapKey("raceSelection", "trophy_oval_s_button_default");
     ASSERT_EQ(game().scene(), "gameplay");
-    const Params& params = visited();
-    EXPECT_EQ(paramString(params, "selectedUser"), "Ann");
-    EXPECT_EQ(paramInt(params, "selectedLevel"), 5);
-    EXPECT_EQ(paramString(params, "currentOrder"), "Random");
+    EXPECT_EQ(visited<ChosenRace>(), (ChosenRace{"Ann", 5, RaceType::Random}));
     EXPECT_EQ(game().events().back(), "Random");
     EXPECT_EQ(game().sounds().back(), NAV);
 }
@@ -121,7 +117,7 @@ TEST_F(RaceSelectionTest, LockedRaceTypesAreSilent) {
     EXPECT_EQ(game().events().back(), "In Order");
 }
 
-TEST_F(RaceSelectionTest, EntriesWithoutParamsKeepThePlayerAndLevelAndShowEachThingOnce) {
+TEST_F(RaceSelectionTest, EntriesHandedNothingKeepThePlayerAndLevelAndShowEachThingOnce) {
     open("Ann", 13);
     EXPECT_TRUE(shown("top_bar_x1_2_10"));
     race("Ann", 13, "InOrder", 1); // a race won meanwhile
@@ -153,7 +149,6 @@ TEST_F(RaceSelectionTest, BackAndHelpLeaveWithThePlayer) {
     open("Ann", 3);
     tapKey("raceSelection", "help_button_default");
     ASSERT_EQ(game().scene(), "raceselectionhelp");
-    EXPECT_EQ(paramString(visited(), "custom"), "Ann");
     game().scenes().gotoScene("raceSelection", Effect::Fade, 100);
     game().settle();
     EXPECT_TRUE(shown("top_bar_x3"));
@@ -161,8 +156,7 @@ TEST_F(RaceSelectionTest, BackAndHelpLeaveWithThePlayer) {
     tapKey("raceSelection", "back_button_default");
     EXPECT_EQ(game().scene(), "home");
     EXPECT_EQ(game().events().back(), "back_to_home");
-    EXPECT_EQ(paramString(visited(), "selectedUser"), "Ann");
-    EXPECT_FALSE(paramString(visited(), "selectedUserImage"));
+    EXPECT_EQ(visited<ShownPlayer>(), ShownPlayer{.user = "Ann"});
     EXPECT_FALSE(game().platform().streams[1].playing); // the tune stops on leaving
 }
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace tgp::test {
@@ -22,6 +23,7 @@ struct RecordingView : RaceView {
     void setAnswerButtonsEnabled(bool enabled) override { buttonsEnabled = enabled; }
     void showTick(int b) override { marks.push_back("tick " + std::to_string(b)); }
     void showCross(int b) override { marks.push_back("cross " + std::to_string(b)); }
+    void showAnswer(int b) override { marks.push_back("answer " + std::to_string(b)); }
     void removeMarks() override { marks.clear(); }
     void setClockText(const std::string& text) override { clockText = text; }
     void updateTimerAssets(const std::string& player, int round) override {
@@ -38,14 +40,13 @@ struct RecordingView : RaceView {
     void removeIntroPanel() override { introShown = false; }
     void showStartPanel() override { startPanelShown = true; }
     void removeStartPanel() override { startPanelShown = false; }
-    void showOverlay(const OverlayRequest& overlay) override { overlays.push_back(overlay); }
-    void showRaceHelp(const std::string& user, int level, RaceType type, int fadeMs) override {
-        log.push_back("help " + user + " " + std::to_string(level) + " " + raceTypeId(type) + " " +
-                      std::to_string(fadeMs));
+    void showResult(RaceOutcome outcome, const WonRace& won) override {
+        overlays.emplace_back(Result{outcome, won});
     }
-    void goToRaceSelection(int fadeMs) override {
-        log.push_back("raceSelection " + std::to_string(fadeMs));
-    }
+    void showLoss(const LostRace& lost) override { overlays.emplace_back(lost); }
+    void showAllowanceOver(const AllowanceOver& over) override { overlays.emplace_back(over); }
+    void showRaceHelp() override { log.push_back("help"); }
+    void goToRaceSelection() override { log.push_back("raceSelection"); }
     void playSound(const std::string& name) override { sounds.push_back(name); }
     void traceQuestion(const std::string& text, int correct) override {
         traces.push_back(text + " " + std::to_string(correct));
@@ -55,7 +56,15 @@ struct RecordingView : RaceView {
     std::vector<std::string> marks, log, sounds, traces;
     std::vector<std::pair<std::int64_t, std::int64_t>> systemProgress;
     std::vector<IntroPanel> intros;
-    std::vector<OverlayRequest> overlays;
+    // A won race's overlay: the outcome that chooses it, and what it is handed.
+    struct Result {
+        RaceOutcome outcome;
+        WonRace won;
+        bool operator==(const Result&) const = default;
+    };
+    using Overlay = std::variant<Result, LostRace, AllowanceOver>;
+    std::vector<Overlay> overlays;
+    RaceOutcome resultShown() const { return std::get<Result>(overlays.back()).outcome; }
     std::string clockText;
     int userProgress = -1;
     bool buttonsEnabled = false, introShown = false, startPanelShown = false;

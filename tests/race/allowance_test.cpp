@@ -40,9 +40,7 @@ TEST_F(AllowanceTest, StartDecisionByRacingTimeAndFlag) {
         EXPECT_EQ(racingTime(), c.gameTime.value_or(0));
         EXPECT_EQ(db.getTenMinutesTimeOver(anna), std::vector<std::int64_t>{c.flagAfter});
         if (c.phase == RacePhase::AllowanceNotice) {
-            EXPECT_THAT(view.overlays,
-                        testing::ElementsAre(OverlayRequest{
-                            .name = "tenminendpopup", .fadeMs = 200, .tenminUser = anna}));
+            EXPECT_THAT(view.overlays, testing::ElementsAre(AllowanceOver{anna}));
         } else {
             EXPECT_TRUE(view.overlays.empty());
         }

@@ -1,6 +1,7 @@
 // The race scene on the headless platform: real layouts and pictures, real taps.
 
 #include "game/Game.hpp"
+#include "navigation/navigate.hpp"
 #include "race/gameplay.hpp"
 #include "records/database.hpp"
 #include "shell/Context.hpp"
@@ -33,9 +34,7 @@ class GameplayTest : public ::testing::Test {
 
     void enterRace(int level, RaceType type) {
         game.scenes().gotoScene("gameplay", Effect::CrossFade, 300,
-                                {{"selectedUser", std::string(anna)},
-                                 {"selectedLevel", std::int64_t{level}},
-                                 {"currentOrder", raceTypeId(type)}});
+                                handOver(ChosenRace{anna, level, type}));
         ASSERT_TRUE(game.settle());
         ASSERT_EQ(game.scene(), "gameplay");
     }
@@ -134,7 +133,7 @@ TEST_F(GameplayTest, TheSoundButtonStaysOnScreenThroughTheCrossFades) {
     };
     const auto table = [&] { game.tapObject(*game.find("x2_button_default")); };
     // Anna was added after start-up: home shows her once a visit brings her.
-    game.scenes().gotoScene("home", Effect::None, 0, {{"selectedUser", std::string(anna)}});
+    game.scenes().gotoScene("home", Effect::None, 0, handOver(ShownPlayer{.user = anna}));
     crossFade("home to race selection", table, "raceSelection");
     crossFade(
         "back home", [&] { game.tapKey("raceSelection", "back_button_default"); }, "home");
@@ -249,10 +248,21 @@ TEST_F(GameplayTest, ARaceLostByASkippedQuestion) {
     start();
     const int wrong = wrongButton();
     tapAnswer(wrong);
+    EXPECT_TRUE(game.findAll("gameplay/answer1.png").empty());
     tapAnswer(wrong);
     EXPECT_EQ(game.findAll("gameplay/cross1.png").size(), 2u);
-    game.advance(RaceState::skipDelayMs);
+    // Beside the crosses, the right answer's ring lies on its own button for the skip's wait.
+    const auto shown = game.findAll("gameplay/answer1.png");
+    ASSERT_EQ(shown.size(), 1u);
+    const auto& right =
+        *game.find("answer_box_yellow_" + std::to_string(race().answers().correctPosition));
+    EXPECT_NEAR(shown[0]->x() + shown[0]->width() / 2, right.x() + right.width() / 2, 1);
+    EXPECT_NEAR(shown[0]->y() + shown[0]->height() / 2, right.y() + right.height() / 2, 1);
+    game.advance(RaceState::skipDelayMs - 1);
+    EXPECT_EQ(game.findAll("gameplay/answer1.png").size(), 1u);
+    game.advance(1);
     EXPECT_TRUE(game.findAll("gameplay/cross1.png").empty());
+    EXPECT_TRUE(game.findAll("gameplay/answer1.png").empty());
     EXPECT_EQ(race().currQuestion(), 2);
     for (int i = 0; i < RaceState::questionsPerRace - 1; ++i) {
         answerRight();
@@ -356,9 +366,7 @@ TEST_F(GameplayTest, QuittingOrHidingTheGameKeepsTheSecondsRaced) {
     records.insertUser(anna, "user_pink_medium_car");
     records.setGameTimer(anna, 100, 1);
     again.scenes().gotoScene("gameplay", Effect::None, 0,
-                             {{"selectedUser", std::string(anna)},
-                              {"selectedLevel", std::int64_t{4}},
-                              {"currentOrder", std::string("InOrder")}});
+                             handOver(ChosenRace{anna, 4, RaceType::InOrder}));
     ASSERT_TRUE(again.settle());
     again.tapKey("raceintopopup", "go_button_default");
     again.advance(9'700);
@@ -417,7 +425,7 @@ TEST_F(GameplayTest, FinalsEndInTheirTrophyAndNewRecordOverlays) {
     EXPECT_THAT(game.texts(), IsSupersetOf({"Random", "Round 1", "1:15"}));
 }
 
-TEST_F(GameplayTest, AnEntryWithoutParamsRacesOnWithTheTypeAWinMovedTo) {
+TEST_F(GameplayTest, AnEntryHandedNoRaceRacesOnWithTheTypeAWinMovedTo) {
     enterFinal(3, RaceType::InOrder);
     start();
     winAfter(20);

@@ -12,24 +12,25 @@ struct Step {
     int round;
     std::int64_t timeOut; // the time to beat the intro shows
     int seconds;          // how long the race takes
-    std::string overlay;
+    RaceOutcome outcome;
     OverlayResult next; // how the result is left
 };
 
 TEST_F(LadderTest, FromInOrderRoundOneToAMissingRecord) {
     using enum RaceType;
+    using enum RaceOutcome;
     const std::vector<Step> ladder{
-        {InOrder, 1, 75, 50, "gameover", OverlayResult::playNext},
-        {InOrder, 2, 60, 45, "gameover", OverlayResult::playNext},
-        {InOrder, 3, 45, 40, "trophypopup", OverlayResult::playNext},
-        {Random, 1, 75, 60, "gameover", OverlayResult::playNext},
-        {Random, 2, 60, 50, "gameover", OverlayResult::playNext},
-        {Random, 3, 45, 44, "trophypopup", OverlayResult::playNext},
-        {Missing, 1, 75, 30, "gameover", OverlayResult::playNext},
-        {Missing, 2, 60, 55, "gameover", OverlayResult::playNext},
-        {Missing, 3, 45, 41, "trophypopup", OverlayResult::playAgain},
+        {InOrder, 1, 75, 50, ThroughToNextRound, OverlayResult::playNext},
+        {InOrder, 2, 60, 45, ThroughToNextRound, OverlayResult::playNext},
+        {InOrder, 3, 45, 40, Trophy, OverlayResult::playNext},
+        {Random, 1, 75, 60, ThroughToNextRound, OverlayResult::playNext},
+        {Random, 2, 60, 50, ThroughToNextRound, OverlayResult::playNext},
+        {Random, 3, 45, 44, Trophy, OverlayResult::playNext},
+        {Missing, 1, 75, 30, ThroughToNextRound, OverlayResult::playNext},
+        {Missing, 2, 60, 55, ThroughToNextRound, OverlayResult::playNext},
+        {Missing, 3, 45, 41, Trophy, OverlayResult::playAgain},
         // Against the best of any Missing round: round 1's 30 s.
-        {Missing, 3, 30, 29, "newrecordpopup", OverlayResult::playNext},
+        {Missing, 3, 30, 29, NewRecord, OverlayResult::playNext},
     };
     enter(InOrder, 5);
     std::int64_t raced = 0;
@@ -46,11 +47,10 @@ TEST_F(LadderTest, FromInOrderRoundOneToAMissingRecord) {
         winIn(step.seconds);
         raced += step.seconds;
         ASSERT_EQ(view.overlays.size(), i + 1);
-        const OverlayRequest& result = view.overlays.back();
-        EXPECT_EQ(result.name, step.overlay);
-        EXPECT_EQ(result.round, step.round);
-        EXPECT_EQ(result.orderType, step.type);
-        EXPECT_EQ(result.bestRoundTime, step.seconds);
+        EXPECT_EQ(view.overlays.back(),
+                  RecordingView::Overlay(RecordingView::Result{
+                      step.outcome, {.round = step.round, .type = step.type}}));
+        EXPECT_EQ(db.getUsersRecords().back().roundTime, step.seconds);
         EXPECT_EQ(racingTime(), raced);
         race.onOverlayEnded(step.next);
     }

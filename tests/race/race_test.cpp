@@ -56,11 +56,9 @@ TEST_F(RaceTest, TwelveRightAnswersWinAndStoreTheRace) {
     EXPECT_EQ(rows[1], (GameRecord{2, anna, 12, 4, 1, 152, 1, 1, "InOrder", 52}));
     EXPECT_EQ(db.getUserDetails(anna)->status, 4);
     EXPECT_EQ(racingTime(), 52);
-    EXPECT_THAT(view.overlays, ElementsAre(OverlayRequest{.name = "gameover",
-                                                          .fadeMs = 200,
-                                                          .round = 1,
-                                                          .orderType = RaceType::InOrder,
-                                                          .bestRoundTime = 52}));
+    EXPECT_THAT(view.overlays,
+                ElementsAre(RecordingView::Result{RaceOutcome::ThroughToNextRound,
+                                                  {.round = 1, .type = RaceType::InOrder}}));
 
     // Closing the result and leaving does not count the race's seconds again.
     race.onOverlayEnded(OverlayResult::closedButton);
@@ -68,7 +66,36 @@ TEST_F(RaceTest, TwelveRightAnswersWinAndStoreTheRace) {
     EXPECT_FALSE(view.buttonsEnabled);
     race.onBack();
     EXPECT_EQ(racingTime(), 52);
-    EXPECT_THAT(view.log, testing::Contains("raceSelection 150"));
+    EXPECT_THAT(view.log, testing::Contains("raceSelection"));
+}
+
+// Back in the 50 ms between a right answer and the next question: the twelfth answer's
+// win is stored, then the race is left; an earlier answer leaves a race not won.
+TEST_F(RaceTest, BackJustAfterTheTwelfthRightAnswerKeepsTheWin) {
+    for (const int rightAnswers : {11, 12}) {
+        SCOPED_TRACE(rightAnswers);
+        enter(RaceType::InOrder, 4);
+        go();
+        advance(20'000);
+        for (int i = 1; i < rightAnswers; ++i) {
+            answerRight();
+        }
+        race.onAnswerRelease(race.answers().correctPosition);
+        advance(RaceState::nextQuestionDelayMs - 10);
+        const std::size_t overlays = view.overlays.size();
+        race.onBack();
+        advance(1000);
+        const bool won = rightAnswers == 12;
+        EXPECT_EQ(db.getUsersRecords().size(), won ? 1u : 0u);
+        EXPECT_EQ(view.overlays.size(), overlays) << "Back leaves: no result overlay";
+        EXPECT_EQ(view.log.back(), "raceSelection");
+        EXPECT_EQ(race.clockState(), ClockState::Stopped);
+        race.onSceneExit();
+    }
+    ASSERT_EQ(db.getUsersRecords().size(), 1u);
+    EXPECT_EQ(db.getUsersRecords()[0].roundTime, 20);
+    EXPECT_EQ(db.getUserDetails(anna)->status, 4);
+    EXPECT_EQ(racingTime(), 40) << "each race's seconds once";
 }
 
 TEST_F(RaceTest, FirstStoredRaceHasItsOwnTimeAsTotal) {
@@ -92,8 +119,7 @@ TEST_F(RaceTest, LostOnTimeAtTheTickThatReachesTheLimit) {
     EXPECT_EQ(race.phase(), RacePhase::Lost);
     EXPECT_EQ(race.elapsedSeconds(), 60);
     EXPECT_EQ(view.systemProgress.back(), (std::pair<std::int64_t, std::int64_t>{60, 60}));
-    EXPECT_THAT(view.overlays,
-                ElementsAre(OverlayRequest{.name = "didnotwinpopup", .fadeMs = 1, .lossLevel = 7}));
+    EXPECT_THAT(view.overlays, ElementsAre(LostRace{7}));
     EXPECT_EQ(racingTime(), 60);
     EXPECT_EQ(db.getUsersRecords().size(), 1u);
     advance(5000);
@@ -135,7 +161,8 @@ TEST_F(SkipTest, ASkipWrapsToTheFirstQuestionAndLosesAtTheNextTick) {
 TEST_F(SkipTest, TwelfthRightAnswerBeforeTheTickWins) {
     answerRight();
     EXPECT_EQ(race.phase(), RacePhase::Won);
-    EXPECT_EQ(view.overlays.at(0).name, "gameover");
+    EXPECT_EQ(std::get<RecordingView::Result>(view.overlays.at(0)).outcome,
+              RaceOutcome::ThroughToNextRound);
     EXPECT_EQ(db.getUsersRecords().at(0).roundTime, 1);
 }
 
@@ -148,7 +175,8 @@ TEST_F(RaceTest, WrongTriesMarkTwiceThenTheQuestionIsSkipped) {
     race.onAnswerRelease(wrong); // a third try: no sound, no mark
     EXPECT_THAT(view.sounds, ElementsAre("Wrongsticker_02", "Wrongsticker_02"));
     const std::string cross = "cross " + std::to_string(wrong);
-    EXPECT_THAT(view.marks, ElementsAre(cross, cross));
+    const std::string answer = "answer " + std::to_string(race.answers().correctPosition);
+    EXPECT_THAT(view.marks, ElementsAre(cross, cross, answer));
     EXPECT_EQ(race.wrongTries(), 3);
     advance(499);
     EXPECT_EQ(race.questionAttempted(), 1);
@@ -193,9 +221,8 @@ TEST_F(RaceTest, BackAndHelpWorkWhileTheNextQuestionIsDue) {
         const char* shown;
         RacePhase phase;
     };
-    for (const Case& c :
-         {Case{"help", &RaceState::onHelpOpen, "help Anna 7 InOrder 400", RacePhase::HelpShown},
-          Case{"back", &RaceState::onBack, "raceSelection 150", RacePhase::Running}}) {
+    for (const Case& c : {Case{"help", &RaceState::onHelpOpen, "help", RacePhase::HelpShown},
+                          Case{"back", &RaceState::onBack, "raceSelection", RacePhase::Running}}) {
         SCOPED_TRACE(c.name);
         enter(RaceType::InOrder);
         go();
@@ -223,7 +250,7 @@ TEST_F(RaceTest, AWinUnderHelpStaysWonWhenHelpReports) {
     race.onHelpOpen();
     advance(RaceState::nextQuestionDelayMs);
     ASSERT_EQ(race.phase(), RacePhase::Won);
-    EXPECT_EQ(view.overlays.back().name, "gameover");
+    EXPECT_EQ(view.resultShown(), RaceOutcome::ThroughToNextRound);
     race.onOverlayEnded(OverlayResult::helpscreenpopup);
     EXPECT_EQ(race.phase(), RacePhase::Won);
     race.onOverlayEnded(OverlayResult::closedButton);
@@ -284,7 +311,7 @@ TEST_F(RaceTest, HelpPausesTheClockAndItsClosingResumesIt) {
     race.onHelpOpen();
     EXPECT_EQ(race.phase(), RacePhase::HelpShown);
     EXPECT_EQ(race.clockState(), ClockState::Paused);
-    EXPECT_EQ(view.log.back(), "help Anna 7 InOrder 400");
+    EXPECT_EQ(view.log.back(), "help");
     advance(20'000);
     EXPECT_EQ(race.elapsedSeconds(), 30);
     race.onOverlayEnded(OverlayResult::helpscreenpopup);
@@ -304,7 +331,7 @@ TEST_F(RaceTest, HelpAfterAClosedResultLeavesTheClockStopped) {
     race.onOverlayEnded(OverlayResult::closedButton);
     race.onHelpOpen();
     EXPECT_EQ(race.phase(), RacePhase::Closed);
-    EXPECT_EQ(view.log.back(), "help Anna 7 InOrder 400");
+    EXPECT_EQ(view.log.back(), "help");
     race.onOverlayEnded(OverlayResult::helpscreenpopup);
     advance(3000);
     EXPECT_EQ(race.phase(), RacePhase::Closed);
@@ -362,6 +389,32 @@ TEST_F(RaceTest, SuspendingKeepsTheSecondsAndStopsTheClock) {
     EXPECT_EQ(race.elapsedSeconds(), 15);
     race.onBack();
     EXPECT_EQ(racingTime(), 15);
+}
+
+// Left, then closed or sent away while the next race fades in: its seconds are in once and
+// nothing is taken back.
+TEST_F(RaceTest, RacingTimeNeverGoesDownWhenTheGameGoesAwayBetweenRaces) {
+    enter(RaceType::InOrder);
+    go();
+    advance(60'000);
+    race.onBack();
+    ASSERT_EQ(racingTime(), 60);
+    race.onSceneExit();
+    enter(RaceType::InOrder);
+    go();
+    advance(6000);
+    race.onBack();
+    ASSERT_EQ(racingTime(), 66);
+    race.onSceneExit();
+    race.onSuspend(); // the fade into the next race, before it is entered
+    race.onResume();
+    race.onSuspend();
+    EXPECT_EQ(racingTime(), 66);
+    enter(RaceType::Random);
+    go();
+    advance(4000);
+    race.onSuspend();
+    EXPECT_EQ(racingTime(), 70) << "the next race counts as any";
 }
 
 TEST_F(RaceTest, SuspendingOutsideARunningRaceCountsNothing) {

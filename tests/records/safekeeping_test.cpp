@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,6 +94,7 @@ TEST_F(Safekeeping, ADamagedPageIsNeverWrittenAndPlayGoesOnInMemory) {
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_THAT(said, HasSubstr(records() + " is damaged"));
     EXPECT_THAT(db.problem(), HasSubstr("damaged"));
+    EXPECT_THAT(db.problem(), HasSubstr("The copy maths-2026-12-01.sqlite in backups/"));
 
     EXPECT_EQ(db.insertUser("Cara", "user_red_slow_car"), Stored::Yes);
     EXPECT_TRUE(db.saveGameRecords("Cara", 12, 2, 30, 1, 1, "InOrder", 30));
@@ -213,12 +215,28 @@ TEST_F(Safekeeping, ARestoreFromABadFileChangesNothing) {
     exec(notRecords, "CREATE TABLE Other (x)");
     const std::string garbage = dir.file("garbage.sqlite");
     test::writeBytes(garbage, std::string(8192, 'g'));
+    const std::string aView = dir.file("view.sqlite");
+    exec(aView, "CREATE TABLE People (id, user_name, image_name, status); CREATE VIEW "
+                "UserDetails AS SELECT * FROM People;");
+    const std::string fewColumns = dir.file("few.sqlite");
+    exec(fewColumns, "CREATE TABLE UserDetails (id integer primary key, user_name text)");
+    const std::string badTimer = dir.file("timer.sqlite");
+    storeRecords(badTimer);
+    exec(badTimer, "DROP TABLE GAMETIMER; CREATE TABLE GAMETIMER (id, user_name)");
+    // Opening a pipe for reading would wait for a writer that never comes.
+    const std::string pipe = dir.file("pipe.sqlite");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const struct {
         std::string source, says;
     } cases[] = {
         {dir.file("missing.sqlite"), "cannot be opened"},
         {garbage, "is damaged"},
         {notRecords, "holds no players"},
+        {aView, "UserDetails is a view, not a table"},
+        {fewColumns, "UserDetails has no column image_name"},
+        {badTimer, "GAMETIMER has no column game_time"},
+        {pipe, "is not a regular file"},
+        {dir.path().string(), "is not a regular file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
@@ -228,6 +246,33 @@ TEST_F(Safekeeping, ARestoreFromABadFileChangesNothing) {
         EXPECT_EQ(test::fileBytes(records()), before);
     }
     EXPECT_FALSE(fs::exists(dir.file("missing.sqlite")));
+}
+
+TEST_F(Safekeeping, ALinkedRecordsFileIsRestoredAtItsTarget) {
+    const std::string copy = dir.file("copy.sqlite");
+    storeRecords(copy);
+    fs::create_directories(dir.path() / "elsewhere");
+    const std::string real = dir.file("elsewhere/real.sqlite");
+    exec(real, "CREATE TABLE UserDetails (id integer primary key autoincrement not null, "
+               "user_name CHARACTER(11) UNIQUE NOT NULL, image_name blob, status integer not "
+               "null); INSERT INTO UserDetails (user_name, image_name, status) VALUES ('Zed', "
+               "'x', 1);");
+    fs::create_symlink("elsewhere/real.sqlite", records());
+
+    std::string error;
+    ASSERT_TRUE(restoreRecords(records(), copy, error)) << error;
+    EXPECT_TRUE(fs::is_symlink(records()));
+    EXPECT_THAT(names(Database(real)), ElementsAre("Amy", "Ben"));
+
+    // A link to nothing, or to what is not a file, is left alone and said.
+    fs::remove(records());
+    fs::create_symlink("nowhere.sqlite", records());
+    EXPECT_FALSE(restoreRecords(records(), copy, error));
+    EXPECT_THAT(error, HasSubstr("is a link to nowhere.sqlite"));
+    fs::remove(records());
+    fs::create_directory(records());
+    EXPECT_FALSE(restoreRecords(records(), copy, error));
+    EXPECT_THAT(error, HasSubstr("is not a regular file"));
 }
 
 TEST_F(Safekeeping, ADamagedFileCanStartAgainFromTheNewestGoodCopyAndIsKept) {
@@ -251,6 +296,35 @@ TEST_F(Safekeeping, ADamagedFileCanStartAgainFromTheNewestGoodCopyAndIsKept) {
     EXPECT_THAT(names(db), ElementsAre("Amy", "Ben"));
     EXPECT_EQ(db.insertUser("Cara", "user_red_slow_car"), Stored::Yes);
     EXPECT_THAT(names(Database(records())), ElementsAre("Amy", "Ben", "Cara"));
+}
+
+TEST_F(Safekeeping, AnEmptyFileWithACopyIsDamagedNotNew) {
+    storeRecords(records());
+    test::writeBytes(records(), "");
+    today = "2026-12-02";
+    const Database db(records(), [this] { return today; });
+    ::testing::internal::CaptureStderr();
+    db.loadDB();
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("is damaged (it is empty)"));
+    EXPECT_THAT(db.problem(), HasSubstr("damaged"));
+    EXPECT_THAT(db.problem(), HasSubstr("The copy maths-2026-12-01.sqlite in backups/"));
+    EXPECT_EQ(db.backupToOffer(), dir.file("backups/maths-2026-12-01.sqlite"));
+    db.insertUser("Cara", "user_red_slow_car");
+    EXPECT_EQ(fs::file_size(records()), 0u);
+    EXPECT_THAT(backups(), ElementsAre("maths-2026-12-01.sqlite"));
+    ASSERT_TRUE(db.startFromBackup());
+    EXPECT_THAT(names(Database(records())), ElementsAre("Amy", "Ben"));
+}
+
+TEST_F(Safekeeping, AnEmptyFileWithNoCopyStartsNewRecordsAndSaysSo) {
+    test::writeBytes(records(), "");
+    const Database db(records());
+    ::testing::internal::CaptureStderr();
+    db.loadDB();
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("was empty"));
+    EXPECT_THAT(db.problem(), HasSubstr("was empty"));
+    EXPECT_EQ(db.insertUser("Cara", "user_red_slow_car"), Stored::Yes);
+    EXPECT_THAT(names(Database(records())), ElementsAre("Cara"));
 }
 
 TEST_F(Safekeeping, AWholeFileOffersNoCopy) {

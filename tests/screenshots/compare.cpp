@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -71,6 +72,45 @@ Comparison comparePictures(const std::string& actualPath, const std::string& ref
         IMG_SavePNG(diff.get(), diffPath.c_str());
     }
     return c;
+}
+
+Between betweenPictures(const std::string& beforePath, const std::string& middlePath,
+                        const std::string& afterPath) {
+    constexpr int kClearly = 64, kSame = 16;
+    Between b;
+    const Surface before = loadRgba(beforePath), middle = loadRgba(middlePath),
+                  after = loadRgba(afterPath);
+    b.loaded = before && middle && after && before->w == middle->w && before->w == after->w &&
+               before->h == middle->h && before->h == after->h;
+    if (!b.loaded) {
+        return b;
+    }
+    long asBefore = 0, asAfter = 0;
+    const auto furthest = [](const Uint8* p, const Uint8* q) {
+        int d = 0;
+        for (int ch = 0; ch < 3; ++ch) {
+            d = std::max(d, std::abs(p[ch] - q[ch]));
+        }
+        return d;
+    };
+    for (int y = 0; y < before->h; ++y) {
+        for (int x = 0; x < before->w; ++x) {
+            const Uint8* s = pixelAt(*before, x, y);
+            const Uint8* m = pixelAt(*middle, x, y);
+            const Uint8* e = pixelAt(*after, x, y);
+            if (furthest(s, e) < kClearly) {
+                continue;
+            }
+            ++b.changing;
+            asBefore += furthest(m, s) <= kSame ? 1 : 0;
+            asAfter += furthest(m, e) <= kSame ? 1 : 0;
+        }
+    }
+    if (b.changing > 0) {
+        b.asBefore = static_cast<double>(asBefore) / static_cast<double>(b.changing);
+        b.asAfter = static_cast<double>(asAfter) / static_cast<double>(b.changing);
+    }
+    return b;
 }
 
 } // namespace tgp::test

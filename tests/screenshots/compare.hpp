@@ -28,4 +28,16 @@ struct Comparison {
 Comparison comparePictures(const std::string& actualPath, const std::string& referencePath,
                            const Tolerance& tolerance, const std::string& diffPath);
 
+// Where a frame in the middle of a change of screen stands between the frames before and
+// after it: of the pixels that differ clearly between those two, the shares it still shows
+// as before and already shows as after. A dissolve leaves both small half-way.
+struct Between {
+    bool loaded = false;
+    long changing = 0; // pixels that differ clearly between before and after
+    double asBefore = 0;
+    double asAfter = 0;
+};
+Between betweenPictures(const std::string& beforePath, const std::string& middlePath,
+                        const std::string& afterPath);
+
 } // namespace tgp::test

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -72,6 +73,72 @@ void raceInParts(ShotGame& game, const TempDir& out) {
     }
 }
 
+// Changes of screen as the loop draws them, at 0, 100 and 200 ms: a cross-fade and an
+// overlay's fade-in dissolve, opaque pictures too, and each frame is the frame a whole
+// redraw gives. The frames stay in the build's screenshots/fades to be looked at.
+void fadesDissolve(ShotGame& game, const std::string& renderer) {
+    const std::filesystem::path dir = std::filesystem::path(TGP_FADE_FRAMES) / renderer;
+    std::filesystem::create_directories(dir);
+    const struct {
+        const char* name;
+        std::function<void()> before;
+        const char* folder;
+        const char* key;
+        bool settles; // a running race never comes to rest
+    } fades[] = {
+        {"raceSelection_to_home", [&] { samAtTable2(game); }, "raceSelection",
+         "back_button_default", true},
+        {"raceSelection_to_gameplay",
+         [&] {
+             ASSERT_NE(game.find("x2_button_default"), nullptr);
+             game.tapObject(*game.find("x2_button_default"));
+             ASSERT_TRUE(game.settle());
+         },
+         "raceSelection", "trophy_oval_b_button_default", true},
+        {"racehelp_fading_in",
+         [&] {
+             go(game);
+             game.advance(2000);
+         },
+         "gameplay", "help_button_default", false},
+    };
+    for (const auto& f : fades) {
+        SCOPED_TRACE(f.name);
+        const auto frame = [&](const std::string& moment) {
+            return (dir / (std::string(f.name) + "_" + moment + ".png")).string();
+        };
+        f.before();
+        ASSERT_TRUE(game.saveFrame(frame("before")));
+        game.tapKey(f.folder, f.key);
+        ASSERT_TRUE(game.platform().saveFrame(frame("0ms")));
+        game.advance(100);
+        drawChanges(game);
+        ASSERT_TRUE(game.platform().saveFrame(frame("100ms")));
+        game.platform().redrawWhole();
+        drawChanges(game);
+        ASSERT_TRUE(game.platform().saveFrame(frame("100ms_whole")));
+        game.advance(100);
+        drawChanges(game);
+        ASSERT_TRUE(game.platform().saveFrame(frame("200ms")));
+        if (f.settles) {
+            ASSERT_TRUE(game.settle());
+        } else {
+            game.advance(500);
+        }
+        ASSERT_TRUE(game.saveFrame(frame("after")));
+
+        const Comparison whole = comparePictures(frame("100ms"), frame("100ms_whole"), {0, 0}, "");
+        EXPECT_EQ(whole.differing, 0) << "see " << frame("100ms");
+        const Between early = betweenPictures(frame("before"), frame("100ms"), frame("after"));
+        const Between late = betweenPictures(frame("before"), frame("200ms"), frame("after"));
+        ASSERT_TRUE(early.loaded && late.loaded);
+        EXPECT_GT(early.changing, 1000);
+        EXPECT_LT(early.asAfter, 0.1) << "arrived early: see " << frame("100ms");
+        EXPECT_LT(early.asBefore, 0.1) << "not begun: see " << frame("100ms");
+        EXPECT_LT(late.asBefore, 0.1) << "still the old picture: see " << frame("200ms");
+    }
+}
+
 class PartialRedraw : public ::testing::Test {
   protected:
     ShotGame game{kDesktop, "GB"};
@@ -81,6 +148,10 @@ class PartialRedraw : public ::testing::Test {
 
 TEST_F(PartialRedraw, DrawsWhatAWholeFrameDrawsThroughARace) {
     raceInParts(game, out);
+}
+
+TEST_F(PartialRedraw, FadesDissolve) {
+    fadesDissolve(game, "software");
 }
 
 TEST_F(PartialRedraw, NothingChangedPresentsNothing) {
@@ -108,6 +179,10 @@ class PartialRedrawThroughGl : public ::testing::Test {
 
 TEST_F(PartialRedrawThroughGl, DrawsWhatAWholeFrameDrawsThroughARace) {
     raceInParts(*game, out);
+}
+
+TEST_F(PartialRedrawThroughGl, FadesDissolve) {
+    fadesDissolve(*game, "gl");
 }
 
 } // namespace

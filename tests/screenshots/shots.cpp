@@ -93,11 +93,16 @@ void experiencedPlayer(ShotGame& game) {
 
 } // namespace
 
-// Sam, new here, picks table 2 and its first race, "In Order": the race scene with its
+// Sam, new here, picks table 2; then its first race, "In Order": the race scene with its
 // intro panel.
-void samsRace(ShotGame& game) {
+void samAtTable2(ShotGame& game) {
     addPlayer(game, "Sam", 2);
     tapTable(game, 2);
+    expectShown(game, "raceSelection");
+}
+
+void samsRace(ShotGame& game) {
+    samAtTable2(game);
     tapKey(game, "raceSelection", "trophy_oval_b_button_default");
     expectShown(game, "gameplay");
 }
@@ -306,6 +311,16 @@ const std::vector<Shot>& shots() {
              go(game);
              game.advance(4000);
              tapAnswer(game, raceOf(game).answers().correctPosition % 4 + 1);
+         }},
+        // The second wrong try: two crosses, and the right answer's ring until the skip.
+        {"gameplay_skip",
+         [](ShotGame& game) {
+             samsRace(game);
+             go(game);
+             game.advance(4000);
+             const int wrong = raceOf(game).answers().correctPosition % 4 + 1;
+             tapAnswer(game, wrong);
+             tapAnswer(game, wrong);
          }},
         {"racehelp",
          [](ShotGame& game) {

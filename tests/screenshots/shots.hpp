@@ -21,8 +21,9 @@ struct Shot {
 const std::vector<Shot>& shots();
 
 // Steps of a race that other tests take too.
-void samsRace(ShotGame& game); // Sam, a new player, at the intro of In Order at table 2
-void go(ShotGame& game);       // GO, and the start panel's "Play game" if it shows
+void samAtTable2(ShotGame& game); // Sam, a new player, choosing a race of table 2
+void samsRace(ShotGame& game);    // Sam at the intro of In Order at table 2
+void go(ShotGame& game);          // GO, and the start panel's "Play game" if it shows
 const RaceState& raceOf(ShotGame& game);
 void tapAnswer(ShotGame& game, int button);
 void answerRight(ShotGame& game); // and the wait for the next question

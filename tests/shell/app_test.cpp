@@ -21,7 +21,7 @@ using ::testing::ElementsAre;
 class TinyHome : public Screen {
   public:
     TinyHome(Context& ctx, std::vector<std::string>& log) : Screen(ctx, "home"), log_(log) {}
-    void create(const Params&) override {
+    void create() override {
         log_.push_back("create, analytics initialised " +
                        std::to_string(static_cast<RecordingAnalytics&>(ctx.analytics).initCount));
         square = view().add(std::make_shared<RectShape>(Color{}));
@@ -34,7 +34,7 @@ class TinyHome : public Screen {
             std::make_shared<TextField>(ctx.renderer, ctx.input, ctx.clock, TextStyle{}));
         field->setRect({200, 0, 100, 30});
     }
-    void enter(const Params&) override { log_.push_back("home enter"); }
+    void enter() override { log_.push_back("home enter"); }
     std::shared_ptr<RectShape> square;
     std::shared_ptr<TextField> field;
 
@@ -185,7 +185,7 @@ TEST_F(AppTest, QuitEndsTheLoop) {
 TEST(AppStart, AHomeThatCannotBeBuiltEndsTheGameWithStatusOne) {
     struct Broken : Screen {
         using Screen::Screen;
-        void create(const Params&) override { throw AssetError("missing layout home"); }
+        void create() override { throw AssetError("missing layout home"); }
     };
     testing::internal::CaptureStderr();
     test::TestGame game{{.screens = [](SceneManager& s) {

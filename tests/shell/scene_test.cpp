@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <optional>
+
 namespace tgp {
 namespace {
 
@@ -13,32 +15,33 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-// A screen that writes each of its phases, with the param "v" when given, into a log.
+// A screen that writes each of its phases, with the value "v" it was handed, into a log.
 class LogScreen : public Screen {
   public:
     LogScreen(Context& ctx, std::string name, std::vector<std::string>& log)
         : Screen(ctx, std::move(name)), log_(log) {}
 
-    std::function<void(LogScreen&, const Params&)> onCreate;
+    std::function<void(LogScreen&)> onCreate;
     std::function<void(LogScreen&)> onWillEnter;
     std::function<void(LogScreen&)> onEnter;
     int visits = 0; // starts again for a screen built anew
 
-    void create(const Params& p) override {
-        write("create", p);
+    void create() override {
+        write("create");
         if (onCreate) {
-            onCreate(*this, p);
+            onCreate(*this);
         }
     }
-    void willEnter(const Params& p) override {
-        write("will-enter", p);
+    void willEnter() override {
+        write("will-enter");
         if (onWillEnter) {
             onWillEnter(*this);
         }
     }
-    void enter(const Params& p) override {
+    void enter() override {
         ++visits;
-        write("enter " + std::to_string(visits), p);
+        write("enter " + std::to_string(visits));
+        v.reset(); // it was the showing's
         if (onEnter) {
             onEnter(*this);
         }
@@ -60,13 +63,19 @@ class LogScreen : public Screen {
         square->setTapHandler([this, label] { log_.push_back(name() + " " + label); });
     }
 
+    std::optional<std::string> v;
+
   private:
-    void write(const std::string& what, const Params& p) {
-        const auto v = paramString(p, "v");
+    void write(const std::string& what) {
         log_.push_back(name() + " " + what + (v ? " v=" + *v : ""));
     }
     std::vector<std::string>& log_;
 };
+
+// Hands a LogScreen its value "v".
+HandOver handV(std::string v) {
+    return [v = std::move(v)](Screen& s) { static_cast<LogScreen&>(s).v = v; };
+}
 
 class SceneTest : public test::ShellFixture {
   protected:
@@ -113,7 +122,7 @@ TEST_F(SceneTest, RequestsWaitUntilTheHandlerHasReturned) {
 
 TEST_F(SceneTest, FadeRunsExitFirstAndEnterWhenTheFadeHasFinished) {
     startOnA();
-    scenes.gotoScene("b", Effect::Fade, 400, {{"v", std::string("1")}});
+    scenes.gotoScene("b", Effect::Fade, 400, handV("1"));
     advance(0);
     EXPECT_THAT(log, ElementsAre("a exit", "b create v=1", "b will-enter v=1"));
     EXPECT_EQ(scenes.currentSceneName(), "b"); // so that b finds its folder while building
@@ -146,9 +155,9 @@ TEST_F(SceneTest, CrossFadeShowsBothScenesUntilItEnds) {
 
 TEST_F(SceneTest, ScenesAreBuiltOnceAndKeptWithTheirState) {
     startOnA();
-    scenes.gotoScene("b", Effect::None, 0, {{"v", std::string("first")}});
+    scenes.gotoScene("b", Effect::None, 0, handV("first"));
     scenes.gotoScene("a", Effect::None, 0);
-    scenes.gotoScene("b", Effect::None, 0, {{"v", std::string("second")}});
+    scenes.gotoScene("b", Effect::None, 0, handV("second"));
     advance(0);
     EXPECT_THAT(log, ElementsAre("a exit", "b create v=first", "b will-enter v=first",
                                  "b enter 1 v=first", "b exit", "a will-enter", "a enter 2",
@@ -209,7 +218,7 @@ TEST_F(SceneTest, OverlayShownTwiceStartsFresh) {
                                  "o enter 1", "o exit", "o destroy", "a ended o"));
 }
 
-TEST_F(SceneTest, ReentryFromAnOverlayEndsItThenEntersWithTheNewParams) {
+TEST_F(SceneTest, ReentryFromAnOverlayEndsItThenEntersWithWhatItIsHanded) {
     startOnA();
     scenes.showOverlay("o", Effect::None, 0, true);
     advance(0);
@@ -218,7 +227,7 @@ TEST_F(SceneTest, ReentryFromAnOverlayEndsItThenEntersWithTheNewParams) {
         scenes.showOverlay("o", Effect::None, 0, true);
         advance(0);
         log.clear();
-        scenes.gotoScene("a", effect, 400, {{"v", std::string("back")}});
+        scenes.gotoScene("a", effect, 400, handV("back"));
         advance(400);
         EXPECT_THAT(log, ElementsAre("o exit", "o destroy", "a ended o", "a will-enter v=back",
                                      testing::StartsWith("a enter")));
@@ -301,18 +310,15 @@ TEST_F(SceneTest, AnOverlayAnswersTheSceneWhateverClosesIt) {
     EXPECT_THAT(log, Not(Contains(testing::HasSubstr("b ended"))));
 }
 
-TEST_F(SceneTest, AnOverlayIsBuiltFromTheArgumentsItIsShownWith) {
-    std::vector<int> built;
-    scenes.registerOverlay("q", OverlayFactory([&](Context& c, const OverlayArgs& args) {
-                               const int* n = std::any_cast<int>(&args);
-                               built.push_back(n ? *n : -1);
-                               return std::make_unique<LogScreen>(c, "q", log);
-                           }));
+TEST_F(SceneTest, AnOverlayIsHandedWhatItIsShownWithBeforeItsFirstPhase) {
     startOnA();
-    scenes.showOverlay("q", Effect::None, 0, true, {}, 7);
-    scenes.showOverlay("q", Effect::None, 0, true);
+    log.clear();
+    scenes.showOverlay("o", Effect::None, 0, true, handV("7"));
+    scenes.showOverlay("o", Effect::None, 0, true);
     advance(0);
-    EXPECT_THAT(built, ElementsAre(7, -1));
+    EXPECT_THAT(log, ElementsAre("o create v=7", "o will-enter v=7", "a began o", "o enter 1 v=7",
+                                 "o exit", "o destroy", "a ended o", "o create", "o will-enter",
+                                 "a began o", "o enter 1"));
 }
 
 TEST_F(SceneTest, AScreenThatCannotBeBuiltGivesWayToTheOneBefore) {
@@ -322,8 +328,7 @@ TEST_F(SceneTest, AScreenThatCannotBeBuiltGivesWayToTheOneBefore) {
         std::function<void(LogScreen&)> arrange;
         bool entered; // the phases after the one that stopped are skipped
     } cases[] = {
-        {"create",
-         [&](LogScreen& s) { s.onCreate = [&](LogScreen& self, const Params&) { missing(self); }; },
+        {"create", [&](LogScreen& s) { s.onCreate = [&](LogScreen& self) { missing(self); }; },
          false},
         {"will-enter", [&](LogScreen& s) { s.onWillEnter = missing; }, false},
         {"enter", [&](LogScreen& s) { s.onEnter = missing; }, true},
@@ -349,7 +354,7 @@ TEST_F(SceneTest, AScreenThatCannotBeBuiltGivesWayToTheOneBefore) {
 
 TEST_F(SceneTest, AnOverlayThatCannotBeBuiltClosesAndTheSceneStays) {
     setup["o"] = [](LogScreen& s) {
-        s.onCreate = [](LogScreen&, const Params&) { throw AssetError("missing layout o"); };
+        s.onCreate = [](LogScreen&) { throw AssetError("missing layout o"); };
     };
     startOnA();
     testing::internal::CaptureStderr();

@@ -1,8 +1,9 @@
-// Drives the browser build in Debian's headless Chromium through its DevTools protocol,
-// with node's own WebSocket (node --experimental-websocket): the static server, the
-// browser, touches at layout positions and the game's --trace lines from the console.
-import { spawn } from 'node:child_process';
+// Drives the browser build in Debian's headless Chromium with puppeteer-core (installed by
+// scripts/web/node-modules.sh from tests/web's lockfile): the static server, the browser,
+// touches at layout positions and the game's --trace lines from the console.
+import { execFileSync, spawn } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
@@ -25,6 +26,13 @@ function waitForLine(child, stream, pattern, what, timeoutMs = 30000) {
     });
 }
 
+// puppeteer-core from the tests' own cache, installed on first use.
+function puppeteer(repo) {
+    const dir = execFileSync(join(repo, 'scripts/web/node-modules.sh'),
+                             { encoding: 'utf8', stdio: ['ignore', 'pipe', 'inherit'] }).trim();
+    return createRequire(join(dir, 'package.json'))('puppeteer-core');
+}
+
 export class Server {
     static async start(repo, site, port = 0) {
         const s = new Server();
@@ -40,119 +48,85 @@ export class Server {
 }
 
 export class Browser {
-    static async start() {
+    static async start(repo) {
         const b = new Browser();
         b.profile = mkdtempSync(join(tmpdir(), 'tgp-chromium-'));
-        b.child = spawn('chromium', [
-            '--headless=new', '--remote-debugging-port=0', `--user-data-dir=${b.profile}`,
-            '--no-first-run', '--no-default-browser-check', '--no-sandbox',
-            // Nothing leaves this machine: outside names do not resolve (a book page opened
-            // in a new tab stays an error page), and the browser's own services keep still.
-            '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
-            '--disable-background-networking', '--disable-component-update', '--no-pings',
-            // No graphics device here: WebGL runs on the processor.
-            '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--mute-audio',
-            'about:blank']);
-        const m = await waitForLine(b.child, 'stderr', /(ws:\/\/\S+)/, 'DevTools address');
-        b.ws = new WebSocket(m[1]);
-        await new Promise((resolve, reject) => {
-            b.ws.onopen = resolve;
-            b.ws.onerror = reject;
+        b.browser = await puppeteer(repo).launch({
+            executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+            headless: true,
+            userDataDir: b.profile,
+            defaultViewport: null,
+            args: [
+                '--no-first-run', '--no-default-browser-check', '--no-sandbox',
+                // Nothing leaves this machine: outside names do not resolve (a book page
+                // opened in a new tab stays an error page), and the browser's own services
+                // keep still.
+                '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
+                '--disable-background-networking', '--disable-component-update', '--no-pings',
+                // No graphics device here: WebGL runs on the processor.
+                '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--mute-audio'],
         });
-        b.nextId = 1;
-        b.waiting = new Map();
-        b.listeners = [];
-        b.ws.onmessage = (message) => {
-            const data = JSON.parse(message.data);
-            if (data.id && b.waiting.has(data.id)) {
-                const { resolve, reject } = b.waiting.get(data.id);
-                b.waiting.delete(data.id);
-                if (data.error) {
-                    reject(new Error(JSON.stringify(data.error)));
-                } else {
-                    resolve(data.result);
-                }
-            } else if (data.method) {
-                for (const listener of b.listeners) {
-                    listener(data);
-                }
-            }
-        };
+        b.cdp = await b.browser.target().createCDPSession();
         return b;
     }
-    send(method, params = {}, sessionId = undefined) {
-        const id = this.nextId++;
-        this.ws.send(JSON.stringify({ id, method, params, sessionId }));
-        return new Promise((resolve, reject) => this.waiting.set(id, { resolve, reject }));
+    // A DevTools command to the browser itself.
+    send(method, params = {}) {
+        return this.cdp.send(method, params);
     }
     async newTab(viewport) {
-        const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
-        const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
-        const tab = new Tab(this, sessionId, targetId);
+        const tab = new Tab(this, await this.browser.newPage());
         await tab.init(viewport);
         return tab;
     }
     async stop() {
-        try {
-            await this.send('Browser.close');
-        } catch {
-            // already gone
-        }
-        this.child.kill();
-        await new Promise((resolve) => setTimeout(resolve, 300));
+        await this.browser.close().catch(() => {});
         rmSync(this.profile, { recursive: true, force: true });
     }
 }
 
 export class Tab {
-    constructor(browser, sessionId, targetId) {
+    constructor(browser, page) {
         this.browser = browser;
-        this.sessionId = sessionId;
-        this.targetId = targetId;
+        this.page = page;
         this.lines = [];
         this.everyLine = []; // across reloads too
         this.errors = [];
         this.read = 0; // lines before this one have been looked at
-        browser.listeners.push((event) => {
-            if (event.sessionId !== sessionId) {
-                return;
-            }
-            if (event.method === 'Runtime.consoleAPICalled') {
-                const text = event.params.args.map((a) => a.value ?? a.description).join(' ');
-                this.lines.push(text);
-                this.everyLine.push(text);
-            } else if (event.method === 'Runtime.exceptionThrown') {
-                this.errors.push(event.params.exceptionDetails.exception?.description ??
-                                 event.params.exceptionDetails.text);
-            }
+        page.on('console', (message) => {
+            const text = message.text();
+            this.lines.push(text);
+            this.everyLine.push(text);
         });
+        page.on('pageerror', (error) => this.errors.push(error.message ?? String(error)));
     }
+    // A DevTools command to this tab.
     send(method, params = {}) {
-        return this.browser.send(method, params, this.sessionId);
+        return this.cdp.send(method, params);
     }
     async init(viewport) {
-        await this.send('Runtime.enable');
-        await this.send('Page.enable');
+        this.cdp = await this.page.createCDPSession();
         await this.setViewport(viewport);
     }
     async setViewport({ width, height, ratio, mobile = true }) {
         this.viewport = { width, height, ratio };
-        await this.send('Emulation.setDeviceMetricsOverride',
-                        { width, height, deviceScaleFactor: ratio, mobile });
-        await this.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+        await this.page.setViewport({ width, height, deviceScaleFactor: ratio, isMobile: mobile,
+                                      hasTouch: true, isLandscape: width > height });
+    }
+    async setUserAgent(userAgent) {
+        await this.page.setUserAgent(userAgent);
     }
     async open(url) {
         this.lines = [];
         this.read = 0;
         this.openedAt = Date.now();
-        await this.send('Page.navigate', { url });
+        await this.page.goto(url, { waitUntil: 'domcontentloaded' });
     }
     // The game in a tab once no other tab holds its one-tab lock, as a person reopening
     // it finds it: a tab closed a moment ago lets go only when its page is torn down,
     // which a busy machine may do seconds later.
     async openGame(url) {
         const blank = new URL('html/info-help.html', url).href;
-        await this.send('Page.navigate', { url: blank });
+        await this.page.goto(blank, { waitUntil: 'domcontentloaded' });
         const free = `location.href === ${JSON.stringify(blank)} && navigator.locks.query()
             .then((s) => !s.held.some((l) => l.name === 'tables-gp'))`;
         const end = Date.now() + 30000;
@@ -169,15 +143,10 @@ export class Tab {
         this.lines = [];
         this.read = 0;
         this.openedAt = Date.now();
-        await this.send('Page.reload', { ignoreCache: false });
+        await this.page.reload({ waitUntil: 'domcontentloaded' });
     }
     async evaluate(expression) {
-        const r = await this.send('Runtime.evaluate',
-                                  { expression, returnByValue: true, awaitPromise: true });
-        if (r.exceptionDetails) {
-            throw new Error(`${expression}: ${r.exceptionDetails.exception?.description}`);
-        }
-        return r.result.value;
+        return this.page.evaluate(expression);
     }
     // The next console line after those already read that matches; returns its match.
     async waitFor(pattern, timeoutMs = 30000) {
@@ -203,7 +172,7 @@ export class Tab {
     async waitUntil(expression, timeoutMs = 20000) {
         const end = Date.now() + timeoutMs;
         while (Date.now() < end) {
-            if (await this.evaluate(expression)) {
+            if (await this.evaluate(expression).catch(() => false)) {
                 return;
             }
             await sleep(50);
@@ -211,12 +180,12 @@ export class Tab {
         throw new Error(`timed out waiting until ${expression}`);
     }
     // The home screen of a fresh start: the content area from the trace, then home.
-    async waitHome() {
-        const m = await this.waitFor(/conf (\d+)x(\d+) images '[^']*'/);
+    async waitHome(timeoutMs = 30000) {
+        const m = await this.waitFor(/conf (\d+)x(\d+) images '[^']*'/, timeoutMs);
         this.content = [Number(m[1]), Number(m[2])];
         this.conf = m[0];
-        await this.waitFor(/scene home enter/);
-        await this.waitFor(/first frame/);
+        await this.waitFor(/scene home enter/, timeoutMs);
+        await this.waitFor(/first frame/, timeoutMs);
         this.firstFrameMs = Date.now() - this.openedAt;
     }
     layout(assets, folder) {
@@ -240,10 +209,9 @@ export class Tab {
     }
     async touchContent(cx, cy) {
         const [x, y] = this.toPage(cx, cy);
-        await this.send('Input.dispatchTouchEvent',
-                        { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
+        await this.page.touchscreen.touchStart(x, y);
         await sleep(30);
-        await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+        await this.page.touchscreen.touchEnd();
     }
     // The middle of a layout entry, in content units.
     centre(assets, folder, key) {
@@ -260,10 +228,9 @@ export class Tab {
     async holdThen(assets, folder, key, pattern) {
         const [x, y] = this.toPage(...this.centre(assets, folder, key));
         this.skipToEnd();
-        await this.send('Input.dispatchTouchEvent',
-                        { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
+        await this.page.touchscreen.touchStart(x, y);
         const m = await this.waitFor(pattern);
-        await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+        await this.page.touchscreen.touchEnd();
         return m;
     }
     async tapThen(assets, folder, key, pattern, timeoutMs) {
@@ -271,10 +238,16 @@ export class Tab {
         await this.tap(assets, folder, key);
         return this.waitFor(pattern, timeoutMs);
     }
+    // Text as a phone keyboard commits it outside a composition.
+    async insertText(text) {
+        await this.send('Input.insertText', { text });
+    }
+    async press(key) {
+        await this.page.keyboard.press(key);
+    }
     async screenshot(path) {
         await sleep(600); // the fades end
-        const { data } = await this.send('Page.captureScreenshot', { format: 'png' });
-        writeFileSync(path, Buffer.from(data, 'base64'));
+        writeFileSync(path, await this.page.screenshot({ type: 'png' }));
     }
     // A copy of a file of the page's file system, e.g. the records.
     async copyFile(from, to) {
@@ -284,7 +257,7 @@ export class Tab {
         writeFileSync(to, Buffer.from(b64, 'base64'));
     }
     async close() {
-        await this.browser.send('Target.closeTarget', { targetId: this.targetId });
+        await this.page.close();
     }
 }
 
@@ -296,12 +269,12 @@ export async function run(o, body) {
     rmSync(o.out, { recursive: true, force: true });
     mkdirSync(o.out, { recursive: true });
     const server = await Server.start(o.repo, o.site);
-    const browser = await Browser.start();
+    const browser = await Browser.start(o.repo);
     const shown = { tab: null };
     try {
         await body({ server, browser, shown });
     } catch (e) {
-        console.error('FAILED:', e.message);
+        console.error('FAILED:', e.stack ?? e.message);
         if (shown.tab) {
             await shown.tab.screenshot(join(o.out, 'failure.png')).catch(() => {});
         }

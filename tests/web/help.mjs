@@ -1,7 +1,7 @@
 // The help overlay's pages shown by the browser, with the desktop's rules: only the game's
 // own html/ pages load, an outside address is refused inside the page, and a book of the
 // promotion opens in a new tab while the game stays where it is.
-// usage: node --experimental-websocket help.mjs --repo R --site WWW --assets A --out DIR
+// usage: node help.mjs --repo R --site WWW --assets A --out DIR
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { options, run, sleep } from './browser.mjs';
@@ -110,8 +110,7 @@ await run(o, async ({ server, browser, shown }) => {
     // in the page's own dialog: the third time the books open, five seconds on.
     tab = await browser.newTab(TABLET);
     shown.tab = tab;
-    await tab.send('Emulation.setUserAgentOverride',
-                   { userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile' });
+    await tab.setUserAgent('Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile');
     await tab.openGame(server.url + '?trace');
     await tab.waitHome();
     for (let n = 0; n < 3; n++) {

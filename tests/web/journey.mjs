@@ -3,7 +3,7 @@
 //   first run -> add "Ann" through the page's text input -> In Order round 1 won ->
 //   "through to round 2" -> reload -> Ann, the won race and the racing time are kept ->
 //   the parents' corner saves her records as downloads -> a second tab is told the game is open -> the server stops -> the game starts offline.
-// usage: node --experimental-websocket journey.mjs --repo R --site WWW --assets A --out DIR
+// usage: node journey.mjs --repo R --site WWW --assets A --out DIR
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';

@@ -2,7 +2,7 @@
 // content area and pictures each screen gets, only that variant fetched, the home screen
 // compared with its reference screenshot, the picture asking to turn the device, and
 // what each first visit downloads. Also prints first frame and idle processor time.
-// usage: node --experimental-websocket screens.mjs --repo R --site WWW --assets A
+// usage: node screens.mjs --repo R --site WWW --assets A
 //        --out DIR --reference DIR [--update 1]
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, existsSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
@@ -67,13 +67,13 @@ async function main() {
     rmSync(o.out, { recursive: true, force: true });
     mkdirSync(o.out, { recursive: true });
     const server = await Server.start(o.repo, o.site);
-    const browser = await Browser.start();
+    const browser = await Browser.start(o.repo);
     const failures = [];
     try {
         for (const screen of SCREENS) {
             const tab = await browser.newTab(screen.viewport);
             if (screen.userAgent) {
-                await tab.send('Emulation.setUserAgentOverride', { userAgent: screen.userAgent });
+                await tab.setUserAgent(screen.userAgent);
             }
             await tab.openGame(server.url + '?trace');
             await tab.waitHome();

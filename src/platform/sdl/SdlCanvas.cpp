@@ -223,10 +223,21 @@ void SdlCanvas::replay(const DrawOp& op, const PixelRect& region) {
                                                        {cut.x - to.x, cut.y - to.y, cut.w, cut.h})
                                      : image->texture();
     SDL_SetTextureAlphaMod(texture, op.color.a);
+    // An opaque picture is copied without blending, which ignores the alpha: while it
+    // fades it blends, as a picture with transparency does.
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &blend);
+    const bool fading = blend == SDL_BLENDMODE_NONE && op.color.a < 255;
+    if (fading) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
     if (software_) {
         SDL_RenderCopy(renderer_, texture, nullptr, &to);
     } else {
         SDL_RenderCopyF(renderer_, texture, nullptr, &exact);
+    }
+    if (fading) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     }
 }
 
