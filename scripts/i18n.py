@@ -17,7 +17,7 @@ PO = ROOT / "po"
 KEYWORDS = ["-ktr", "-ktrn:1,2", "-kN_"]
 # Diagnostics, traces, analytics names and SQL are for developers and machines.
 NOT_SHOWN = re.compile(r"warn\(|throw |runtime_error|trace\.line|logEvent|AssetError|"
-                       r"\bSELECT\b|\bINSERT\b|\bUPDATE\b|\bDELETE\b|\bCREATE\b|PRAGMA")
+                       r"\bSELECT\b|\bINSERT\b|\bUPDATE\b|\bDELETE\b|\bCREATE\b|PRAGMA|VACUUM")
 LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
 MARKED = re.compile(r'\b(?:tr|trn|N_)\(\s*$')
 
@@ -58,6 +58,8 @@ def looks_like_words(text):
         return False
     if re.fullmatch(r"[\w./%@:<>-]*", text) and re.search(r"[_./@%-]", text):
         return False  # keys, file names, font names
+    if text.startswith("<"):
+        return False  # markup
     return bool(re.search(r"[a-z] [a-z]|[!?.]$|^[A-Z][a-z]+|^[A-Z]{2,}$", text))
 
 

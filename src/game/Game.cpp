@@ -1,16 +1,16 @@
 #include "game/Game.hpp"
-#include "shell/Catalogue.hpp"
 
+#include "navigation/navigate.hpp"
 #include "platform/Analytics.hpp"
 #include "platform/Folders.hpp"
 #include "platform/System.hpp"
 #include "platform/files.hpp"
+#include "records/answerLog.hpp"
 #include "shell/Context.hpp"
 #include "shell/Settings.hpp"
 #include "shell/Trace.hpp"
 #include "shell/sound.hpp"
 
-#include <filesystem>
 #include <utility>
 
 namespace tgp {
@@ -18,6 +18,8 @@ namespace tgp {
 namespace {
 
 constexpr const char* firstScene = "home";
+// How often the loop looks whether the check of the records has its verdict.
+constexpr std::uint32_t checkPollMs = 50;
 
 std::string databasePath(const Folders& folders) {
     ensureDirectory(folders.documentsDir());
@@ -30,6 +32,15 @@ Game::Game(const Platform& platform, Analytics& analytics, AppOptions options)
     : platform_(platform), analytics_(analytics), db_(databasePath(platform.folders)),
       app_(platform, analytics, db_, std::move(options)) {
     db_.setStoreFailureHandler([this](const std::string& line) { app_.notify(line); });
+    app_.setAfterStep([this](bool leaving) {
+        watchCheck();
+        const AnswerLog answers(db_);
+        if (leaving) {
+            answers.storeAnswers();
+        } else {
+            answers.writeAnswers();
+        }
+    });
     app_.context().sound.buttonPlace = {.folder = "home",
                                         .key = "sound_on_button_default",
                                         .mutedPicture = "sound_muted_button_default"};
@@ -46,33 +57,63 @@ void Game::start() {
         removeStaleTempFiles(dir);
     }
     trace.line("start loadDB");
-    db_.loadDB();
+    db_.loadDBAside();
+    AnswerLog(db_).takeLeftoverAnswers();
     trace.line(std::string("start gotoScene ") + firstScene);
     app_.showFirstScene(firstScene);
-    offerBackup();
     trace.line("start analytics init");
     analytics_.init(app_.context().settings.analyticsKey, "flurry");
+}
+
+int Game::run() {
+    const int code = app_.run();
+    // A host that asked the loop to end has not let the last step store them.
+    AnswerLog(db_).storeAnswers();
+    return code;
+}
+
+// From the first frame on, until the check of the whole file has its verdict.
+void Game::watchCheck() {
+    if (checkDone_) {
+        return;
+    }
+    checkWanted_ = checkWanted_ || db_.checkWanted();
+    if (db_.checksPending()) {
+        if (!checkWake_.pending()) {
+            // Only wakes the loop: the step it ends looks again.
+            checkWake_ = app_.context().timers.every(checkPollMs, [] {});
+        }
+        return;
+    }
+    checkDone_ = true;
+    checkWake_.cancel();
+    if (checkWanted_) {
+        checked();
+    } else {
+        offerBackup();
+    }
+}
+
+// What the check found is shown as if it had been known at the start.
+void Game::checked() {
+    if (!db_.backupToOffer() && db_.problem().empty()) {
+        return;
+    }
+    const Screen* shown = app_.scenes().currentScene();
+    if (!db_.problem().empty() && shown && shown->name() == firstScene) {
+        app_.scenes().gotoScene(firstScene, Effect::None, 0);
+    } else if (!db_.problem().empty()) {
+        app_.notify(db_.problem());
+    }
+    offerBackup();
 }
 
 // A damaged records file is kept as it is; a parent may start again from the newest good
 // copy, and nothing changes until they say so.
 void Game::offerBackup() {
-    const std::optional<std::string> backup = db_.backupToOffer();
-    if (!backup) {
-        return;
+    if (const auto copy = db_.backupToOffer()) {
+        navigate<Nav::HomeBackupOffer>(app_.scenes(), {.path = *copy});
     }
-    const std::string day = std::filesystem::path(*backup).stem().string().substr(6);
-    const Catalogue& words = app_.context().words;
-    const int id = platform_.system.showAlert(
-        words.tr("Records"),
-        fill(words.tr("The records file is damaged. Start again from the copy of {day}?"),
-             {{"day", day}}),
-        {words.tr("Use the copy"), words.tr("Not now")});
-    app_.context().alertHandlers[id] = [this](const Event& e) {
-        if (e.buttonIndex == 1 && db_.startFromBackup()) {
-            app_.scenes().gotoScene(firstScene, Effect::None, 0);
-        }
-    };
 }
 
 } // namespace tgp

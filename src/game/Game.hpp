@@ -4,6 +4,7 @@
 #include "platform/Platform.hpp"
 #include "records/database.hpp"
 #include "shell/App.hpp"
+#include "shell/Timers.hpp"
 
 namespace tgp {
 
@@ -19,17 +20,23 @@ class Game {
     Game(const Platform& platform, Analytics& analytics, AppOptions options);
 
     App& app() { return app_; }
-    // Start-up in its order: status bar, loadDB, home without transition, analytics.
+    // Start-up in its order: status bar, loadDB (its check goes on after the first frame),
+    // home without transition, analytics.
     void start();
-    int run() { return app_.run(); }
+    int run();
 
   private:
+    void watchCheck();
+    void checked();
     void offerBackup();
 
     Platform platform_;
     Analytics& analytics_;
     Database db_;
     App app_; // its screens go before the records they use
+    Timer checkWake_;
+    bool checkWanted_ = false;
+    bool checkDone_ = false;
 };
 
 } // namespace tgp

@@ -40,6 +40,8 @@ void registerKeys(SceneManager& scenes) {
                                   .next = "right_arrow_button_default"});
     // Keeping is the way back; deleting a player takes a tap.
     scenes.setKeys("deleteuser", {.back = {"green_button_default"}});
+    // Putting the copy in place takes a tap.
+    scenes.setKeys("backupoffer", {.back = {"blue_button_default"}});
     scenes.setKeys("raceSelection",
                    {.back = {"back_button_default"},
                     .row = {"trophy_oval_b_button_default", "trophy_oval_s_button_default",

@@ -1,12 +1,15 @@
 #include "help/helpoverlay.hpp"
 
 #include "navigation/navigate.hpp"
+#include "platform/Folders.hpp"
+#include "shell/Catalogue.hpp"
 #include "shell/Context.hpp"
 #include "shell/Images.hpp"
 #include "shell/factory.hpp"
 #include "shell/sound.hpp"
 
 #include <array>
+#include <filesystem>
 
 namespace tgp {
 namespace {
@@ -40,6 +43,18 @@ constexpr std::array<Page, 4> PAGES{{
 // The text sits on the button's left part, leaving its right part to the picture.
 constexpr float TEXT_INSET = 0.06f; // of the button's width, from its left edge
 constexpr float TEXT_PART = 0.62f;  // of the button's width, to wrap within
+
+// The page in the player's language where it has one; else the English page.
+std::string localPage(const Context& ctx, const std::string& path) {
+    const std::string& code = ctx.words.language();
+    if (code == "en" || !path.starts_with("html/")) {
+        return path;
+    }
+    const std::string local = "html/" + code + "/" + path.substr(5);
+    std::error_code error;
+    return std::filesystem::is_regular_file(ctx.folders.packageDir() + "/" + local, error) ? local
+                                                                                           : path;
+}
 
 } // namespace
 
@@ -102,7 +117,7 @@ void HelpOverlay::showWebFile(const std::string& path) {
     const Rect area = toContent(ctx.conf, layoutEntry(layout, "background_webView"));
     web_ = nativeLayer().add(
         std::make_shared<HtmlView>(ctx.renderer, ctx.folders, ctx.images.suffix(), area));
-    web_->load(path);
+    web_->load(localPage(ctx, path));
 }
 
 void HelpOverlay::closeWebPopup() {

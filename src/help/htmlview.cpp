@@ -3,6 +3,7 @@
 #include "platform/Folders.hpp"
 #include "platform/files.hpp"
 
+#include <gumbo.h>
 #include <litehtml/litehtml.h>
 
 #include <algorithm>
@@ -94,6 +95,15 @@ namespace {
 
 Color toColor(const litehtml::web_color& c, float alpha) {
     return {c.red, c.green, c.blue, static_cast<std::uint8_t>(std::lround(c.alpha * alpha))};
+}
+
+// Said in place of a page that cannot be shown, with the way back to the one before.
+std::string refusalPage(const std::string& before) {
+    std::string html = "<p>" + std::string(kPageRefused) + "</p>";
+    if (!before.empty()) {
+        html += "<p><a href=\"" + before + "\">Back</a></p>";
+    }
+    return html;
 }
 
 } // namespace
@@ -470,20 +480,53 @@ HtmlView::~HtmlView() {
     doc_.reset(); // before the container it draws through
 }
 
+bool tablesNestShallowly(std::string_view html) {
+    GumboOutput* parsed = gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size());
+    struct Open {
+        const GumboNode* node;
+        std::size_t tables;
+    };
+    std::vector<Open> open{{parsed->root, 0}};
+    bool shallow = true;
+    while (shallow && !open.empty()) {
+        const Open at = open.back();
+        open.pop_back();
+        if (at.node->type != GUMBO_NODE_ELEMENT) {
+            continue;
+        }
+        const GumboElement& element = at.node->v.element;
+        const std::size_t tables = at.tables + (element.tag == GUMBO_TAG_TABLE ? 1 : 0);
+        shallow = tables <= maxTableNesting;
+        for (unsigned i = 0; i < element.children.length; ++i) {
+            open.push_back({static_cast<const GumboNode*>(element.children.data[i]), tables});
+        }
+    }
+    gumbo_destroy_output(&kGumboDefaultOptions, parsed);
+    return shallow;
+}
+
 bool HtmlView::load(const std::string& address) {
     const auto page = readPage(folders_.packageDir(), address);
-    if (!page) {
+    if (!page || !tablesNestShallowly(page->text)) {
+        // A page the rules let in that is too much to lay out is said, not just left out.
+        if (resolvePage(folders_.packageDir(), address)) {
+            show(refusalPage(page_));
+        }
         return false;
     }
+    show(page->text);
+    page_ = page->file.relative;
+    return true;
+}
+
+void HtmlView::show(const std::string& html) {
     // A fresh container per page, so fonts, texts and pictures of the last page go with it.
     doc_.reset();
     container_ = std::make_unique<Container>(renderer_, folders_, suffix_, *this);
-    doc_ = litehtml::document::createFromUTF8(page->text.c_str(), container_.get(), html_.get());
+    doc_ = litehtml::document::createFromUTF8(html.c_str(), container_.get(), html_.get());
     doc_->render(static_cast<int>(width()));
-    page_ = page->file.relative;
     scrollY_ = 0;
     markDirty();
-    return true;
 }
 
 float HtmlView::contentHeight() const {

@@ -56,6 +56,14 @@ inline constexpr std::size_t maxPageElements = 4000;
 inline constexpr std::size_t maxStylesheets = 8;
 inline constexpr std::size_t maxStyleBytes = 32 * 1024;
 bool pageFits(std::string_view html);
+// Laying out a table measures its cells several times over, so each table nested in
+// another multiplies the work: a few levels deep a small page takes seconds.
+inline constexpr std::size_t maxTableNesting = 4;
+// Tables nest at most maxTableNesting deep in the page as the HTML library will read it.
+bool tablesNestShallowly(std::string_view html);
+// What the view shows in place of a page it does not take on.
+inline constexpr const char* kPageRefused =
+    "This page cannot be shown: it is too complicated to lay out.";
 
 // One of the game's five faces for a CSS family list and weight: a face named exactly is
 // used as it is (only Helvetica has a bold face of its own); other families map by kind.
@@ -67,8 +75,9 @@ class HtmlView : public DisplayObject {
     HtmlView(Renderer& renderer, const Folders& folders, std::string imageSuffix, const Rect& rect);
     ~HtmlView() override;
 
-    // Asked about every address before loading it. A refused address, or a page that does
-    // not fit, changes nothing.
+    // Asked about every address before loading it. A refused address changes nothing; a
+    // page that does not fit leaves page() as it is and shows kPageRefused in its place,
+    // with a link back.
     bool load(const std::string& address);
     // The package-relative path of the page shown; empty before the first load.
     const std::string& page() const { return page_; }
@@ -92,6 +101,7 @@ class HtmlView : public DisplayObject {
   private:
     class Container;
     void click(float localX, float localY);
+    void show(const std::string& html);
 
     Renderer& renderer_;
     const Folders& folders_;

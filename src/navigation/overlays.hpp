@@ -97,6 +97,12 @@ struct AllowanceOver {
     bool operator==(const AllowanceOver&) const = default;
 };
 
+// backupoffer: the newest good copy of a damaged records file.
+struct BackupCopy {
+    std::string path;
+    bool operator==(const BackupCopy&) const = default;
+};
+
 // One screen and the arguments it takes.
 template <class Args> struct ScreenTakes {
     using Taken = Args;
@@ -119,6 +125,7 @@ inline constexpr std::tuple screenArgs{
     ScreenTakes<WonRace>{"newrecordpopup"},
     ScreenTakes<LostRace>{"didnotwinpopup"},
     ScreenTakes<AllowanceOver>{"tenminendpopup"},
+    ScreenTakes<BackupCopy>{"backupoffer"},
 };
 
 namespace detail {

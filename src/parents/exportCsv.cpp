@@ -3,7 +3,11 @@
 #include "platform/files.hpp"
 #include "questions/raceTypes.hpp"
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
+#include <string_view>
+#include <vector>
 
 namespace tgp {
 
@@ -29,6 +33,46 @@ std::string shownType(const std::string& id) {
 
 std::string yesNo(bool b) {
     return b ? "yes" : "no";
+}
+
+bool isDate(std::string_view text) {
+    return text.size() == 10 &&
+           std::all_of(text.begin(), text.end(),
+                       [](char c) { return c == '-' || (c >= '0' && c <= '9'); }) &&
+           text[4] == '-' && text[7] == '-';
+}
+
+// The same file of other days (only the date in the name differs), oldest first.
+std::vector<std::filesystem::path> sameFileOtherDays(const std::filesystem::path& written,
+                                                     std::size_t dateAt) {
+    const std::string name = written.filename().string();
+    const std::string before = name.substr(0, dateAt), after = name.substr(dateAt + 10);
+    std::vector<std::filesystem::path> found;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(written.parent_path(), error), end;
+         !error && it != end; it.increment(error)) {
+        const std::string other = it->path().filename().string();
+        if (other.size() == name.size() && other.starts_with(before) && other.ends_with(after) &&
+            isDate(std::string_view(other).substr(dateAt, 10))) {
+            found.push_back(it->path());
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Each export holds the child's whole history, so older days' files say nothing more.
+void keepLastDays(const std::string& path, const std::string& day) {
+    const std::filesystem::path written(path);
+    const std::size_t dateAt = written.filename().string().rfind(day);
+    if (dateAt == std::string::npos) {
+        return;
+    }
+    const auto files = sameFileOtherDays(written, dateAt);
+    for (std::size_t i = 0; i + keptExportDays < files.size(); ++i) {
+        std::error_code ignored;
+        std::filesystem::remove(files[i], ignored);
+    }
 }
 
 } // namespace
@@ -106,6 +150,10 @@ ExportResult exportRecords(const std::string& folder, const std::string& player,
     result.saved = ensureDirectory(folder) &&
                    writeFileAtomically(result.answersPath, answersCsv(rows)) &&
                    writeFileAtomically(result.factsPath, factsCsv(player, factGrid(rows)));
+    if (result.saved) {
+        keepLastDays(result.answersPath, day);
+        keepLastDays(result.factsPath, day);
+    }
     return result;
 }
 

@@ -29,8 +29,12 @@ struct ExportResult {
     std::string answersPath, factsPath;
 };
 
+// How many days' exports of a child are kept: a new day's files replace the oldest.
+inline constexpr std::size_t keptExportDays = 3;
+
 // Writes <folder>/<name>-answers-<date>.csv and <name>-facts-<date>.csv, making the folder
-// when it is missing. The date is the local day of nowUnixSeconds.
+// when it is missing, and keeps only the child's last keptExportDays days of them. The
+// date is the local day of nowUnixSeconds.
 ExportResult exportRecords(const std::string& folder, const std::string& player,
                            const std::vector<AnswerRow>& rows, std::int64_t nowUnixSeconds);
 

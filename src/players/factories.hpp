@@ -13,5 +13,6 @@ std::unique_ptr<Screen> newAppStartPopup(Context& ctx);
 std::unique_ptr<Screen> newAddUser(Context& ctx);
 std::unique_ptr<Screen> newChangeUser(Context& ctx);
 std::unique_ptr<Screen> newDeleteUser(Context& ctx);
+std::unique_ptr<Screen> newBackupOffer(Context& ctx);
 
 } // namespace tgp

@@ -11,6 +11,7 @@ void registerPlayersScreens(SceneManager& scenes) {
     scenes.registerOverlay("adduser", newAddUser);
     scenes.registerOverlay("changeuser", newChangeUser);
     scenes.registerOverlay("deleteuser", newDeleteUser);
+    scenes.registerOverlay("backupoffer", newBackupOffer);
 }
 
 } // namespace tgp

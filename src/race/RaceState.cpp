@@ -283,6 +283,8 @@ void RaceState::onBack() {
 }
 
 void RaceState::addSeconds() {
+    // Every end of a race comes here: its answers are synced once, after its last frame.
+    answerLog_.keepAnswersSafe();
     if (secondsAdded_) {
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/warn.hpp"
 #include <cstring>
+#include <utility>
 
 namespace tgp::records {
 
@@ -50,6 +51,12 @@ bool Connection::run(const char* sql, Params params, const RowReader& reader) {
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(db_, sql, -1, &raw, nullptr);
     std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> stmt(raw, &sqlite3_finalize);
+    if (rc == SQLITE_OK && store_.beforeWrite && !sqlite3_stmt_readonly(raw)) {
+        stmt.reset();
+        settle();
+        rc = sqlite3_prepare_v2(db_, sql, -1, &raw, nullptr);
+        stmt.reset(raw);
+    }
     if (rc != SQLITE_OK) {
         fail(rc);
         return false;
@@ -81,7 +88,20 @@ bool Connection::run(const char* sql, Params params, const RowReader& reader) {
     return true;
 }
 
+void Connection::settle() {
+    if (const auto wait = std::exchange(store_.beforeWrite, nullptr)) {
+        wait();
+    }
+    if (store_.memory && db_ != store_.memory.get()) {
+        owned_.reset();
+        db_ = store_.memory.get();
+    }
+}
+
 bool Connection::transaction(const std::function<bool()>& body) {
+    // BEGIN itself writes nothing, but what follows it must be on the records the check
+    // chose.
+    settle();
     if (!run("BEGIN IMMEDIATE", {})) {
         return false;
     }

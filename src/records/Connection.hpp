@@ -5,10 +5,13 @@
 // value is bound as a parameter, never pasted into the statement text, and one place tells
 // a taken name from a real failure.
 
+#include "records/answerLog.hpp"
+
 #include <sqlite3.h>
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -24,6 +27,14 @@ struct CloseDb {
 };
 using DbHandle = std::unique_ptr<sqlite3, CloseDb>;
 
+// The answers not yet in the table, oldest first.
+struct KeptAnswers {
+    std::vector<AnswerRow> rows;
+    std::size_t onFile = 0; // how many of the first rows the side file holds
+    bool syncWanted = false;
+    bool failureSaid = false;
+};
+
 // Where the records are and what has been said about them. A records file that cannot be
 // trusted is replaced for the rest of the run by a database in memory.
 struct RecordsStore {
@@ -31,7 +42,20 @@ struct RecordsStore {
     DbHandle memory;
     // A file that cannot be used is said once on stderr, not at every call.
     bool reported = false;
+    KeptAnswers kept;
+    // Waits for the check of the file, while one runs: nothing is written before its verdict.
+    std::function<void()> beforeWrite;
 };
+
+// Work done on another thread where there are threads; elsewhere when its result is
+// first asked for.
+template <class F> auto runAside(F work) {
+#ifdef __EMSCRIPTEN__
+    return std::async(std::launch::deferred, std::move(work));
+#else
+    return std::async(std::launch::async, std::move(work));
+#endif
+}
 
 // Names and race types are bound as text, every number as an integer.
 using Param = std::variant<std::int64_t, std::string_view>;
@@ -66,6 +90,8 @@ class Connection {
 
   private:
     void fail(int rc);
+    // Before a write: the check's verdict, and the records in memory if it found damage.
+    void settle();
 
     RecordsStore& store_;
     DbHandle owned_;

@@ -1,9 +1,18 @@
 #include "records/answerLog.hpp"
 
+#include "platform/files.hpp"
 #include "records/Connection.hpp"
 #include "records/database.hpp"
+#include "shell/Catalogue.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
 #include <ctime>
+#include <utility>
 
 namespace tgp {
 
@@ -21,6 +30,140 @@ constexpr const char* kCreateAnswerLog =
 // The corner reads one player's rows at a time.
 constexpr const char* kIndexAnswerLog =
     "CREATE INDEX IF NOT EXISTS AnswerLogByPlayer ON AnswerLog (user_name, id)";
+
+// Rows on the side file that go into the table in one transaction: about ten races, so
+// that a race's share of the commit's pages and syncs stays small.
+constexpr std::size_t storeEveryRows = 240;
+// Far more than the rows between two stores; a larger side file is not the game's.
+constexpr std::size_t maxSideFileBytes = 16 * 1024 * 1024;
+
+constexpr const char* kAnswersNotStored =
+    N_("Some answers could not be saved yet. The game keeps them and tries again.");
+
+constexpr const char* kAnswerColumns = "id, user_name, que1, que2, missing, type, level, round, "
+                                       "firstTap, wrongTaps, ms, skipped, answeredAt";
+
+// One row a line, its fields apart by tabs; a name may hold any character.
+void appendEscaped(std::string& out, const std::string& text) {
+    for (const char c : text) {
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
+std::string unescaped(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            const char next = text[++i];
+            out += next == 't' ? '\t' : next == 'n' ? '\n' : next;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+void appendLine(std::string& out, const AnswerRow& r) {
+    appendEscaped(out, r.user_name);
+    for (const std::int64_t n : {r.que1, r.que2, static_cast<std::int64_t>(r.missing)}) {
+        out += '\t' + std::to_string(n);
+    }
+    out += '\t';
+    appendEscaped(out, r.type);
+    for (const std::int64_t n :
+         {r.level, r.round, std::int64_t{r.firstTap}, r.wrongTaps, r.ms, std::int64_t{r.skipped}}) {
+        out += '\t' + std::to_string(n);
+    }
+    out += '\t';
+    appendEscaped(out, r.answeredAt);
+    out += '\n';
+}
+
+bool toInt(std::string_view text, std::int64_t& n) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+// A line a power cut left half written, or filled with what the disk held, is no row.
+std::optional<AnswerRow> parseLine(std::string_view line) {
+    std::vector<std::string_view> fields;
+    for (std::size_t from = 0;;) {
+        const std::size_t tab = line.find('\t', from);
+        fields.push_back(line.substr(from, tab - from));
+        if (tab == std::string_view::npos) {
+            break;
+        }
+        from = tab + 1;
+    }
+    if (fields.size() != 12) {
+        return std::nullopt;
+    }
+    std::int64_t n[9];
+    const int numeric[9] = {1, 2, 3, 5, 6, 7, 8, 9, 10};
+    for (int i = 0; i < 9; ++i) {
+        if (!toInt(fields[static_cast<std::size_t>(numeric[i])], n[i])) {
+            return std::nullopt;
+        }
+    }
+    return AnswerRow{.user_name = unescaped(fields[0]),
+                     .que1 = n[0],
+                     .que2 = n[1],
+                     .missing = n[2] == static_cast<std::int64_t>(HiddenFactor::Multiplier)
+                                    ? HiddenFactor::Multiplier
+                                    : HiddenFactor::None,
+                     .type = unescaped(fields[4]),
+                     .level = n[3],
+                     .round = n[4],
+                     .firstTap = n[5] != 0,
+                     .wrongTaps = n[6],
+                     .ms = n[7],
+                     .skipped = n[8] != 0,
+                     .answeredAt = unescaped(fields[11])};
+}
+
+// All of it or nothing: a write cut short by a full disk is taken back, so the next line
+// never continues a torn one.
+bool appendToFile(const std::string& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat before {};
+    bool ok = ::fstat(fd, &before) == 0;
+    for (std::size_t done = 0; ok && done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        ok = n > 0;
+        done += ok ? static_cast<std::size_t>(n) : 0;
+    }
+    if (!ok) {
+        [[maybe_unused]] const int ignored = ::ftruncate(fd, before.st_size);
+    }
+    ::close(fd);
+    return ok;
+}
+
+void syncFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
 
 AnswerRow readAnswer(sqlite3_stmt* stmt) {
     AnswerRow r;
@@ -55,22 +198,143 @@ bool AnswerLog::deleteAnswersOf(records::Connection& db, const std::string& user
     return createTable(db) && db.run("DELETE FROM AnswerLog WHERE user_name = ?", {user});
 }
 
+std::string keptAnswersPath(const std::string& recordsPath) {
+    return recordsPath + "-answers";
+}
+
 void AnswerLog::saveAnswer(const AnswerRow& row) const {
-    records::execute(*db_.store_,
-                     "INSERT INTO AnswerLog (user_name, que1, que2, missing, type, level, round, "
-                     "firstTap, wrongTaps, ms, skipped, answeredAt) "
-                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                     {row.user_name, row.que1, row.que2, static_cast<std::int64_t>(row.missing),
-                      row.type, row.level, row.round, std::int64_t{row.firstTap}, row.wrongTaps,
-                      row.ms, std::int64_t{row.skipped}, row.answeredAt});
+    db_.store_->kept.rows.push_back(row);
+}
+
+void AnswerLog::keepAnswersSafe() const {
+    db_.store_->kept.syncWanted = true;
 }
 
 std::vector<AnswerRow> AnswerLog::answersOf(const std::string& user) const {
-    return records::query(*db_.store_,
-                          "SELECT id, user_name, que1, que2, missing, type, level, round, "
-                          "firstTap, wrongTaps, ms, skipped, answeredAt FROM AnswerLog "
-                          "WHERE user_name = ? ORDER BY id",
-                          {user}, readAnswer);
+    std::vector<AnswerRow> rows = records::query(*db_.store_,
+                                                 (std::string("SELECT ") + kAnswerColumns +
+                                                  " FROM AnswerLog WHERE user_name = ? ORDER BY id")
+                                                     .c_str(),
+                                                 {user}, readAnswer);
+    for (const AnswerRow& row : db_.store_->kept.rows) {
+        if (row.user_name == user) {
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+void AnswerLog::writeAnswers() const {
+    records::RecordsStore& store = *db_.store_;
+    records::KeptAnswers& kept = store.kept;
+    // Records in memory need no side file: they end with the run.
+    if (store.memory) {
+        if (!kept.rows.empty()) {
+            storeAnswers();
+        }
+        return;
+    }
+    if (kept.onFile < kept.rows.size()) {
+        std::string lines;
+        for (std::size_t i = kept.onFile; i < kept.rows.size(); ++i) {
+            appendLine(lines, kept.rows[i]);
+        }
+        if (!appendToFile(keptAnswersPath(store.path), lines)) {
+            if (!std::exchange(kept.failureSaid, true)) {
+                db_.storeFailed(kAnswersNotStored);
+            }
+            return;
+        }
+        kept.onFile = kept.rows.size();
+    }
+    if (std::exchange(kept.syncWanted, false) && kept.onFile > 0) {
+        syncFile(keptAnswersPath(store.path));
+    }
+    if (kept.onFile >= storeEveryRows) {
+        storeAnswers();
+    }
+}
+
+bool AnswerLog::insertKept(records::Connection& db) const {
+    for (const AnswerRow& row : db_.store_->kept.rows) {
+        if (!db.run("INSERT INTO AnswerLog (user_name, que1, que2, missing, type, level, round, "
+                    "firstTap, wrongTaps, ms, skipped, answeredAt) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                    {row.user_name, row.que1, row.que2, static_cast<std::int64_t>(row.missing),
+                     row.type, row.level, row.round, std::int64_t{row.firstTap}, row.wrongTaps,
+                     row.ms, std::int64_t{row.skipped}, row.answeredAt})) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void AnswerLog::forgetKept() const {
+    records::KeptAnswers& kept = db_.store_->kept;
+    const bool onFile = kept.onFile > 0;
+    kept = {};
+    if (onFile) {
+        ::unlink(keptAnswersPath(db_.store_->path).c_str());
+    }
+}
+
+void AnswerLog::storeAnswers() const {
+    records::KeptAnswers& kept = db_.store_->kept;
+    if (kept.rows.empty()) {
+        return;
+    }
+    records::Connection db(*db_.store_);
+    if (db.transaction([&] { return createTable(db) && insertKept(db); })) {
+        forgetKept();
+        return;
+    }
+    if (!std::exchange(kept.failureSaid, true)) {
+        db_.storeFailed(kAnswersNotStored);
+    }
+}
+
+void AnswerLog::takeLeftoverAnswers() const {
+    records::RecordsStore& store = *db_.store_;
+    // They belong to the file that this run does not write; a later run may take them.
+    if (store.memory) {
+        return;
+    }
+    const std::string side = keptAnswersPath(store.path);
+    const std::optional<std::string> text = readWholeFile(side, maxSideFileBytes);
+    if (!text) {
+        return;
+    }
+    std::vector<AnswerRow> found;
+    std::size_t whole = 0; // the lines that end
+    for (std::size_t end; (end = text->find('\n', whole)) != std::string::npos; whole = end + 1) {
+        if (auto row = parseLine(std::string_view(*text).substr(whole, end - whole))) {
+            found.push_back(std::move(*row));
+        }
+    }
+    // The next row goes on a line of its own, not onto what a stop left half written.
+    if (whole < text->size()) {
+        [[maybe_unused]] const int ignored = ::truncate(side.c_str(), static_cast<off_t>(whole));
+    }
+    // A stop between the store's commit and the side file's removal: its last row is
+    // the table's last.
+    const std::optional<AnswerRow> last = records::first(records::query(
+        store,
+        (std::string("SELECT ") + kAnswerColumns + " FROM AnswerLog ORDER BY id DESC LIMIT 1")
+            .c_str(),
+        {}, readAnswer));
+    if (!found.empty() && last) {
+        AnswerRow lastKept = found.back();
+        lastKept.id = last->id;
+        if (lastKept == *last) {
+            found.clear();
+        }
+    }
+    store.kept.rows.insert(store.kept.rows.begin(), std::make_move_iterator(found.begin()),
+                           std::make_move_iterator(found.end()));
+    store.kept.onFile += found.size();
+    if (found.empty()) {
+        ::unlink(side.c_str());
+    }
 }
 
 std::string isoLocalTime(std::int64_t unixSeconds) {

@@ -1,8 +1,13 @@
 #pragma once
 // Every question a child answered or skipped in a race, one row each, in the table
 // AnswerLog of the records file beside its three tables. The parents' corner reads it.
-// Like the database module, it opens, runs and closes the file in each operation, and
-// nothing reports an error to the caller.
+//
+// A tap never waits for the disk: a row is kept in memory, appended to a side file beside
+// the records once the frame that answers the tap is on show (a kill loses no more than
+// the answers of that moment), and that file is synced once at the end of each race (a
+// power cut loses at most the race being run). The rows go into the table many races at a
+// time, in one transaction, and at every suspend and quit. Nothing reports an error to the
+// caller; a row that could not be kept is said once on screen and tried again.
 
 #include <cstdint>
 #include <string>
@@ -41,19 +46,37 @@ class AnswerLog {
     // The records file of db, whose trouble is said once for both.
     explicit AnswerLog(const Database& db);
 
-    // One row, committed on its own, so a crash later in the race keeps it.
+    // One row, kept in memory until the next writeAnswers().
     void saveAnswer(const AnswerRow& row) const;
-    // The player's rows in the order they were answered.
+    // The end of a race: the next writeAnswers() syncs the side file.
+    void keepAnswersSafe() const;
+    // The player's rows in the order they were answered, those not yet in the table too.
     std::vector<AnswerRow> answersOf(const std::string& user) const;
+
+    // After a frame: new rows go onto the side file, synced when a race has ended, and
+    // into the table once there are many. Cheap when there is nothing new.
+    void writeAnswers() const;
+    // Every row kept so far goes into the table now (suspend, quit, a player's deletion).
+    void storeAnswers() const;
+    // The rows a run that was stopped left on the side file, kept for the table; rows that
+    // had reached the table before the stop are not taken twice.
+    void takeLeftoverAnswers() const;
 
     // For the database module, inside its own statements: the table on first open, and a
     // player's rows with the player's other deletions.
     static bool createTable(records::Connection& db);
     static bool deleteAnswersOf(records::Connection& db, const std::string& user);
+    // The kept rows into the table, inside the caller's transaction; forgetKept() once it
+    // has committed.
+    bool insertKept(records::Connection& db) const;
+    void forgetKept() const;
 
   private:
     const Database& db_;
 };
+
+// The side file of the rows kept for the records file at recordsPath.
+std::string keptAnswersPath(const std::string& recordsPath);
 
 // The local time of a wall-clock second in the form AnswerRow keeps.
 std::string isoLocalTime(std::int64_t unixSeconds);

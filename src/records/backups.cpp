@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +23,10 @@ namespace {
 
 constexpr const char* kBackupPrefix = "maths-";
 constexpr const char* kBackupSuffix = ".sqlite";
+// Pages copied between two looks at the game's writes: about a megabyte.
+constexpr int kPagesPerStep = 256;
+// The copies together take at most this share of the room the disk has for them.
+constexpr std::uintmax_t kShareOfRoom = 4;
 
 void syncPath(const fs::path& path, int flags) {
     const int fd = ::open(path.empty() ? "." : path.c_str(), flags | O_CLOEXEC);
@@ -52,7 +57,15 @@ bool copyInto(sqlite3* from, const std::string& temp, std::string& error) {
         return false;
     }
     sqlite3_backup* backup = sqlite3_backup_init(to.get(), "main", from, "main");
-    int rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(to.get());
+    int rc = backup ? SQLITE_OK : sqlite3_errcode(to.get());
+    // Between steps the records are free for the game's writes; one of them makes the
+    // copy start again, so the copy is always of one committed state.
+    while (backup && (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED)) {
+        rc = sqlite3_backup_step(backup, kPagesPerStep);
+        if (rc != SQLITE_DONE) {
+            sqlite3_sleep(rc == SQLITE_OK ? 0 : 5);
+        }
+    }
     if (backup) {
         const int finished = sqlite3_backup_finish(backup);
         rc = rc == SQLITE_DONE ? finished : rc;
@@ -81,6 +94,65 @@ std::vector<fs::path> backupsOldestFirst(const std::string& recordsPath) {
     // The dates in the names sort as the days do.
     std::sort(found.begin(), found.end());
     return found;
+}
+
+// A copy bears the time of the records it was made from, so that a file unchanged since
+// is not copied again: every commit changes the records' time.
+bool sameTimeAndSize(const struct stat& a, const struct stat& b) {
+    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+bool copiedSince(const std::string& recordsPath, const std::vector<fs::path>& copies,
+                 struct stat& records) {
+    struct stat newest {};
+    return ::stat(recordsPath.c_str(), &records) == 0 && !copies.empty() &&
+           ::stat(copies.back().c_str(), &newest) == 0 && sameTimeAndSize(records, newest);
+}
+
+bool holdsPlayers(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    bool found = false;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM UserDetails LIMIT 1", -1, &stmt, nullptr) ==
+        SQLITE_OK) {
+        found = sqlite3_step(stmt) == SQLITE_ROW;
+    }
+    sqlite3_finalize(stmt);
+    return found;
+}
+
+std::uintmax_t sizeOf(const fs::path& file) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(file, error);
+    return error ? 0 : size;
+}
+
+// The room for copies: what is free and what the copies take already.
+std::uintmax_t roomForCopies(const fs::path& dir, std::uintmax_t copiesBytes) {
+    struct statvfs disk {};
+    if (::statvfs(dir.c_str(), &disk) != 0) {
+        return UINTMAX_MAX;
+    }
+    return static_cast<std::uintmax_t>(disk.f_bavail) * disk.f_frsize + copiesBytes;
+}
+
+// The newest kKeptBackups, fewer where they would take more than their share of the disk;
+// the newest is kept whatever its size.
+void keepTheNewest(const std::string& recordsPath) {
+    std::vector<fs::path> kept = backupsOldestFirst(recordsPath);
+    std::uintmax_t total = 0;
+    for (const fs::path& p : kept) {
+        total += sizeOf(p);
+    }
+    const std::uintmax_t budget = roomForCopies(backupsDir(recordsPath), total) / kShareOfRoom;
+    std::error_code ignored;
+    for (std::size_t i = 0; i + 1 < kept.size(); ++i) {
+        if (kept.size() - i <= kKeptBackups && total <= budget) {
+            break;
+        }
+        total -= sizeOf(kept[i]);
+        fs::remove(kept[i], ignored);
+    }
 }
 
 // The columns the game reads and writes, per table. UserDetails must be there; a missing
@@ -228,7 +300,8 @@ std::string checkRecords(const std::string& path, bool writable) {
         verdict = sqlite3_errmsg(db.get());
     }
     sqlite3_finalize(stmt);
-    if (verdict == "ok") {
+    // Held by a writer for longer than the wait: in use, which is no sign of damage.
+    if (verdict == "ok" || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
         return {};
     }
     // One line, however many the check wrote.
@@ -243,16 +316,29 @@ bool backUpRecords(const std::string& recordsPath, const std::string& today, std
     if (fs::exists(target, fsError)) {
         return true;
     }
-    fs::create_directories(dir, fsError);
+    struct stat records {};
+    if (copiedSince(recordsPath, backupsOldestFirst(recordsPath), records)) {
+        return true;
+    }
     DbHandle from = openFile(recordsPath, SQLITE_OPEN_READONLY);
+    if (from && !holdsPlayers(from.get())) {
+        return true;
+    }
+    fs::create_directories(dir, fsError);
     if (fsError || !from) {
         error = "cannot make " + target.string();
+        return false;
+    }
+    if (roomForCopies(dir, 0) / kShareOfRoom < sizeOf(recordsPath)) {
+        error = "the disk has too little room for a copy";
         return false;
     }
     const std::string temp = target.string() + ".tmp-" + std::to_string(::getpid());
     if (!copyInto(from.get(), temp, error)) {
         return false;
     }
+    const struct timespec times[2] = {records.st_atim, records.st_mtim};
+    ::utimensat(AT_FDCWD, temp.c_str(), times, 0);
     fs::rename(temp, target, fsError);
     if (fsError) {
         error = fsError.message();
@@ -260,10 +346,7 @@ bool backUpRecords(const std::string& recordsPath, const std::string& today, std
         return false;
     }
     syncPath(dir, O_RDONLY | O_DIRECTORY);
-    std::vector<fs::path> kept = backupsOldestFirst(recordsPath);
-    for (std::size_t i = 0; i + kKeptBackups < kept.size(); ++i) {
-        fs::remove(kept[i], fsError);
-    }
+    keepTheNewest(recordsPath);
     return true;
 }
 

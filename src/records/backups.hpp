@@ -16,8 +16,11 @@ std::string backupsDir(const std::string& recordsPath);
 // writable: open it as the game does, so that a journal left by a kill is played back first.
 std::string checkRecords(const std::string& path, bool writable);
 
-// Copies the records (SQLite's online backup) to backups/maths-<today>.sqlite unless that
-// copy exists, then keeps only the newest kKeptBackups. False, with the reason, on failure.
+// Copies the records (SQLite's online backup, a few pages at a time so that the game's own
+// writes are not held up) to backups/maths-<today>.sqlite, unless that copy exists, the
+// records have not changed since the last copy or hold no players. Then keeps only the
+// newest kKeptBackups, and of those only as many as fit in a quarter of the disk's room.
+// False, with the reason, on failure.
 bool backUpRecords(const std::string& recordsPath, const std::string& today, std::string& error);
 
 // The newest copy in backups/ that passes the check.

@@ -109,6 +109,16 @@ bool createTables(Connection& db) {
     return false;
 }
 
+// Every table and index the game makes, so that nothing needs creating.
+bool hasAllTables(records::RecordsStore& store) {
+    std::int64_t found = 0;
+    Connection db(store);
+    db.run("SELECT count(*) FROM sqlite_master WHERE name IN ('GameRecords', 'UserDetails', "
+           "'GAMETIMER', 'AnswerLog', 'AnswerLogByPlayer')",
+           {}, [&](sqlite3_stmt* stmt) { found = readFirstInt(stmt); });
+    return found == 5;
+}
+
 bool isEmptyFile(const std::string& path) {
     std::error_code error;
     return std::filesystem::file_size(path, error) == 0 && !error;
@@ -136,7 +146,6 @@ Database::Database(std::string path, std::function<std::string()> today)
 }
 
 Database::~Database() = default;
-Database::Database(Database&&) noexcept = default;
 
 const std::string& Database::path() const {
     return store_->path;
@@ -162,6 +171,46 @@ void Database::useMemory(const std::string& why) const {
          "; it is left as it is, and this run's races are kept only until the game closes");
 }
 
+void Database::loadDB() const {
+    openRecords(false);
+}
+
+void Database::loadDBAside() const {
+    openRecords(true);
+}
+
+bool Database::checksPending() const {
+    if (!checkWanted_) {
+        return false;
+    }
+    if (!check_.valid()) {
+        check_ = records::runAside([path = store_->path] { return checkRecords(path, true); });
+    }
+    // A build without threads makes the check here, after the first frame all the same.
+    if (check_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) {
+        return true;
+    }
+    settleCheck();
+    return false;
+}
+
+void Database::waitForCopy() const {
+    if (backup_.valid()) {
+        backup_.wait();
+    }
+}
+
+void Database::settleCheck() const {
+    if (!std::exchange(checkWanted_, false)) {
+        return;
+    }
+    store_->beforeWrite = nullptr;
+    const std::string verdict = check_.valid() ? check_.get() : checkRecords(store_->path, true);
+    if (applyVerdict(verdict) && std::exchange(copyWanted_, false)) {
+        backUp(true);
+    }
+}
+
 std::string Database::problem() const {
     std::string shown = problem_;
     if (const auto at = shown.find("{copy}"); at != std::string::npos) {
@@ -170,47 +219,53 @@ std::string Database::problem() const {
     return shown;
 }
 
-void Database::loadDB() const {
+bool Database::applyVerdict(const std::string& verdict) const {
+    if (verdict.empty()) {
+        return true;
+    }
+    damaged_ = true;
+    const auto copy = newestGoodBackup(store_->path);
+    problem_ = copy ? N_("The records file is damaged and was kept as it is. Today's races are "
+                         "kept until the game closes. The copy {copy} in backups/ can replace it.")
+                    : N_("The records file is damaged and was kept as it is. Today's races are "
+                         "kept until the game closes.");
+    problemCopy_ = copy ? std::filesystem::path(*copy).filename().string() : "";
+    useMemory("is damaged (" + verdict + ")");
+    return false;
+}
+
+void Database::openRecords(bool aside) const {
     const std::string& path = store_->path;
+    const bool fresh = !exists(path);
     if (!checked_) {
         checked_ = true;
-        if (exists(path)) {
-            std::string verdict = checkRecords(path, true);
+        if (!fresh && isEmptyFile(path)) {
             // SQLite takes an empty file for a new one; records that were there are gone,
             // so it is kept like a damaged file while a copy can bring them back.
-            if (verdict.empty() && isEmptyFile(path)) {
-                if (newestGoodBackup(path)) {
-                    verdict = "it is empty";
-                } else {
-                    problem_ = N_("The records file was empty, so the game started new records.");
-                    warn(path + " was empty and there is no copy of it; new records are started");
-                }
-            }
-            if (!verdict.empty()) {
-                damaged_ = true;
-                const auto copy = newestGoodBackup(path);
-                problem_ = copy ? N_("The records file is damaged and was kept as it is. Today's "
-                                     "races are kept until the game closes. The copy {copy} in "
-                                     "backups/ can replace it.")
-                                : N_("The records file is damaged and was kept as it is. Today's "
-                                     "races are kept until the game closes.");
-                problemCopy_ = copy ? std::filesystem::path(*copy).filename().string() : "";
-                useMemory("is damaged (" + verdict + ")");
+            if (newestGoodBackup(path)) {
+                applyVerdict("it is empty");
                 return;
             }
+            problem_ = N_("The records file was empty, so the game started new records.");
+            warn(path + " was empty and there is no copy of it; new records are started");
+        } else if (!fresh && aside) {
+            checkWanted_ = true;
+            store_->beforeWrite = [this] { settleCheck(); };
+        } else if (!fresh && !applyVerdict(checkRecords(path, true))) {
+            return;
         }
     }
     if (store_->memory) {
         return;
     }
-    const bool fresh = !exists(path);
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (fresh && !std::filesystem::is_directory(folder.empty() ? "." : folder)) {
         problem_ = kCannotSave;
         useMemory("cannot be made: its folder is missing");
         return;
     }
-    {
+    // A file that has them all is only read: no write waits for the check at start-up.
+    if (fresh || !hasAllTables(*store_)) {
         Connection db(*store_);
         if (!createTables(db) && fresh && !exists(path)) {
             problem_ = kCannotSave;
@@ -228,10 +283,23 @@ void Database::loadDB() const {
         warn("cannot write " + path + ": " + problem + "; new players and races are not kept");
         return;
     }
-    if (!getUsers().empty()) {
-        if (std::string error; !backUpRecords(path, today_(), error)) {
+    if (checkWanted_) {
+        copyWanted_ = true;
+    } else {
+        backUp(aside);
+    }
+}
+
+void Database::backUp(bool aside) const {
+    const auto copy = [path = store_->path, today = today_()] {
+        if (std::string error; !backUpRecords(path, today, error)) {
             warn("no backup made of " + path + " today: " + error);
         }
+    };
+    if (aside) {
+        backup_ = records::runAside(copy);
+    } else {
+        copy();
     }
 }
 
@@ -297,16 +365,21 @@ void Database::unlockUserLevel(const std::string& user, std::int64_t level) cons
 }
 
 std::vector<GameRecord> Database::deleteUserEntry(const std::string& user) const {
-    // One transaction: a player is never left half deleted.
+    // One transaction: a player is never left half deleted. The answers kept for the table
+    // go in first, so the player's go with the rest and no one else's are lost.
+    const AnswerLog log(*this);
     Connection db(*store_);
     if (!db.transaction([&] {
             return db.run("DELETE FROM UserDetails WHERE user_name = ?", {user}) &&
                    db.run("DELETE FROM GameRecords WHERE user_name = ?", {user}) &&
                    db.run("DELETE FROM GAMETIMER WHERE user_name = ?", {user}) &&
+                   AnswerLog::createTable(db) && log.insertKept(db) &&
                    AnswerLog::deleteAnswersOf(db, user);
         })) {
         storeFailed(kPlayerNotStored);
+        return {};
     }
+    log.forgetKept();
     return {};
 }
 

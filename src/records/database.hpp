@@ -7,10 +7,13 @@
 //
 // The file is checked the first time it is opened. One that is damaged, or that cannot
 // be opened at all, is never written: the run goes on with records in memory, and
-// problem() says so for the home screen.
+// problem() says so for the home screen. The game's start-up has the check made on
+// another thread once the first frame is drawn: the records are read meanwhile, and the
+// first write waits for the check's verdict.
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +50,13 @@ struct UserDetail {
 // How adding a player went.
 enum class Stored { Yes, NameTaken, Failed };
 
+// What merging another device's records brought in; error says why nothing was.
+struct Merged {
+    bool merged = false;
+    std::string error;
+    std::int64_t players = 0, races = 0, answers = 0;
+};
+
 // Today's date as the backups are named, YYYY-MM-DD, in local time.
 std::string localDate();
 
@@ -54,7 +64,8 @@ class Database {
   public:
     explicit Database(std::string path, std::function<std::string()> today = localDate);
     ~Database();
-    Database(Database&&) noexcept;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
     const std::string& path() const;
 
     // Hears one short line for the screen each time a player or a race was not stored.
@@ -72,10 +83,29 @@ class Database {
     // byte for byte under another name. False when that could not be done.
     bool startFromBackup() const;
 
+    // ---- a family's records carried between devices
+    // Every record in one new plain SQLite file, the tables as the records file has them.
+    bool saveAllRecords(const std::string& path, std::string& error) const;
+    // Merges such a file in by player name, nothing of either side lost: won races kept
+    // (best times and trophies come from them), the longer racing time, answers once. A
+    // file that is not such records is refused, saying why.
+    Merged mergeRecords(const std::string& source) const;
+
     // ---- operations the game uses
     // Creates the tables where missing, checks the file at the first call, and makes the
     // day's backup of a file that is whole.
     void loadDB() const;
+    // loadDB without the wait: the check, and then the day's backup, are left for
+    // checksPending() to begin on another thread. The first write waits for the check.
+    void loadDBAside() const;
+    // True while the check loadDBAside left has no verdict (the first call begins it);
+    // false once it has one, and problem() and backupToOffer() say what it found. Cheap;
+    // call it from the loop once the first frame is on show.
+    bool checksPending() const;
+    // The check loadDBAside left has no verdict yet, begun or not.
+    bool checkWanted() const { return checkWanted_; }
+    // Waits for the day's copy, when one is being made.
+    void waitForCopy() const;
     std::vector<UserDetail> getUsers() const;
     std::optional<UserDetail> getUserDetails(const std::string& user) const;
     // The one insert that player creation makes itself; a taken name is no failure.
@@ -128,6 +158,11 @@ class Database {
     void closeDB() const {}
 
   private:
+    void openRecords(bool aside) const;
+    // False when the verdict sent the records to memory.
+    bool applyVerdict(const std::string& verdict) const;
+    void settleCheck() const;
+    void backUp(bool aside) const;
     void storeFailed(const std::string& line) const;
     void useMemory(const std::string& why) const;
 
@@ -139,6 +174,11 @@ class Database {
     mutable std::string problem_, problemCopy_;
     mutable bool checked_ = false;
     mutable bool damaged_ = false;
+    mutable bool checkWanted_ = false;
+    mutable bool copyWanted_ = false;
+    mutable std::future<std::string> check_;
+    // Last, so that a copy under way is waited for before the rest goes.
+    mutable std::future<void> backup_;
 };
 
 } // namespace tgp

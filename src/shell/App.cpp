@@ -80,6 +80,8 @@ struct App::Impl {
     Notice notice;
     bool quit = false;
     bool suspended = false;
+    bool leftSight = false;
+    std::function<void(bool)> afterStep;
     std::uint64_t frameMs = 16;
     std::optional<std::uint64_t> lastFrame;
     std::uint64_t departuresReleased = 0;
@@ -193,6 +195,7 @@ struct App::Impl {
             return;
         }
         suspended = true;
+        leftSight = true;
         if (Screen* scene = scenes.currentScene()) {
             scene->suspend();
         }
@@ -294,6 +297,9 @@ bool App::step(int maxWaitMs) {
     }
     m.runDue();
     m.drawIfDue();
+    if (m.afterStep) {
+        m.guarded("after step", [&] { m.afterStep(std::exchange(m.leftSight, false) || m.quit); });
+    }
     return !m.quit;
 }
 
@@ -313,6 +319,10 @@ int App::idleMs() {
 
 void App::requestQuit() {
     impl_->quit = true;
+}
+
+void App::setAfterStep(std::function<void(bool leaving)> work) {
+    impl_->afterStep = std::move(work);
 }
 
 } // namespace tgp

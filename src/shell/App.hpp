@@ -48,6 +48,9 @@ class App {
     // a host whose own loop calls step() and can rest meanwhile.
     int idleMs();
     void requestQuit();
+    // Runs at the end of every step, once its frame is on show: work that must not hold a
+    // tap back. leaving: the game has just gone out of sight or is quitting.
+    void setAfterStep(std::function<void(bool leaving)> work);
 
   private:
     struct Impl;

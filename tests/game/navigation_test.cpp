@@ -102,6 +102,11 @@ const Step addUser = tapped("home", "change_user_button_default");
 const Step changeUser = after(withPlayer, tapping("home", "change_user_button_default"));
 const Step deleteUser = after(changeUser, tapping("changeuser", "red_button_default"));
 const Step deleteOneOfTwo = after([](TestGame& game) { addPlayer(game, "Ben"); }, deleteUser);
+// The start-up offers it on a damaged file (tests/game/backupoffer_test.cpp starts so).
+void offeringBackup(TestGame& game) {
+    navigate<Nav::HomeBackupOffer>(game.scenes(), {.path = "backups/maths-2026-12-01.sqlite"});
+}
+const Step backupOffer = after(nothing, offeringBackup);
 const Step helpOverlay = tapped("home", "orvane_logo_button_default");
 const Step parentsCorner = after(helpOverlay, holding("helpoverlay", "parents_button_default"));
 const Step homeHelp = tapped("home", "help_button_default");
@@ -231,6 +236,11 @@ std::vector<Walk> walks() {
          tapping("deleteuser", "red_button_default")},
         {Nav::DeleteUserDeleteLast, "deleteuser", "goto home fade 200", deleteUser,
          tapping("deleteuser", "red_button_default")},
+        {Nav::HomeBackupOffer, "home", "show backupoffer fade 200 modal", nothing, offeringBackup},
+        {Nav::BackupOfferUse, "backupoffer", "goto home fade 200", backupOffer,
+         tapping("backupoffer", "green_button_default")},
+        {Nav::BackupOfferNotNow, "backupoffer", "hide overlay", backupOffer,
+         tapping("backupoffer", "blue_button_default")},
         {Nav::HelpOverlayClose, "helpoverlay", "goto home fade 400", helpOverlay,
          tapping("helpoverlay", close)},
         {Nav::HelpOverlayParents, "helpoverlay", "show parentscorner fade 200 modal", helpOverlay,

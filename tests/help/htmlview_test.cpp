@@ -168,6 +168,13 @@ std::string repeated(const std::string& part, std::size_t times) {
     return all;
 }
 
+// The fuzzer's input less its first line, the address.
+std::string slowPage() {
+    const std::string input = test::fileBytes(std::string(TGP_SOURCE_DIR) +
+                                              "/tests/fuzz/seeds/htmlview/slow-help-page.html");
+    return input.substr(input.find('\n') + 1);
+}
+
 // Pages that once crashed or froze the game. Each is refused as a refused link is, or
 // opened with its loops cut; either way at once and with the page before it still there.
 TEST_F(HtmlViewTest, HostilePagesAreRefusedOrCutShort) {
@@ -201,6 +208,10 @@ TEST_F(HtmlViewTest, HostilePagesAreRefusedOrCutShort) {
         {"as many elements as a page may have", repeated("<b>x</b>", maxPageElements), true},
         {"one too deep", repeated("<div>", maxPageDepth + 1), false},
         {"deep but closed", repeated("<div></div>", 3000) + "<p>Hi</p>", true},
+        {"a page the fuzzer found that froze the view for seconds", slowPage(), false},
+        {"tables nested as deep as they may be",
+         repeated("<table><tr><td>x</td><td>", maxTableNesting) + "y", true},
+        {"one table too deep", repeated("<table><tr><td>x</td><td>", maxTableNesting + 1), false},
         {"tags in comments and scripts",
          "<!--" + repeated("<div>", 5000) + "--><script>" + repeated("<div>", 5000) +
              "</script><p>Hi</p>",
@@ -216,6 +227,14 @@ TEST_F(HtmlViewTest, HostilePagesAreRefusedOrCutShort) {
         // Not a timing goal (bench/ has those): only a freeze shows up here.
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
         EXPECT_EQ(view->page(), p.opens ? "html/self.html" : "html/second.html");
+        // A refused page says so, with the way back.
+        EXPECT_EQ(drawn("complicated") != nullptr, !p.opens);
+        if (!p.opens) {
+            tapOn("Back");
+            EXPECT_EQ(view->page(), "html/second.html");
+            drawFrame();
+            EXPECT_NE(drawn("Second"), nullptr);
+        }
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace tgp {
 namespace {
@@ -45,6 +47,36 @@ TEST(ExportCsvTest, AFolderThatCannotBeMadeIsReportedAndNothingIsWritten) {
     const ExportResult r = exportRecords(blocker, "Mia", {}, 1798110733);
     EXPECT_FALSE(r.saved);
     EXPECT_FALSE(std::filesystem::exists(r.answersPath));
+}
+
+TEST(ExportCsvTest, OnlyTheLastFewDaysOfAChildsExportsAreKept) {
+    test::TempDir dir;
+    const std::string folder = dir.file("exports");
+    constexpr std::int64_t day = 24 * 3600;
+    constexpr std::int64_t first = 1798110733; // a noon in December 2026
+    // A file of another child, or of no date, is not the child's export.
+    std::filesystem::create_directories(folder);
+    test::writeBytes(dir.file("exports/Mia-answers-notes.csv"), "kept");
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(exportRecords(folder, "Mia", {}, first + i * day).saved);
+        ASSERT_TRUE(exportRecords(folder, "Mia", {}, first + i * day + 60).saved); // same day
+        ASSERT_TRUE(exportRecords(folder, "Mi", {}, first).saved);
+    }
+    std::vector<std::string> mia, mi, other;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        (name.starts_with("Mia-answers-2") || name.starts_with("Mia-facts-2") ? mia
+         : name.starts_with("Mi-")                                            ? mi
+                                                                              : other)
+            .push_back(name);
+    }
+    EXPECT_EQ(mia.size(), 2 * keptExportDays);
+    EXPECT_EQ(mi.size(), 2u);
+    EXPECT_EQ(other, std::vector<std::string>{"Mia-answers-notes.csv"});
+    EXPECT_TRUE(std::filesystem::exists(
+        dir.file("exports/Mia-facts-" + isoLocalTime(first + 3 * day).substr(0, 10) + ".csv")));
+    EXPECT_FALSE(std::filesystem::exists(
+        dir.file("exports/Mia-answers-" + isoLocalTime(first + 2 * day).substr(0, 10) + ".csv")));
 }
 
 } // namespace

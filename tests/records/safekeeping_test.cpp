@@ -107,6 +107,80 @@ TEST_F(Safekeeping, ADamagedPageIsNeverWrittenAndPlayGoesOnInMemory) {
     EXPECT_THAT(backups(), ElementsAre("maths-2026-12-01.sqlite"));
 }
 
+// The check made aside from the first frame: the records are read meanwhile, and the first
+// write waits for its verdict, so a damaged file is still never written.
+TEST_F(Safekeeping, TheCheckAsideComesBeforeAnyWrite) {
+    storeRecords(records());
+    const Database whole(records(), [] { return std::string("2026-12-01"); });
+    whole.loadDBAside();
+    EXPECT_TRUE(whole.checkWanted());
+    EXPECT_THAT(names(whole), ElementsAre("Amy", "Ben"));
+    EXPECT_EQ(whole.insertUser("Cara", "user_red_slow_car"), Stored::Yes);
+    EXPECT_FALSE(whole.checksPending());
+    // The day has its copy already.
+    whole.waitForCopy();
+    EXPECT_THAT(backups(), ElementsAre("maths-2026-12-01.sqlite"));
+    const Database nextDay(records(), [] { return std::string("2026-12-02"); });
+    nextDay.loadDBAside();
+    while (nextDay.checksPending()) {
+    }
+    nextDay.waitForCopy();
+    EXPECT_THAT(backups(), ElementsAre("maths-2026-12-01.sqlite", "maths-2026-12-02.sqlite"));
+    EXPECT_THAT(names(Database(dir.file("backups/maths-2026-12-02.sqlite"))),
+                ElementsAre("Amy", "Ben", "Cara"));
+
+    damageAPage();
+    const std::string damaged = test::fileBytes(records());
+    for (const bool pollFirst : {true, false}) {
+        SCOPED_TRACE(pollFirst);
+        const Database db(records(), [] { return std::string("2026-12-03"); });
+        ::testing::internal::CaptureStderr();
+        db.loadDBAside();
+        EXPECT_EQ(db.problem(), "");
+        if (pollFirst) {
+            while (db.checksPending()) {
+            }
+        }
+        EXPECT_EQ(db.insertUser("Dan", "user_red_slow_car"), Stored::Yes);
+        db.setGameTimer("Dan", 30, 1);
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(db.checksPending());
+        EXPECT_THAT(db.problem(), HasSubstr("damaged"));
+        EXPECT_EQ(db.backupToOffer(), dir.file("backups/maths-2026-12-02.sqlite"));
+        EXPECT_THAT(names(db), ElementsAre("Dan"));
+        EXPECT_EQ(test::fileBytes(records()), damaged);
+        EXPECT_FALSE(fs::exists(records() + "-journal"));
+    }
+    EXPECT_THAT(backups(), ElementsAre("maths-2026-12-01.sqlite", "maths-2026-12-02.sqlite"));
+}
+
+// The copy is made a few pages at a time while the game goes on writing: it is always one
+// committed state of the records, whole.
+TEST_F(Safekeeping, ACopyMadeWhileARaceWritesIsWhole) {
+    storeRecords(records());
+    // Some megabytes, so that the copy takes many steps.
+    exec(records(), "CREATE TABLE Filler (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                    "SELECT i + 1 FROM n WHERE i < 20000) INSERT INTO Filler SELECT "
+                    "randomblob(300) FROM n;");
+    const Database db(records(), [] { return std::string("2026-12-02"); });
+    db.loadDBAside();
+    EXPECT_EQ(db.insertUser("Cara", "user_red_slow_car"), Stored::Yes); // the check is done
+    for (int race = 1; race <= 40; ++race) {
+        db.saveGameRecords("Cara", 12, 1, race, 1, 1, "InOrder", race);
+        db.setGameTimer("Cara", 30, 1);
+    }
+    db.waitForCopy();
+    const std::string copy = dir.file("backups/maths-2026-12-02.sqlite");
+    ASSERT_TRUE(fs::exists(copy));
+    EXPECT_EQ(checkRecords(copy, false), "");
+    // Each race's row and its seconds are in the copy together, or neither.
+    const Database copied(copy);
+    const auto races = copied.getUsersRecords();
+    const auto seconds = copied.getGameTimer("Cara");
+    const std::size_t won = races.size() - 1; // Ben's race before
+    EXPECT_EQ(seconds.empty() ? 0 : seconds[0], 30 * static_cast<std::int64_t>(won));
+}
+
 TEST_F(Safekeeping, OnlyATakenNameIsQuietEveryOtherRefusalIsTold) {
     storeRecords(records());
     std::vector<std::string> told;
@@ -152,14 +226,20 @@ TEST_F(Safekeeping, ACopyIsMadeOnceADayAndOnlyTheLastFewAreKept) {
     EXPECT_THAT(names(Database(dir.file("backups/maths-2026-12-01.sqlite"))),
                 ElementsAre("Amy", "Ben"));
 
-    for (const char* day :
-         {"2026-12-02", "2026-12-03", "2026-12-05", "2026-12-09", "2026-12-10", "2026-12-11"}) {
+    // A day's play after each start; the last two starts find the records as they were.
+    for (const char* day : {"2026-12-02", "2026-12-03", "2026-12-05", "2026-12-09", "2026-12-10",
+                            "2026-12-11", "2026-12-12"}) {
         const Database later(records(), [day] { return std::string(day); });
         later.loadDB();
+        if (std::string(day) < "2026-12-11") {
+            later.setGameTimer("Amy", 30);
+        }
     }
     EXPECT_THAT(backups(), ElementsAre("maths-2026-12-03.sqlite", "maths-2026-12-05.sqlite",
                                        "maths-2026-12-09.sqlite", "maths-2026-12-10.sqlite",
                                        "maths-2026-12-11.sqlite"));
+    EXPECT_THAT(Database(dir.file("backups/maths-2026-12-11.sqlite")).getGameTimer("Amy"),
+                ElementsAre(150));
 }
 
 TEST_F(Safekeeping, RecordsWithoutPlayersAreNotCopied) {

@@ -6,6 +6,7 @@
 #include "players/widgets.hpp"
 #include "questions/levels.hpp"
 #include "race/gameplay.hpp"
+#include "records/answerLog.hpp"
 #include "records/database.hpp"
 #include "shell/Notice.hpp"
 #include "support/TestGame.hpp"
@@ -340,18 +341,17 @@ TEST_F(Hostile, ADamagedFileStartsFromTheNewestCopyWhenAParentAgrees) {
     storeData();
     Database(data().string() + "/maths.sqlite").loadDB(); // the day's copy
     damageAPage(stored_.path() / "maths.sqlite");
-    for (const int answer : {2, 1}) {
-        SCOPED_TRACE(answer);
+    for (const bool agreed : {false, true}) {
+        SCOPED_TRACE(agreed);
         prepare();
         const std::string damaged = test::fileBytes(data() / "maths.sqlite");
         start();
-        auto& alerts = game().platform().alerts;
-        ASSERT_THAT(alerts, SizeIs(1));
-        EXPECT_THAT(alerts[0].message, HasSubstr("Start again from the copy of"));
-        game().platform().answerAlert(alerts[0].id, answer);
+        game().settle();
+        ASSERT_EQ(game().overlay(), "backupoffer");
+        EXPECT_THAT(textsWith(game(), "Start again from the copy of"), SizeIs(1));
+        game().tapKey("backupoffer", agreed ? "green_button_default" : "blue_button_default");
         game().settle();
         said();
-        const bool agreed = answer == 1;
         EXPECT_EQ(game().showsText("Ben"), agreed);
         EXPECT_THAT(textsWith(game(), "damaged"), SizeIs(agreed ? 0 : 1));
         EXPECT_EQ(test::fileBytes(data() / "maths.sqlite") == damaged, !agreed);
@@ -362,6 +362,51 @@ TEST_F(Hostile, ADamagedFileStartsFromTheNewestCopyWhenAParentAgrees) {
             }
         }
         EXPECT_EQ(kept, agreed ? std::vector<std::string>{damaged} : std::vector<std::string>{});
+    }
+}
+
+// A race's answers wait beside the records; a quit or a trip to the background puts them
+// in the table, and a run stopped short leaves them for the next one.
+TEST_F(Hostile, TheAnswersOfARaceOutliveAQuitASuspendAndAStop) {
+    const auto answersStored = [this] {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2((data() / "maths.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM AnswerLog WHERE user_name = 'Ben'", -1, &stmt,
+                           nullptr);
+        const int n = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return n;
+    };
+    storeData();
+    const struct {
+        const char* name;
+        std::optional<Event::Kind> event; // none: the run is stopped without a word
+    } ends[] = {{"quit", Event::Kind::Quit}, {"suspend", Event::Kind::Hidden}, {"stop", {}}};
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.name);
+        prepare();
+        start();
+        raceOnce();
+        ASSERT_EQ(game().overlay(), "gameover");
+        EXPECT_EQ(answersStored(), 0);
+        if (end.event) {
+            Event e;
+            e.kind = *end.event;
+            game().platform().push(e);
+            game().advance(0);
+            EXPECT_EQ(answersStored(), 12);
+        } else {
+            EXPECT_EQ(AnswerLog(game().app().context().db).answersOf("Ben").size(), 12u);
+            const Database next((data() / "maths.sqlite").string());
+            next.loadDB();
+            const AnswerLog taken(next);
+            taken.takeLeftoverAnswers();
+            taken.storeAnswers();
+            EXPECT_EQ(answersStored(), 12);
+        }
+        said();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "shots.hpp"
 
+#include "navigation/navigate.hpp"
 #include "platform/Platform.hpp"
 #include "race/RaceState.hpp"
 #include "race/gameplay.hpp"
@@ -246,6 +247,15 @@ const std::vector<Shot>& shots() {
              tapKey(game, "home", "change_user_button_default");
              tapKey(game, "changeuser", "red_button_default");
              expectShown(game, "home", "deleteuser");
+         }},
+        // What start-up offers on a damaged records file with a good copy kept.
+        {"backupoffer",
+         [](ShotGame& game) {
+             addPlayer(game, "Mia", 5);
+             navigate<Nav::HomeBackupOffer>(game.scenes(),
+                                            {.path = "backups/maths-2026-12-01.sqlite"});
+             settled(game);
+             expectShown(game, "home", "backupoffer");
          }},
         {"raceSelection_locked",
          [](ShotGame& game) {

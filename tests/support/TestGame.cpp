@@ -1,5 +1,8 @@
 #include "support/TestGame.hpp"
 
+#include <chrono>
+#include <thread>
+
 namespace tgp::test {
 
 TestGame::TestGame(TestGameOptions options) {
@@ -15,9 +18,21 @@ TestGame::TestGame(TestGameOptions options) {
     a.screens = std::move(options.screens);
     game_ = std::make_unique<Game>(*platform_, analytics_, std::move(a));
     if (options.start) {
-        game_->start();
-        advance(0);
+        start();
     }
+}
+
+void TestGame::start() {
+    game_->start();
+    advance(0);
+    // The check of the records and their copy run on another thread from the first frame:
+    // a test sees the start-up whole.
+    const Database& db = app().context().db;
+    while (db.checksPending()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    db.waitForCopy();
+    advance(0);
 }
 
 TestGame::~TestGame() = default;

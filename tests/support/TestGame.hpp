@@ -39,8 +39,9 @@ class TestGame : public GameDriver {
     HeadlessPlatform& platform() { return *platform_; }
     RecordingAnalytics& analytics() { return analytics_; }
     App& app() override { return game_->app(); }
-    // The game's start-up, for a game made with start = false.
-    void start() { game_->start(); }
+    // The game's start-up, for a game made with start = false, up to the check of the
+    // records and their copy.
+    void start();
     const TempDir& dataDir() const { return data_; }
 
     // ---- what the game did

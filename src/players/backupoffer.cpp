@@ -1,0 +1,64 @@
+// Shown over home at start-up when the records file is damaged and a good dated copy of it
+// is kept: a parent may start again from the newest good copy, and
+// nothing changes until they say so.
+
+#include "navigation/navigate.hpp"
+#include "players/factories.hpp"
+#include "players/widgets.hpp"
+#include "records/database.hpp"
+#include "shell/Context.hpp"
+
+#include <filesystem>
+
+namespace tgp {
+
+namespace {
+
+constexpr Color RED{194, 12, 26, 255};
+
+// "maths-2026-12-01.sqlite" is the copy of 2026-12-01.
+std::string dayOf(const std::string& copy) {
+    const std::string stem = std::filesystem::path(copy).stem().string();
+    return stem.size() > 6 ? stem.substr(6) : stem;
+}
+
+class BackupOffer final : public PlayerOverlay, public Takes<BackupCopy> {
+  public:
+    explicit BackupOffer(Context& ctx) : PlayerOverlay(ctx, "backupoffer") {}
+
+    void create() override {
+        loadLayout();
+        place().picture("background_backup_offer");
+        const Rect box = toContent(ctx.conf, layoutEntry(layout, "message_txt"));
+        place().text("title_txt", ctx.words.tr("The records file is damaged"),
+                     {"Futura-CondensedExtraBold", 22, RED, Align::Center, box.w});
+        const std::string& copy = args().path;
+        const std::string offer =
+            !copy.empty()
+                ? fill(ctx.words.tr("Start again from the copy of {day}? The damaged file is kept "
+                                    "beside it."),
+                       {{"day", dayOf(copy)}})
+                : ctx.words.tr("No good copy of the records is left.");
+        place().text("message_txt", offer, {"Futura-Medium", 15, BLACK, Align::Center, box.w});
+        const TextStyle label{"Futura-Medium", 15.5f, WHITE, Align::Center, box.w * 170 / 380};
+        labelledButton("green_button_default", "use_txt", ctx.words.tr("Use the copy"), label,
+                       [this] {
+                           nav();
+                           ctx.db.startFromBackup();
+                           navigate<Nav::BackupOfferUse>(*ctx.scenes);
+                       });
+        labelledButton("blue_button_default", "not_now_txt", ctx.words.tr("Not now"), label,
+                       [this] {
+                           nav();
+                           navigate<Nav::BackupOfferNotNow>(*ctx.scenes);
+                       });
+    }
+};
+
+} // namespace
+
+std::unique_ptr<Screen> newBackupOffer(Context& ctx) {
+    return std::make_unique<BackupOffer>(ctx);
+}
+
+} // namespace tgp
