@@ -32,8 +32,10 @@ struct SilentView : tgp::RaceView {
     void showResult(tgp::RaceOutcome, const tgp::WonRace&) override {}
     void showLoss(const tgp::LostRace&) override {}
     void showAllowanceOver(const tgp::AllowanceOver&) override {}
+    void showPracticeDone(const tgp::PracticeDone&) override {}
     void showRaceHelp() override {}
     void goToRaceSelection() override {}
+    void goHome() override {}
     void playSound(const std::string&) override {}
     void traceQuestion(const std::string&, int) override {}
 };

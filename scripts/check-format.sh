@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Fails, naming them, when a C++ source of the repository is off .clang-format.
+# Fails, naming them, when a C++ source of the repository is off .clang-format, and when
+# clang-format itself is missing (CLANG_FORMAT names another binary).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if ! command -v "${CLANG_FORMAT:-clang-format}" >/dev/null; then
+    echo "clang-format is missing: scripts/deps.sh test installs it" >&2
+    exit 1
+fi
 mapfile -t files < <(git ls-files '*.cpp' '*.hpp' '*.h' '*.c')
 off=()
 for f in "${files[@]}"; do
-    clang-format --dry-run -Werror "$f" >/dev/null 2>&1 || off+=("$f")
+    "${CLANG_FORMAT:-clang-format}" --dry-run -Werror "$f" >/dev/null 2>&1 || off+=("$f")
 done
 if [ ${#off[@]} -gt 0 ]; then
     echo "off .clang-format (run clang-format -i on them):" >&2

@@ -69,7 +69,7 @@ inline constexpr const char* kPageRefused =
 // used as it is (only Helvetica has a bold face of its own); other families map by kind.
 std::string gameFont(const std::string& families, int weight);
 
-class HtmlView : public DisplayObject {
+class HtmlView final : public DisplayObject {
   public:
     // Pictures prefer the given variant suffix ("", "@2x", "@4x").
     HtmlView(Renderer& renderer, const Folders& folders, std::string imageSuffix, const Rect& rect);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <vector>
 
 namespace tgp {
 
@@ -91,6 +92,20 @@ struct LostRace {
     bool operator==(const LostRace&) const = default;
 };
 
+// practiceend: each fact of the practice race just run, in the order first asked, and
+// whether its last question was right at the first tap.
+struct PracticeFactResult {
+    int que1 = 0; // the table
+    int que2 = 0; // the multiplier
+    bool nowRight = false;
+    bool operator==(const PracticeFactResult&) const = default;
+};
+struct PracticeDone {
+    std::string user;
+    std::vector<PracticeFactResult> facts;
+    bool operator==(const PracticeDone&) const = default;
+};
+
 // tenminendpopup: whose allowance ends when the child goes home.
 struct AllowanceOver {
     std::string user;
@@ -125,6 +140,7 @@ inline constexpr std::tuple screenArgs{
     ScreenTakes<WonRace>{"newrecordpopup"},
     ScreenTakes<LostRace>{"didnotwinpopup"},
     ScreenTakes<AllowanceOver>{"tenminendpopup"},
+    ScreenTakes<PracticeDone>{"practiceend"},
     ScreenTakes<BackupCopy>{"backupoffer"},
 };
 

@@ -63,6 +63,11 @@ enum class Nav : std::uint8_t {
     ResultPlayNextHome,
     TenMinEndContinue,
     TenMinEndHome,
+    ParentsCornerPractice,
+    GameplayPracticeBack,
+    GameplayPracticeDone,
+    PracticeEndAgain,
+    PracticeEndHome,
 };
 
 enum class Goes : std::uint8_t { ToScene, ToOverlay, Closes };
@@ -150,6 +155,14 @@ inline constexpr NavRow all[] = {
      "home", ToScene, Fade, 300},
     {TenMinEndContinue, "tenminendpopup", "play_again_button_default", "", Closes},
     {TenMinEndHome, "tenminendpopup", "next_game_button_default", "home", ToScene, Fade, 300},
+    {ParentsCornerPractice, "parentscorner", "practise_button_default", "gameplay", ToScene,
+     CrossFade, 300},
+    {GameplayPracticeBack, "gameplay", "back_button_default, in practice", "home", ToScene, Fade,
+     150},
+    {GameplayPracticeDone, "gameplay", "a practice race finished", "practiceend", ToOverlay, Fade,
+     200, true},
+    {PracticeEndAgain, "practiceend", "again_button_default", "", Closes},
+    {PracticeEndHome, "practiceend", "home_button_default", "home", ToScene, Fade, 300},
 };
 } // namespace navRows
 

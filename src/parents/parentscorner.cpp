@@ -104,6 +104,8 @@ void ParentsCorner::build() {
                  {"Helvetica-Bold", 10, inkColour});
     export_ = place().button("export_button_default");
     export_->onRelease = [this](ImageButton&) { exportChild(); };
+    practise_ = place().button("practise_button_default");
+    practise_->onRelease = [this](ImageButton&) { practise(); };
     const Rect savedArea = area("export_txt");
     saved_ = text(view(), "", 7.5f, savedArea.x, savedArea.y, Align::Left, savedArea.w);
     buildLanguageButton();
@@ -177,6 +179,7 @@ void ParentsCorner::showChild() {
     left_->setVisible(many);
     right_->setVisible(many);
     export_->setVisible(!players_.empty());
+    practise_->setVisible(false);
     if (players_.empty()) {
         name_->setText(ctx.words.tr("No players yet"));
         drawGrid(*content_, factGrid({}));
@@ -190,6 +193,8 @@ void ParentsCorner::showChild() {
     newPictureAt(ctx, *content_, "home/" + player.image_name + ".png", area("child_car"));
     const std::vector<AnswerRow> rows = AnswerLog(ctx.db).answersOf(player.user_name);
     const FactGrid grid = factGrid(rows);
+    // Practice draws from the tables raced, so a child who has not raced has none yet.
+    practise_->setVisible(!rows.empty());
     drawGrid(*content_, grid);
     drawHardest(*content_, grid);
     drawTrophies(*content_, player.user_name);
@@ -319,6 +324,16 @@ void ParentsCorner::drawMinutes(Group& into, const std::vector<AnswerRow>& rows)
         text(into, today ? ctx.words.tr("today") : std::to_string(std::stoi(d.date.substr(8))),
              6.5f, x + slot / 2, days.y, Align::Center, today ? slot * 1.6f : slot, today);
     }
+}
+
+void ParentsCorner::practise() {
+    if (players_.empty()) {
+        return;
+    }
+    ctx.sound.playSound(NAV_SOUND);
+    // A practice race mixes tables; the level it is handed is not used.
+    navigate<Nav::ParentsCornerPractice>(*ctx.scenes,
+                                         {players_[shown_].user_name, 1, RaceType::Practice});
 }
 
 void ParentsCorner::exportChild() {

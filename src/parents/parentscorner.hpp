@@ -31,6 +31,8 @@ class ParentsCorner final : public LayoutScreen, public Takes<HelpFor> {
     // Shows the next (+1) or previous (-1) child, wrapping round.
     void step(int by);
     void exportChild();
+    // Races the child on show through the facts listed to practise.
+    void practise();
     // The next language in the corner's round: the device's, then each the game speaks.
     void chooseNextLanguage();
 
@@ -52,7 +54,7 @@ class ParentsCorner final : public LayoutScreen, public Takes<HelpFor> {
     std::size_t shown_ = 0;
     std::shared_ptr<Group> content_; // everything that belongs to the child on show
     std::shared_ptr<Text> name_, saved_, language_;
-    std::shared_ptr<ImageButton> left_, right_, export_;
+    std::shared_ptr<ImageButton> left_, right_, export_, practise_;
 };
 
 } // namespace tgp

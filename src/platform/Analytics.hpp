@@ -19,7 +19,7 @@ class Analytics {
 // The file is kept small: once a line would take it past maxBytes it becomes
 // <file>.1 (dropping the older one) and a new file begins, so the events never take more
 // than twice maxBytes of the disk.
-class FileAnalytics : public Analytics {
+class FileAnalytics final : public Analytics {
   public:
     static constexpr std::size_t defaultMaxBytes = 256 * 1024;
     explicit FileAnalytics(std::string filePath, std::size_t maxBytes = defaultMaxBytes);
@@ -33,7 +33,7 @@ class FileAnalytics : public Analytics {
 };
 
 // Keeps every event in memory; used by the headless backend and by tests.
-class RecordingAnalytics : public Analytics {
+class RecordingAnalytics final : public Analytics {
   public:
     void init(const std::string& applicationKey, const std::string& provider) override;
     void logEvent(const std::string& name) override { events.push_back(name); }

@@ -3,6 +3,8 @@
 
 #include "platform/types.hpp"
 
+#include <string>
+
 namespace tgp {
 
 class Input {
@@ -12,6 +14,9 @@ class Input {
     virtual bool waitEvent(Event& event, int timeoutMs) = 0;
     virtual void startTextInput(const Rect& area) = 0; // raises the on-screen keyboard
     virtual void stopTextInput() = 0;
+    // What the focused field holds after each change, for an on-screen keyboard that edits
+    // whole words and so must see them.
+    virtual void textInputShows(const std::string& /*utf8*/) {}
 };
 
 } // namespace tgp

@@ -4,6 +4,7 @@
 #include "platform/types.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tgp {
 
@@ -24,6 +25,22 @@ inline PixelMap centredMap(int width, int height, float contentW, float contentH
                 height}; // a minimised window: nothing shows, nothing divides by zero
     }
     return {scale, (w - contentW * scale) / 2, (h - contentH * scale) / 2, width, height};
+}
+
+// The window pixels a clip given in content units lets through: every pixel it touches,
+// so nothing inside it is cut, and none outside the window.
+inline PixelRect clipPixels(const PixelMap& map, const Rect& clip) {
+    const float x0 = std::max(0.0f, std::floor(map.offsetX + clip.x * map.scale));
+    const float y0 = std::max(0.0f, std::floor(map.offsetY + clip.y * map.scale));
+    const float x1 = std::min(static_cast<float>(map.width),
+                              std::ceil(map.offsetX + (clip.x + clip.w) * map.scale));
+    const float y1 = std::min(static_cast<float>(map.height),
+                              std::ceil(map.offsetY + (clip.y + clip.h) * map.scale));
+    if (x1 <= x0 || y1 <= y0) {
+        return {};
+    }
+    return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+            static_cast<int>(y1 - y0)};
 }
 
 // The same for a device's physical screen, which may report itself in portrait while the

@@ -7,7 +7,7 @@ namespace tgp {
 
 namespace {
 
-class AppStartPopup : public PlayerOverlay {
+class AppStartPopup final : public PlayerOverlay {
   public:
     explicit AppStartPopup(Context& ctx) : PlayerOverlay(ctx, "appstartpopup") {}
 

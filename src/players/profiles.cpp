@@ -4,6 +4,8 @@
 #include "players/register.hpp"
 #include "shell/loadsave.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <filesystem>
 

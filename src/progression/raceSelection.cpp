@@ -108,7 +108,7 @@ class RaceSelection final : public LayoutScreen, public Takes<ChosenTable> {
     // The status of the level: a car per round and a best time per race type.
     void createGameStatus() {
         for (const RaceTypeKeys& keys : raceTypeKeys) {
-            const char letter = medalLetter(raceTypeInfo(keys.type).medal);
+            const char letter = medalLetter(raceTypeInfo(keys.type).medal.value());
             for (int round = 1; round <= roundsPerRaceType; ++round) {
                 const std::string key = std::string("cars_") + letter + std::to_string(round);
                 const bool open = roundOpen(ctx.db, player_, level_, keys.type, round);

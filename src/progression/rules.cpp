@@ -68,10 +68,13 @@ std::map<int, std::array<bool, 3>> trophiesByLevel(const Database& db, const std
     std::map<int, std::array<bool, 3>> held;
     for (const GameRecord& r : db.getTrophyStatus(std::nullopt, finalRound, "", 0)) {
         const std::optional<RaceType> type = parseRaceType(r.type);
-        if (r.user_name == player && r.round == finalRound && type) {
-            held[static_cast<int>(r.level)][static_cast<std::size_t>(raceTypeInfo(*type).medal)] =
-                true;
+        // A race off the ladder wins nothing, whatever a row written by hand says.
+        if (r.user_name != player || r.round != finalRound || !type ||
+            !raceTypeInfo(*type).medal.has_value()) {
+            continue;
         }
+        held[static_cast<int>(r.level)]
+            [static_cast<std::size_t>(raceTypeInfo(*type).medal.value())] = true;
     }
     return held;
 }

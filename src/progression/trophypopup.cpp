@@ -27,12 +27,13 @@ TrophyPopup::TrophyPopup(Context& ctx) : FinalOverlay(ctx, "trophypopup") {}
 
 void TrophyPopup::build() {
     ctx.sound.playSound("ChallengeComplete_15_mono");
-    const std::string medal(medalName(raceTypeInfo(args().type).medal));
+    const std::string medal(medalName(raceTypeInfo(args().type).medal.value()));
     // The frame, the trophy and the splash carry the suffix in their names.
     place().suffixedPicture("bronze_pop_up_frame", medal + "_pop_up_frame");
     place().suffixedPicture("well_done_" + medal);
     place().text("youve_won_" + medal + "_txt",
-                 wonSentence(ctx.words, raceTypeInfo(args().type).medal), {"Futura-Medium", 28});
+                 wonSentence(ctx.words, raceTypeInfo(args().type).medal.value()),
+                 {"Futura-Medium", 28});
     place().suffixedPicture("splash");
     place().picture("well_done_txt", "well_done_txt_outline");
     buildButtons("Trophy-", afterMissing() ? ctx.words.tr("New Game") : ctx.words.tr("Next game"));

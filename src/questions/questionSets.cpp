@@ -84,6 +84,9 @@ const std::vector<QuestionRecord>& getQuestionSet(RaceType type, int level, int 
         return sets.random;
     case RaceType::Missing:
         return sets.missing;
+    case RaceType::Practice:
+        // A practice race draws its own questions from the child's answers.
+        break;
     }
     return sets.random;
 }

@@ -1,6 +1,7 @@
 #include "questions/raceTypes.hpp"
 
 #include "shell/Catalogue.hpp"
+
 #include <algorithm>
 #include <array>
 
@@ -8,13 +9,24 @@ namespace tgp {
 
 namespace {
 
-constexpr std::array<RaceTypeInfo, 3> raceTypes{{
-    {RaceType::InOrder, "InOrder", N_("In Order"), Medal::Bronze, false, false},
-    {RaceType::Random, "Random", N_("Random"), Medal::Silver, true, false},
-    {RaceType::Missing, "Missing", N_("Missing Number"), Medal::Gold, true, true},
-}};
+using enum QuestionSource;
+using enum AnswerRule;
+constexpr std::array<int, roundsPerRaceType> ladderTimes{75, 60, 45};
+// Long enough for twelve facts and a few that come back, at a child's pace; the clock car
+// waits at the finish after it, since nothing is lost in practice.
+constexpr std::array<int, roundsPerRaceType> practiceTimes{120, 120, 120};
 
-constexpr std::array<int, roundsPerRaceType> roundTimes{75, 60, 45};
+// In ladder order; the ladder ends at the first row off it.
+constexpr std::array<RaceTypeInfo, 4> raceTypes{{
+    {RaceType::InOrder, "InOrder", N_("In Order"), Medal::Bronze, LevelSet, false, false, SkipLoses,
+     ladderTimes, true},
+    {RaceType::Random, "Random", N_("Random"), Medal::Silver, LevelSet, true, false, SkipLoses,
+     ladderTimes, true},
+    {RaceType::Missing, "Missing", N_("Missing Number"), Medal::Gold, LevelSet, true, true,
+     SkipLoses, ladderTimes, true},
+    {RaceType::Practice, "Practice", N_("Practice"), std::nullopt, TrickyFacts, false, false,
+     MissReturns, practiceTimes, false},
+}};
 
 std::size_t indexOf(RaceType type) {
     return static_cast<std::size_t>(type);
@@ -41,14 +53,14 @@ std::optional<RaceType> parseRaceType(std::string_view id) {
 
 std::optional<RaceType> nextRaceType(RaceType type) {
     const std::size_t next = indexOf(type) + 1;
-    if (next == raceTypes.size()) {
+    if (next == raceTypes.size() || !raceTypes[next].onLadder || !raceTypeInfo(type).onLadder) {
         return std::nullopt;
     }
     return raceTypes[next].type;
 }
 
 std::optional<RaceType> previousRaceType(RaceType type) {
-    if (indexOf(type) == 0) {
+    if (indexOf(type) == 0 || !raceTypeInfo(type).onLadder) {
         return std::nullopt;
     }
     return raceTypes[indexOf(type) - 1].type;
@@ -65,7 +77,8 @@ char medalLetter(Medal medal) {
 
 RoundRecord getRoundRecord(RaceType type, int round) {
     round = std::clamp(round, 1, roundsPerRaceType);
-    return {raceTypeId(type), round, 1, roundTimes[static_cast<std::size_t>(round - 1)]};
+    return {raceTypeId(type), round, 1,
+            raceTypeInfo(type).times[static_cast<std::size_t>(round - 1)]};
 }
 
 } // namespace tgp

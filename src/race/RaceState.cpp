@@ -1,5 +1,6 @@
 #include "race/RaceState.hpp"
 
+#include "parents/practice.hpp"
 #include "platform/Clock.hpp"
 #include "progression/rules.hpp"
 #include "questions/timeformat.hpp"
@@ -62,16 +63,28 @@ void RaceState::reloadScene() {
     secondsStored_ = 0;
     view_.setClockText(stringToTimeFormat(elapsedSeconds_));
 
-    const RoundRecord record =
-        getRoundRecord(currentOrder_, nextRound(db_, currentUser_, currentLevel_, currentOrder_));
+    const RaceTypeInfo& info = raceTypeInfo(currentOrder_);
+    const RoundRecord record = getRoundRecord(
+        currentOrder_,
+        info.onLadder ? nextRound(db_, currentUser_, currentLevel_, currentOrder_) : 1);
     roundNum_ = record.round;
     cycle_ = record.cycle;
     roundId_ = record.id;
-    questionSet_ = &getQuestionSet(currentOrder_, currentLevel_, roundNum_);
+    if (info.questions == QuestionSource::TrickyFacts) {
+        drawnSet_ = practiceQuestions(factGrid(answerLog_.answersOf(currentUser_)), random_);
+        questionSet_ = &drawnSet_;
+    } else {
+        questionSet_ = &getQuestionSet(currentOrder_, currentLevel_, roundNum_);
+    }
     const int size = static_cast<int>(questionSet_->size());
-    questionOrder_ =
-        raceTypeInfo(currentOrder_).shuffled ? getRandomOrder(random_, size) : getOrder(size);
-    timeOut_ = timeLimit(db_, currentUser_, currentLevel_, currentOrder_);
+    questionOrder_ = info.shuffled ? getRandomOrder(random_, size) : getOrder(size);
+    returns_.assign(questionSet_->size(), 0);
+    results_.clear();
+    for (const QuestionRecord& q : *questionSet_) {
+        results_.push_back({q.que1, q.que2.value_or(q.missAns.value_or(0)), false});
+    }
+    timeOut_ =
+        info.onLadder ? timeLimit(db_, currentUser_, currentLevel_, currentOrder_) : record.time;
 
     view_.updateTimerAssets(currentUser_, roundNum_);
     view_.updateSystemProgress(0, timeOut_);
@@ -133,8 +146,28 @@ void RaceState::startClock() {
     questionShownMs_ = timers_.now();
 }
 
+bool RaceState::allAsked() const {
+    if (raceTypeInfo(currentOrder_).answers == AnswerRule::MissReturns) {
+        return currQuestion_ == static_cast<int>(questionOrder_.size());
+    }
+    return score_ == questionsPerRace;
+}
+
+void RaceState::missed() {
+    auto& returns = returns_[static_cast<std::size_t>(questionNumber_ - 1)];
+    if (raceTypeInfo(currentOrder_).answers != AnswerRule::MissReturns ||
+        returns >= practice::returnsPerFact) {
+        return;
+    }
+    ++returns;
+    const std::size_t at = std::min(static_cast<std::size_t>(currQuestion_) + practice::returnGap,
+                                    questionOrder_.size());
+    questionOrder_.insert(questionOrder_.begin() + static_cast<std::ptrdiff_t>(at),
+                          questionNumber_);
+}
+
 void RaceState::nextQuestion() {
-    if (score_ == questionsPerRace) {
+    if (allAsked()) {
         gameCompleted();
         return;
     }
@@ -194,6 +227,7 @@ void RaceState::onAnswerRelease(int button) {
         view_.showAnswer(answers_.correctPosition);
         pendingSkip_ = timers_.after(skipDelayMs, [this] {
             logAnswer(true);
+            missed();
             nextQuestion();
         });
     }
@@ -206,6 +240,9 @@ void RaceState::onClockTick() {
     ++elapsedSeconds_;
     view_.setClockText(stringToTimeFormat(elapsedSeconds_));
     view_.updateSystemProgress(elapsedSeconds_, timeOut_);
+    if (raceTypeInfo(currentOrder_).answers != AnswerRule::SkipLoses) {
+        return;
+    }
     // Only a skip presents a thirteenth question before the twelfth correct answer.
     if (questionAttempted_ > questionsPerRace && score_ < questionsPerRace) {
         raceLost(LossReason::SkippedQuestion);
@@ -277,7 +314,11 @@ void RaceState::onBack() {
         storeWin();
     }
     addSeconds();
-    view_.goToRaceSelection();
+    if (raceTypeInfo(currentOrder_).onLadder) {
+        view_.goToRaceSelection();
+    } else {
+        view_.goHome();
+    }
     clock_.cancel();
     cancelPending();
 }
@@ -306,7 +347,9 @@ void RaceState::syncAnswerClock() {
 
 void RaceState::logAnswer(bool skipped) {
     const QuestionRecord& question = (*questionSet_)[static_cast<std::size_t>(questionNumber_ - 1)];
-    const bool missing = raceTypeInfo(currentOrder_).missingNumber;
+    const RaceTypeInfo& info = raceTypeInfo(currentOrder_);
+    const bool missing = info.missingNumber;
+    results_[static_cast<std::size_t>(questionNumber_ - 1)].nowRight = !skipped && wrongTries_ == 0;
     // No question is on show longer than the race's limit while its clock runs; a longer
     // span is time the clock stood still some other way, not time spent answering.
     const std::uint64_t ms = std::min<std::uint64_t>(
@@ -317,7 +360,8 @@ void RaceState::logAnswer(bool skipped) {
          .que2 = missing ? question.missAns.value_or(0) : question.que2.value_or(0),
          .missing = missing ? HiddenFactor::Multiplier : HiddenFactor::None,
          .type = roundId_,
-         .level = currentLevel_,
+         // A practice race mixes tables: each fact counts at its own table's level.
+         .level = info.questions == QuestionSource::TrickyFacts ? question.que1 : currentLevel_,
          .round = roundNum_,
          .firstTap = !skipped && wrongTries_ == 0,
          .wrongTaps = wrongTries_,
@@ -331,6 +375,10 @@ void RaceState::gameCompleted() {
         return;
     }
     storeWin();
+    if (!raceTypeInfo(currentOrder_).onLadder) {
+        view_.showPracticeDone({currentUser_, results_});
+        return;
+    }
     const RaceOutcome outcome = raceOutcome(db_, currentUser_, currentLevel_, currentOrder_);
     view_.showResult(outcome, {roundNum_, currentOrder_});
 }
@@ -339,6 +387,11 @@ void RaceState::storeWin() {
     clock_.cancel();
     cancelPending();
     phase_ = RacePhase::Won;
+    if (!raceTypeInfo(currentOrder_).onLadder) {
+        // Practice stores its answers and its time, and nothing of the ladder.
+        addSeconds();
+        return;
+    }
     const std::int64_t roundTime = elapsedSeconds_;
     // The running total of every stored race; only the last row is needed for it.
     const auto last = db_.getLastUsersRecord();

@@ -82,6 +82,11 @@ class RaceState {
   private:
     void newRace();
     void addSeconds();
+    // Whether the race has asked all it asks: twelve right answers, or every question of its
+    // order for a race whose misses come back.
+    bool allAsked() const;
+    // A question skipped in a race whose misses come back is asked again a little later.
+    void missed();
     // Ends the race as won: its row, its seconds and the next level open.
     void storeWin();
     // The question on show is done with: answered right, or skipped.
@@ -107,6 +112,9 @@ class RaceState {
     std::string roundId_;
     std::int64_t timeOut_ = 0;
     const std::vector<QuestionRecord>* questionSet_ = nullptr;
+    std::vector<QuestionRecord> drawnSet_;    // a practice race's own questions
+    std::vector<int> returns_;                // by set position: how often it came back
+    std::vector<PracticeFactResult> results_; // by set position
     std::vector<int> questionOrder_;
     int currQuestion_ = 0;
     int questionNumber_ = 0;

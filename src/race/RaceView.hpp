@@ -60,8 +60,11 @@ class RaceView {
     virtual void showResult(RaceOutcome outcome, const WonRace& won) = 0;
     virtual void showLoss(const LostRace& lost) = 0;
     virtual void showAllowanceOver(const AllowanceOver& over) = 0;
+    virtual void showPracticeDone(const PracticeDone& done) = 0;
     virtual void showRaceHelp() = 0;
     virtual void goToRaceSelection() = 0;
+    // Back from a race off the ladder, which has no race selection to go back to.
+    virtual void goHome() = 0;
     virtual void playSound(const std::string& name) = 0;
 
     // One call per question presented, for --trace: what is asked and where its answer is.

@@ -41,8 +41,9 @@ std::string answerKey(int button) {
     return "answer_box_yellow_" + std::to_string(button);
 }
 
-std::string medalOf(RaceType type) {
-    return std::string(medalName(raceTypeInfo(type).medal));
+// The level badge of the top bar; a practice race mixes tables and shows its own.
+std::string badgeKey(RaceType type, int level) {
+    return raceTypeInfo(type).onLadder ? "top_bar_x" + levelSuffix(level) : "top_bar_practice";
 }
 
 std::string raceTypeNameKey(RaceType type) {
@@ -51,6 +52,8 @@ std::string raceTypeNameKey(RaceType type) {
         return "random_txt";
     case RaceType::Missing:
         return "missing_numbers_txt";
+    case RaceType::Practice:
+        return "practice_txt";
     case RaceType::InOrder:
         break;
     }
@@ -124,7 +127,7 @@ void Gameplay::create() {
 
 void Gameplay::buildTopBar() {
     const Placer bar = place(*entryLayer_);
-    bar.picture("top_bar_x" + levelSuffix(race_.currentLevel()));
+    bar.picture(badgeKey(race_.currentOrder(), race_.currentLevel()));
     bar.picture("10_clock");
     bar.picture("timer");
     clockText_ =
@@ -263,7 +266,8 @@ void Gameplay::showIntroPanel(const IntroPanel& panel) {
     LayoutTable introLayout;
     buildLayoutFromFile(ctx.folders, introFolder, introLayout);
     const Placer intro(ctx, *panelLayer_, introFolder, introLayout);
-    const std::string medal = medalOf(panel.type);
+    const std::optional<Medal> medalOf = raceTypeInfo(panel.type).medal;
+    const std::string medal = medalOf ? std::string(medalName(*medalOf)) : "practice";
     // The frame, the medal and the level picture carry the suffix in their names.
     intro.suffixedPicture("bronzeline", medal + "_pop_up_frame");
     intro.suffixedPicture(medal + "_intro");
@@ -271,6 +275,16 @@ void Gameplay::showIntroPanel(const IntroPanel& panel) {
     auto go = intro.button("go_button_default");
     go->onRelease = [this](ImageButton&) { race_.onGoRelease(); };
     intro.text("go_txt", ctx.words.tr("GO"), style(futura, 26, WHITE));
+    if (!medalOf) {
+        // Practice has no time to beat, no round and no level: it says what it is for.
+        intro.text(raceTypeNameKey(panel.type), ctx.words.tr(raceTypeInfo(panel.type).shownName),
+                   style(futuraBold, 26));
+        intro.text("practice_line_txt", ctx.words.tr("Your tricky facts"), style(futura, 22));
+        intro.text("practice_note_txt", ctx.words.tr("A missed one comes back later."),
+                   style(futura, 18));
+        ctx.trace.line("race intro");
+        return;
+    }
     intro.text("time_to_beat_txt", ctx.words.tr("Time to beat"), style(futura, 26));
     intro.text("time_txt", stringToTimeFormatOnPopUp(panel.timeOut), style(futura, 28, ORANGE));
     intro.text(raceTypeNameKey(panel.type), ctx.words.tr(raceTypeInfo(panel.type).shownName),
@@ -335,6 +349,14 @@ void Gameplay::showRaceHelp() {
 
 void Gameplay::goToRaceSelection() {
     navigate<Nav::GameplayBack>(*ctx.scenes);
+}
+
+void Gameplay::showPracticeDone(const PracticeDone& done) {
+    navigate<Nav::GameplayPracticeDone>(*ctx.scenes, done);
+}
+
+void Gameplay::goHome() {
+    navigate<Nav::GameplayPracticeBack>(*ctx.scenes);
 }
 
 void Gameplay::playSound(const std::string& name) {

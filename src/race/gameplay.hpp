@@ -49,8 +49,10 @@ class Gameplay final : public LayoutScreen, public Takes<ChosenRace>, private Ra
     void showResult(RaceOutcome outcome, const WonRace& won) override;
     void showLoss(const LostRace& lost) override;
     void showAllowanceOver(const AllowanceOver& over) override;
+    void showPracticeDone(const PracticeDone& done) override;
     void showRaceHelp() override;
     void goToRaceSelection() override;
+    void goHome() override;
     void playSound(const std::string& name) override;
     void traceQuestion(const std::string& text, int correctPosition) override;
 

@@ -1,6 +1,7 @@
 #include "race/screens.hpp"
 
 #include "race/gameplay.hpp"
+#include "race/practiceend.hpp"
 #include "race/tenminendpopup.hpp"
 #include "shell/Scene.hpp"
 
@@ -10,6 +11,8 @@ void registerRaceScreens(SceneManager& scenes) {
     scenes.registerScene("gameplay", [](Context& ctx) { return std::make_unique<Gameplay>(ctx); });
     scenes.registerOverlay("tenminendpopup",
                            [](Context& ctx) { return std::make_unique<TenMinEndPopup>(ctx); });
+    scenes.registerOverlay("practiceend",
+                           [](Context& ctx) { return std::make_unique<PracticeEnd>(ctx); });
 }
 
 } // namespace tgp

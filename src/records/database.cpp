@@ -48,9 +48,6 @@ constexpr const char* kRaceNotStored =
 constexpr const char* kPlayerNotStored =
     N_("This player could not be saved, sorry. A grown-up can look.");
 
-constexpr const char* kCannotSave =
-    N_("The records cannot be saved here. Today's races are kept until the game closes.");
-
 // Why the file or its folder (where the journal goes) cannot be written; empty when both
 // can. SQLite opens a file it may not write read-only and says so only at the first write.
 std::string writeProblem(const std::string& path) {
@@ -260,7 +257,7 @@ void Database::openRecords(bool aside) const {
     }
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (fresh && !std::filesystem::is_directory(folder.empty() ? "." : folder)) {
-        problem_ = kCannotSave;
+        problem_ = kRecordsCannotBeSaved;
         useMemory("cannot be made: its folder is missing");
         return;
     }
@@ -268,7 +265,7 @@ void Database::openRecords(bool aside) const {
     if (fresh || !hasAllTables(*store_)) {
         Connection db(*store_);
         if (!createTables(db) && fresh && !exists(path)) {
-            problem_ = kCannotSave;
+            problem_ = kRecordsCannotBeSaved;
             useMemory("cannot be made");
             return;
         }

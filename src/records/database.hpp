@@ -11,6 +11,8 @@
 // another thread once the first frame is drawn: the records are read meanwhile, and the
 // first write waits for the check's verdict.
 
+#include "shell/Catalogue.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -49,6 +51,10 @@ struct UserDetail {
 
 // How adding a player went.
 enum class Stored { Yes, NameTaken, Failed };
+
+// What the child's screen says when the records cannot be kept where they live.
+inline constexpr const char* kRecordsCannotBeSaved =
+    N_("The records cannot be saved here. Today's races are kept until the game closes.");
 
 // What merging another device's records brought in; error says why nothing was.
 struct Merged {

@@ -6,7 +6,7 @@
 
 namespace tgp {
 
-struct AssetError : std::runtime_error {
+struct AssetError final : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 

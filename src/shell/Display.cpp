@@ -592,6 +592,7 @@ void TextField::focus() {
     inputStage_ = s;
     s->textInputTarget = this;
     input_.startTextInput(screenRect());
+    input_.textInputShows(text_);
 }
 
 void TextField::blur() {
@@ -612,6 +613,9 @@ void TextField::edited() {
         text_ = onChange(text_);
     }
     shown_->setText(text_);
+    if (focused_) {
+        input_.textInputShows(text_);
+    }
     // A caret that vanished while a child types looks as if typing had stopped.
     caretFrom_ = clock_.nowMs();
     markDirty();

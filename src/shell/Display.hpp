@@ -112,7 +112,7 @@ class Group : public DisplayObject {
     std::vector<DisplayObjectPtr> children_;
 };
 
-class Picture : public DisplayObject {
+class Picture final : public DisplayObject {
   public:
     Picture(ImagePtr image, std::string path);
     const std::string& path() const { return path_; }
@@ -124,7 +124,7 @@ class Picture : public DisplayObject {
     std::string path_;
 };
 
-class RectShape : public DisplayObject {
+class RectShape final : public DisplayObject {
   public:
     explicit RectShape(Color color) : color_(color) {}
     void draw(Renderer& renderer, float originX, float originY, float alpha) const override;
@@ -135,7 +135,7 @@ class RectShape : public DisplayObject {
 
 // A text, its top-left corner at its position. With a box width it wraps within it and
 // is aligned inside it; "\n" breaks lines.
-class Text : public DisplayObject {
+class Text final : public DisplayObject {
   public:
     Text(Renderer& renderer, std::string text, TextStyle style);
     const std::string& text() const { return text_; }
@@ -154,7 +154,7 @@ class Text : public DisplayObject {
 
 // A pressable picture: shows its over picture while held and acts when the touch is
 // released over it. Takes the touch's focus when pressed.
-class ImageButton : public DisplayObject {
+class ImageButton final : public DisplayObject {
   public:
     // loadOver runs at the first press: most buttons are never pressed on a screen, and
     // decoding their over pictures would slow every screen's first frame.
@@ -197,7 +197,7 @@ class ImageButton : public DisplayObject {
 
 // A horizontal strip that scrolls by drag. Children are laid out in its own units;
 // the visible window is its rect, and content is shifted by -scrollX().
-class ScrollArea : public Group {
+class ScrollArea final : public Group {
   public:
     float scrollX() const { return scrollX_; }
     void setScrollX(float x); // clamped to the scrollable extent
@@ -228,7 +228,7 @@ class ScrollArea : public Group {
 
 // A single-line text field on the native layer: drawn above every other object,
 // fed by the renderer's text input. Return only dismisses the keyboard.
-class TextField : public DisplayObject {
+class TextField final : public DisplayObject {
   public:
     TextField(Renderer& renderer, Input& input, const Clock& clock, TextStyle style);
     ~TextField() override;
@@ -270,7 +270,7 @@ class TextField : public DisplayObject {
 };
 
 // The root of everything drawn. Owns touch focus and the dirty flag.
-class Stage : public Group {
+class Stage final : public Group {
   public:
     bool dirty() const { return dirty_; }
     void setDirty() { dirty_ = true; }

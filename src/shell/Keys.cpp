@@ -95,7 +95,7 @@ Rect shownWindow(const ScrollArea& strip, float contentWidth) {
 
 // Finds its object by name among the screen's objects, so it stays with the object through
 // the strip's scrolling and its rebuilds on every visit. It never takes a touch.
-class FocusRing : public DisplayObject {
+class FocusRing final : public DisplayObject {
   public:
     explicit FocusRing(float contentWidth) : contentWidth_(contentWidth) {}
     void setTarget(std::string name) {

@@ -3,6 +3,8 @@
 #include "platform/Folders.hpp"
 #include "shell/AssetError.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>

@@ -4,7 +4,7 @@
 
 #include "shell/conf.hpp"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <map>
 #include <optional>

@@ -25,7 +25,7 @@ std::string overNameOf(const std::string& defaultName) {
 
 // A screen's picture continued beyond its edges, drawn only outside them: into the
 // letterbox bands, where the content area ends and the window does not.
-class Bleed : public DisplayObject {
+class Bleed final : public DisplayObject {
   public:
     Bleed(ImagePtr image, Rect hole) : image_(std::move(image)), hole_(hole) {}
     void draw(Renderer& renderer, float originX, float originY, float alpha) const override {

@@ -4,6 +4,8 @@
 #include "platform/files.hpp"
 #include "platform/warn.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <set>
 #include <stdexcept>
 

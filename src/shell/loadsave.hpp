@@ -1,7 +1,7 @@
 #pragma once
 // Tables kept as small JSON files in one of the three writable directories.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <optional>
 #include <string>

@@ -2,6 +2,8 @@
 #include "shell/loadsave.hpp"
 #include "support/TempDir.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>

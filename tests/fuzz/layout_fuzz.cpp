@@ -8,6 +8,8 @@
 #include "shell/Layout.hpp"
 #include "support/TempDir.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 
 namespace {

@@ -7,6 +7,8 @@
 #include "shell/loadsave.hpp"
 #include "support/TempDir.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 
 namespace {

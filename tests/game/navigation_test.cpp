@@ -6,6 +6,7 @@
 #include "navigation/navigate.hpp"
 #include "race/RaceState.hpp"
 #include "race/gameplay.hpp"
+#include "records/answerLog.hpp"
 #include "records/database.hpp"
 #include "shell/App.hpp"
 #include "shell/Context.hpp"
@@ -187,6 +188,30 @@ const Step tenMinutesRaced =
     after(firstRound, [](TestGame& game) { game.ctx().db.setGameTimer(anna, 700, 1); });
 const Step notice = after(tenMinutesRaced, goTap);
 
+// Anna has raced table 7 and missed 7 x 8 once: the corner offers her a practice race.
+void answered(TestGame& game) {
+    withPlayer(game);
+    AnswerLog(game.ctx().db)
+        .saveAnswer({.user_name = anna,
+                     .que1 = 7,
+                     .que2 = 8,
+                     .type = "Random",
+                     .level = 7,
+                     .round = 1,
+                     .wrongTaps = 2,
+                     .ms = 4000,
+                     .skipped = true,
+                     .answeredAt = "2026-12-24T10:00:00+00:00"});
+}
+const Step practiceCorner = after(answered, [](TestGame& game) {
+    tap(game, "home", "orvane_logo_button_default");
+    hold(game, "helpoverlay", "parents_button_default");
+});
+const Step practiceRace =
+    after(practiceCorner, tapping("parentscorner", "practise_button_default"));
+const Step practising = after(practiceRace, startRace);
+const Step practiceDone = after(practiceRace, win);
+
 void typedOk(TestGame& game) {
     typeName(game, anna);
     game.tapKey("adduser", "green_button_default");
@@ -303,6 +328,16 @@ std::vector<Walk> walks() {
          tapping("tenminendpopup", "play_again_button_default")},
         {Nav::TenMinEndHome, "tenminendpopup", "goto home fade 300", notice,
          tapping("tenminendpopup", "next_game_button_default")},
+        {Nav::ParentsCornerPractice, "parentscorner", "goto gameplay crossFade 300", practiceCorner,
+         tapping("parentscorner", "practise_button_default")},
+        {Nav::GameplayPracticeBack, "gameplay", "goto home fade 150", practising,
+         tapping("gameplay", "back_button_default")},
+        {Nav::GameplayPracticeDone, "gameplay", "show practiceend fade 200 modal", practiceRace,
+         win},
+        {Nav::PracticeEndAgain, "practiceend", "hide overlay", practiceDone,
+         tapping("practiceend", "again_button_default")},
+        {Nav::PracticeEndHome, "practiceend", "goto home fade 300", practiceDone,
+         tapping("practiceend", "home_button_default")},
     };
 }
 

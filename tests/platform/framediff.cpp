@@ -120,6 +120,16 @@ TEST(FrameDiff, DrawsOnlyWhatNoLaterOpaquePicturePaintsOver) {
     }
 }
 
+// The clip is applied here and nowhere else: what is drawn again lies within it.
+TEST(FrameDiff, AnOpIsDrawnAgainOnlyWithinItsClip) {
+    DrawOp list = picture(1, {0, 0, 200, 100});
+    list.clip = {20, 10, 100, 50};
+    EXPECT_EQ(unhiddenParts({list}, 0, window), (std::vector<PixelRect>{{20, 10, 100, 50}}));
+    EXPECT_EQ(unhiddenParts({list}, 0, {100, 0, 100, 100}),
+              (std::vector<PixelRect>{{100, 10, 20, 50}}));
+    EXPECT_TRUE(unhiddenParts({list}, 0, {150, 0, 50, 100}).empty());
+}
+
 TEST(FrameDiff, UnhiddenPartsNeverOverlapSoNothingBlendsTwice) {
     const DrawOp car = picture(1, {0, 0, 200, 100});
     const std::vector<DrawOp> ops = {car, opaque(2, {50, 30, 20, 20}), opaque(3, {120, 10, 30, 70}),

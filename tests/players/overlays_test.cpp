@@ -3,6 +3,8 @@
 #include "players/profiles.hpp"
 #include "shell/loadsave.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <gmock/gmock.h>
 
 namespace tgp::test {

@@ -4,6 +4,8 @@
 #include "shell/loadsave.hpp"
 #include "support/TempDir.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

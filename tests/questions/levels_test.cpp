@@ -60,14 +60,37 @@ TEST(RaceTypes, LadderNamesAndMedals) {
         const auto& info = raceTypeInfo(c.type);
         EXPECT_EQ(raceTypeId(c.type), c.id);
         EXPECT_EQ(info.shownName, c.shown);
-        EXPECT_EQ(medalName(info.medal), c.medal);
-        EXPECT_EQ(medalLetter(info.medal), c.letter);
+        ASSERT_TRUE(info.medal);
+        EXPECT_EQ(medalName(*info.medal), c.medal);
+        EXPECT_EQ(medalLetter(*info.medal), c.letter);
+        EXPECT_TRUE(info.onLadder);
+        EXPECT_EQ(info.questions, QuestionSource::LevelSet);
+        EXPECT_EQ(info.answers, AnswerRule::SkipLoses);
         EXPECT_EQ(nextRaceType(c.type), c.next);
         EXPECT_EQ(previousRaceType(c.type), c.previous);
         EXPECT_EQ(parseRaceType(c.id), c.type);
     }
     EXPECT_EQ(parseRaceType("inorder"), std::nullopt);
     EXPECT_EQ(parseRaceType("In Order"), std::nullopt);
+}
+
+// The fourth kind of race is a row of its own: off the ladder, it wins nothing, draws the
+// child's tricky facts, brings a miss back instead of losing, and has one time.
+TEST(RaceTypes, PracticeIsARowOffTheLadder) {
+    const RaceTypeInfo& info = raceTypeInfo(RaceType::Practice);
+    EXPECT_EQ(raceTypeId(RaceType::Practice), "Practice");
+    EXPECT_EQ(parseRaceType("Practice"), RaceType::Practice);
+    EXPECT_FALSE(info.onLadder);
+    EXPECT_EQ(info.medal, std::nullopt);
+    EXPECT_EQ(info.questions, QuestionSource::TrickyFacts);
+    EXPECT_EQ(info.answers, AnswerRule::MissReturns);
+    EXPECT_FALSE(info.missingNumber);
+    EXPECT_EQ(nextRaceType(RaceType::Practice), std::nullopt);
+    EXPECT_EQ(previousRaceType(RaceType::Practice), std::nullopt);
+    EXPECT_EQ(nextRaceType(RaceType::Missing), std::nullopt) << "the ladder ends at Missing";
+    for (int round = 1; round <= roundsPerRaceType; ++round) {
+        EXPECT_EQ(getRoundRecord(RaceType::Practice, round).time, 120);
+    }
 }
 
 TEST(RaceTypes, RoundTablesShareRoundsAndTimes) {

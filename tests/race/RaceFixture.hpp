@@ -45,8 +45,10 @@ struct RecordingView : RaceView {
     }
     void showLoss(const LostRace& lost) override { overlays.emplace_back(lost); }
     void showAllowanceOver(const AllowanceOver& over) override { overlays.emplace_back(over); }
+    void showPracticeDone(const PracticeDone& done) override { overlays.emplace_back(done); }
     void showRaceHelp() override { log.push_back("help"); }
     void goToRaceSelection() override { log.push_back("raceSelection"); }
+    void goHome() override { log.push_back("home"); }
     void playSound(const std::string& name) override { sounds.push_back(name); }
     void traceQuestion(const std::string& text, int correct) override {
         traces.push_back(text + " " + std::to_string(correct));
@@ -62,7 +64,7 @@ struct RecordingView : RaceView {
         WonRace won;
         bool operator==(const Result&) const = default;
     };
-    using Overlay = std::variant<Result, LostRace, AllowanceOver>;
+    using Overlay = std::variant<Result, LostRace, AllowanceOver, PracticeDone>;
     std::vector<Overlay> overlays;
     RaceOutcome resultShown() const { return std::get<Result>(overlays.back()).outcome; }
     std::string clockText;

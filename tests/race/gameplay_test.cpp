@@ -3,6 +3,7 @@
 #include "game/Game.hpp"
 #include "navigation/navigate.hpp"
 #include "race/gameplay.hpp"
+#include "records/answerLog.hpp"
 #include "records/database.hpp"
 #include "shell/Context.hpp"
 #include "shell/conf.hpp"
@@ -490,6 +491,30 @@ TEST_F(GameplayTest, ClosingTheResultThenLeavingAddsTheSecondsOnce) {
     EXPECT_EQ(racingTime(), 30);
 }
 
+// The win is seen where the child looks for it: the next race type opens on race selection.
+TEST_F(GameplayTest, AWonFinalOpensTheNextRaceTypeOnRaceSelection) {
+    storeWin(5, "InOrder", 1, 50);
+    storeWin(5, "InOrder", 2, 50);
+    game.scenes().gotoScene("raceSelection", Effect::None, 0, handOver(ChosenTable{anna, 5}));
+    ASSERT_TRUE(game.settle());
+    const auto shown = [&](const char* key) {
+        return game.scenes().currentScene()->view().findByName(key) != nullptr;
+    };
+    EXPECT_TRUE(shown("trophy_oval_silver_locked_button"));
+    game.tapKey("raceSelection", "trophy_oval_b_button_default");
+    ASSERT_TRUE(game.settle());
+    ASSERT_EQ(game.scene(), "gameplay");
+    ASSERT_EQ(race().roundNum(), 3);
+    start();
+    winAfter(20);
+    tapOverlayKey("trophypopup", "close_button_default");
+    game.tapKey("gameplay", "back_button_default");
+    ASSERT_TRUE(game.settle());
+    ASSERT_EQ(game.scene(), "raceSelection");
+    EXPECT_TRUE(shown("trophy_oval_s_button_default"));
+    EXPECT_FALSE(shown("trophy_oval_silver_locked_button"));
+}
+
 TEST_F(GameplayTest, TheTenMinuteNoticeComesOnlyPastTenMinutes) {
     db().setGameTimer(anna, 600, 1);
     enterRace(6, RaceType::InOrder);
@@ -563,6 +588,50 @@ TEST_F(GameplayTest, EveryEntryLeavesOneSetOfElements) {
     EXPECT_EQ(game.findAll("answer_box_yellow_1").size(), 1u);
     EXPECT_TRUE(game.findAll("gameplay/cross1.png").empty());
     EXPECT_THAT(game.texts(), Not(Contains("00:01")));
+}
+
+// Anna missed 7 x 8 once; in practice she misses it each time it comes: it is listed to
+// practise again, the rest as now right, and "Again" starts a fresh practice race.
+TEST_F(GameplayTest, APracticeRaceEndsInTheFactsRacedAndTheirAnswers) {
+    AnswerLog(db()).saveAnswer({.user_name = anna,
+                                .que1 = 7,
+                                .que2 = 8,
+                                .type = "Random",
+                                .level = 7,
+                                .round = 1,
+                                .wrongTaps = 2,
+                                .ms = 4000,
+                                .skipped = true,
+                                .answeredAt = "2026-12-24T10:00:00+00:00"});
+    enterRace(1, RaceType::Practice);
+    EXPECT_NE(game.find("top_bar_practice"), nullptr);
+    start();
+    while (race().phase() == RacePhase::Running) {
+        game.advance(700);
+        if (race().questionNumber() == 1) {
+            tapAnswer(wrongButton());
+            tapAnswer(wrongButton());
+            game.advance(RaceState::skipDelayMs);
+        } else {
+            answerRight();
+        }
+    }
+    ASSERT_TRUE(game.settle());
+    ASSERT_EQ(game.overlay(), "practiceend");
+    const auto textOf = [&](const std::string& name) {
+        const auto* t = dynamic_cast<const Text*>(game.find(name));
+        return t ? t->text() : std::string("(none)");
+    };
+    EXPECT_EQ(textOf("again_1"), "8 x 7 = 56");
+    EXPECT_EQ(textOf("again_2"), "(none)");
+    EXPECT_EQ(game.findAll("practiceend/fact_right.png").size(), 11u);
+    EXPECT_EQ(textOf("right_12"), "(none)");
+    EXPECT_TRUE(db().getUsersRecords().empty());
+    game.tapKey("practiceend", "again_button_default");
+    ASSERT_TRUE(game.settle());
+    EXPECT_EQ(game.overlay(), "");
+    EXPECT_EQ(race().phase(), RacePhase::Intro);
+    EXPECT_EQ(race().currentOrder(), RaceType::Practice);
 }
 
 } // namespace

@@ -195,6 +195,33 @@ void parentsCorner(ShotGame& game) {
     expectShown(game, "home", "parentscorner");
 }
 
+// From the corner, Mia's practice race of her tricky facts: its intro panel.
+void practiceRace(ShotGame& game) {
+    parentsCorner(game);
+    tapKey(game, "parentscorner", "practise_button_default");
+    expectShown(game, "gameplay");
+}
+
+// Her practice race run through: the second fact missed each time it comes, every other
+// answer right.
+void practiceDone(ShotGame& game) {
+    practiceRace(game);
+    go(game);
+    while (raceOf(game).phase() == RacePhase::Running) {
+        game.advance(900);
+        if (raceOf(game).questionNumber() == 2) {
+            const int wrong = raceOf(game).answers().correctPosition % 4 + 1;
+            tapAnswer(game, wrong);
+            tapAnswer(game, wrong);
+            game.advance(RaceState::skipDelayMs);
+        } else {
+            answerRight(game);
+        }
+    }
+    settled(game);
+    expectShown(game, "gameplay", "practiceend");
+}
+
 } // namespace
 
 const std::vector<Shot>& shots() {
@@ -287,6 +314,16 @@ const std::vector<Shot>& shots() {
          [](ShotGame& game) { helpPage(game, "about_orvane_default"); }},
         {"helpoverlay_credits", [](ShotGame& game) { helpPage(game, "credits_default"); }},
         {"parentscorner", parentsCorner},
+        {"practice_intro", practiceRace},
+        {"practice_race",
+         [](ShotGame& game) {
+             practiceRace(game);
+             go(game);
+             game.advance(3000);
+             answerRight(game);
+             game.advance(2000);
+         }},
+        {"practiceend", practiceDone},
         {"market",
          [](ShotGame& game) {
              tapKey(game, "home", "sunmark_button_default");

@@ -4,6 +4,8 @@
 #include "shell/Layout.hpp"
 #include "shell/factory.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <gmock/gmock.h>
 
 namespace tgp {

@@ -32,7 +32,7 @@ class HeadlessImage : public Image {
     bool text_;
 };
 
-class HeadlessPicture : public HeadlessImage, public FilePicture {
+class HeadlessPicture final : public HeadlessImage, public FilePicture {
   public:
     HeadlessPicture(int w, int h, std::string path, std::string file, int& loads)
         : HeadlessImage(w, h, std::move(path), false), file_(std::move(file)), loads_(loads) {}

@@ -21,12 +21,12 @@ struct HeadlessOptions {
     unsigned seed = 1;
 };
 
-class HeadlessPlatform : public HeadlessClock,
-                         public HeadlessFolders,
-                         public HeadlessSystem,
-                         public HeadlessCanvas,
-                         public HeadlessInput,
-                         public HeadlessAudio {
+class HeadlessPlatform final : public HeadlessClock,
+                               public HeadlessFolders,
+                               public HeadlessSystem,
+                               public HeadlessCanvas,
+                               public HeadlessInput,
+                               public HeadlessAudio {
   public:
     explicit HeadlessPlatform(HeadlessOptions options)
         : HeadlessClock(options.seed),

@@ -186,26 +186,13 @@ void SdlCanvas::fillRect(const Rect& dst, Color color) {
 }
 
 void SdlCanvas::setClip(const std::optional<Rect>& clip) {
-    const PixelRect window{0, 0, frame_.width, frame_.height};
-    if (!clip) {
-        clip_ = window;
-        return;
-    }
-    const float x0 = std::floor(frame_.offsetX + clip->x * frame_.scale);
-    const float y0 = std::floor(frame_.offsetY + clip->y * frame_.scale);
-    const float x1 = std::ceil(frame_.offsetX + (clip->x + clip->w) * frame_.scale);
-    const float y1 = std::ceil(frame_.offsetY + (clip->y + clip->h) * frame_.scale);
-    clip_ = intersection(window, {static_cast<int>(x0), static_cast<int>(y0),
-                                  static_cast<int>(std::max(0.0f, x1 - x0)),
-                                  static_cast<int>(std::max(0.0f, y1 - y0))});
+    clip_ = clip ? clipPixels(frame_, *clip) : PixelRect{0, 0, frame_.width, frame_.height};
 }
 
-void SdlCanvas::replay(const DrawOp& op, const PixelRect& region) {
-    const PixelRect clip = intersection(op.clip, region);
-    if (clip.empty()) {
-        return;
-    }
-    const SDL_Rect c{clip.x, clip.y, clip.w, clip.h};
+// `part` lies within the op's clip already (unhiddenParts keeps to it): the clip is
+// applied there, once.
+void SdlCanvas::replay(const DrawOp& op, const PixelRect& part) {
+    const SDL_Rect c{part.x, part.y, part.w, part.h};
     SDL_RenderSetClipRect(renderer_, &c);
     const SDL_Rect to{op.dst.x, op.dst.y, op.dst.w, op.dst.h};
     // GL places between pixels; the software renderer would truncate to `to` anyway.

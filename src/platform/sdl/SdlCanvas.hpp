@@ -66,7 +66,7 @@ class SdlCanvas : public Renderer {
     bool keepCanvas();
     void present(const Damage& damage, bool canvas);
     void record(DrawOp op);
-    void replay(const DrawOp& op, const PixelRect& region);
+    void replay(const DrawOp& op, const PixelRect& part);
     void redraw(const PixelRect& region);
 
     SdlWindow& window_;

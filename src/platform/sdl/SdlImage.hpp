@@ -57,7 +57,7 @@ class SdlImage : public Image {
 
 // A picture from a file: its texture comes and goes with what is on show. It has none
 // until it is first drawn, when its pixels come from the decoder.
-class SdlPicture : public SdlImage, public FilePicture {
+class SdlPicture final : public SdlImage, public FilePicture {
   public:
     SdlPicture(SDL_Renderer* renderer, std::shared_ptr<PendingPixels> pixels, int w, int h,
                std::string path, std::string file, std::weak_ptr<int> alive);

@@ -1,5 +1,6 @@
 #include "platform/web/WebPlatform.hpp"
 
+#include <SDL.h>
 #include <emscripten.h>
 
 #include <algorithm>
@@ -12,7 +13,10 @@ namespace {
 // The page's glue (page.js) does the work; these only hand it the arguments.
 EM_JS(void, jsFocusInput, (float x, float y, float w, float h),
       { Module.tgpPage.focusInput(x, y, w, h); });
+EM_JS(void, jsPlaceInput, (float x, float y, float w, float h),
+      { Module.tgpPage.placeInput(x, y, w, h); });
 EM_JS(void, jsBlurInput, (), { Module.tgpPage.blurInput(); });
+EM_JS(void, jsFieldText, (const char* utf8), { Module.tgpPage.fieldText(UTF8ToString(utf8)); });
 EM_JS(void, jsShowAlert, (int id, const char* title, const char* message, const char* buttons), {
     Module.tgpPage.showAlert(id, UTF8ToString(title), UTF8ToString(message),
                              JSON.parse(UTF8ToString(buttons)));
@@ -72,12 +76,34 @@ SdlOptions webOptions(const BrowserFacts& facts) {
 WebPlatform::WebPlatform(SdlOptions options) : SdlPlatform(std::move(options)) {}
 
 void WebPlatform::startTextInput(const Rect& area) {
+    typingIn_ = area;
     const Rect on = contentToWindow(area);
     jsFocusInput(on.x, on.y, on.w, on.h);
 }
 
 void WebPlatform::stopTextInput() {
+    typingIn_.reset();
     jsBlurInput();
+}
+
+void WebPlatform::textInputShows(const std::string& utf8) {
+    jsFieldText(utf8.c_str());
+}
+
+void WebPlatform::fitWindow(float w, float h) {
+    const int longer = std::max(1, static_cast<int>(std::lround(std::max(w, h))));
+    const int shorter = std::max(1, static_cast<int>(std::lround(std::min(w, h))));
+    int nowW = 0;
+    int nowH = 0;
+    SDL_GetWindowSize(window(), &nowW, &nowH);
+    if (nowW == longer && nowH == shorter) {
+        return;
+    }
+    SDL_SetWindowSize(window(), longer, shorter);
+    if (typingIn_) {
+        const Rect on = contentToWindow(*typingIn_);
+        jsPlaceInput(on.x, on.y, on.w, on.h);
+    }
 }
 
 int WebPlatform::showAlert(const std::string& title, const std::string& message,

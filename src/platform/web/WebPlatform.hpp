@@ -5,6 +5,7 @@
 
 #include "platform/sdl/SdlPlatform.hpp"
 
+#include <optional>
 #include <string>
 
 namespace tgp {
@@ -25,13 +26,14 @@ struct BrowserFacts {
 // then asks the questions a phone's would.
 SdlOptions webOptions(const BrowserFacts& facts);
 
-class WebPlatform : public SdlPlatform {
+class WebPlatform final : public SdlPlatform {
   public:
     explicit WebPlatform(SdlOptions options);
     using SdlPlatform::contentToWindow;
 
     void startTextInput(const Rect& area) override;
     void stopTextInput() override;
+    void textInputShows(const std::string& utf8) override;
     int showAlert(const std::string& title, const std::string& message,
                   const std::vector<std::string>& buttons) override;
     void openAddress(const std::string& address) override;
@@ -43,6 +45,9 @@ class WebPlatform : public SdlPlatform {
     void returnKey();
     void alertAnswered(int id, int button);
     void fallbackFacesArrived();
+    // The page's visible part is now w x h CSS pixels: the window follows it, landscape as
+    // ever, and the input element follows the field.
+    void fitWindow(float w, float h);
 
   protected:
     // Large: the page fetches them only once a letter needs them.
@@ -51,6 +56,7 @@ class WebPlatform : public SdlPlatform {
   private:
     int nextAlertId_ = 1;
     bool fallbackAsked_ = false;
+    std::optional<Rect> typingIn_; // the field being typed into, in content units
 };
 
 } // namespace tgp

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -27,6 +28,7 @@ EM_JS(int, jsTrace, (), { return new URLSearchParams(location.search).has('trace
 EM_JS(void, jsFetchPictures, (const char* suffix),
       { Module.tgpPage.fetchPictures(UTF8ToString(suffix)); });
 EM_JS(void, jsFailed, (const char* why), { Module.tgpPage.failed(UTF8ToString(why)); });
+EM_JS(void, jsScene, (const char* name), { Module.tgpPage.scene(UTF8ToString(name)); });
 
 struct Tab {
     explicit Tab(const tgp::SdlOptions& options)
@@ -46,6 +48,16 @@ constexpr int kLookInMs = 100;
 tgp::SdlOptions options;
 std::unique_ptr<Tab> tab;
 bool resting = false;
+std::string sceneShown; // as the page last heard it
+
+// The page keeps the screen on during a race: it is told each new scene.
+void tellScene() {
+    std::string now = tab->game.app().scenes().currentSceneName();
+    if (now != sceneShown) {
+        sceneShown = std::move(now);
+        jsScene(sceneShown.c_str());
+    }
+}
 
 void wake(void*) {
     if (resting) {
@@ -74,6 +86,7 @@ void frame() {
             tab.reset();
             return;
         }
+        tellScene();
         rest(tab->game.app().idleMs());
     } catch (const std::exception& e) {
         emscripten_cancel_main_loop();
@@ -127,6 +140,34 @@ EMSCRIPTEN_KEEPALIVE void tgp_web_return() {
 EMSCRIPTEN_KEEPALIVE void tgp_web_fallback_faces() {
     if (tab) {
         tab->platform.fallbackFacesArrived();
+    }
+}
+
+// The browser's Back: the current screen's own back or close, or 0 on home, where the
+// page itself goes back.
+EMSCRIPTEN_KEEPALIVE int tgp_web_back() {
+    if (!tab) {
+        return 0;
+    }
+    const tgp::SceneManager& scenes = tab->game.app().scenes();
+    if (scenes.currentOverlay() == nullptr && scenes.currentSceneName() == "home") {
+        return 0;
+    }
+    tab->platform.post(tgp::keyEvent(tgp::Key::Back));
+    return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE void tgp_web_fit(float w, float h) {
+    if (tab) {
+        tab->platform.fitWindow(w, h);
+        frame();
+    }
+}
+
+// IndexedDB refused the records twice running; the page keeps trying.
+EMSCRIPTEN_KEEPALIVE void tgp_web_records_unsaved() {
+    if (tab) {
+        tab->game.app().notify(tgp::kRecordsCannotBeSaved);
     }
 }
 

@@ -38,28 +38,107 @@
         }
     }
 
-    // ---- records: written back after every change, and when the page is hidden
+    // ---- records: written back after every change, and when the page is hidden. What is
+    // in memory stays whatever IndexedDB does; a write that fails (the site's data cleared,
+    // the quota, an eviction) is said on screen and tried again until it goes through.
+    const RETRY_MS = 10000;
     let syncing = false;
     let again = false;
     let queued = false;
+    let failures = 0; // in a row
+    let retry = 0;
+    let askToKeepRecords = false;
+    function keepRecords() {
+        // Asked once a player is made: before that there is nothing worth the question.
+        askToKeepRecords = false;
+        if (navigator.storage && navigator.storage.persist) {
+            navigator.storage.persisted().then(function (kept) {
+                return kept || navigator.storage.persist();
+            }).then(function (kept) {
+                page.persisted = kept;
+            }).catch(function () {});
+        }
+    }
+    // A database closed under a transaction (the site's data cleared) may never answer.
+    const ANSWER_MS = 5000;
+    let attempt = 0;
+    // Read at start, tried again a moment later if IndexedDB refuses (a clear of the site's
+    // data still under way). Records that could not be read are never written over: what
+    // is in IndexedDB may still be there for the next start.
+    let unread = false;
+    function readRecords(tries, then) {
+        FS.syncfs(true, function (error) {
+            if (!error) {
+                then();
+            } else if (tries > 1) {
+                delete IDBFS.dbs[DATA];
+                setTimeout(function () { readRecords(tries - 1, then); }, 500);
+            } else {
+                console.error('tables-gp: records not read: ' + error);
+                unread = true;
+                then();
+            }
+        });
+    }
+    // IDBFS hands a failed open on as no error and no entries; make it the error it is.
+    function openFailuresSaid() {
+        const remoteSet = IDBFS.getRemoteSet;
+        IDBFS.getRemoteSet = function (mount, callback) {
+            remoteSet(mount, function (error, entries) {
+                callback(error || (entries ? null : new Error('IndexedDB would not open')),
+                         entries);
+            });
+        };
+    }
     function writeBack() {
         queued = false;
+        if (unread) {
+            if (++failures === 1) {
+                Module._tgp_web_records_unsaved();
+            }
+            return;
+        }
         if (syncing) {
             again = true;
             return;
         }
         syncing = true;
+        const mine = ++attempt;
+        const stuck = setTimeout(function () {
+            written(mine, new Error('IndexedDB does not answer'));
+        }, ANSWER_MS);
         FS.syncfs(false, function (error) {
-            syncing = false;
-            if (error) {
-                console.error('tables-gp: records not saved: ' + error);
-            }
-            page.saves = (page.saves || 0) + 1;
-            if (again) {
-                again = false;
-                writeBack();
-            }
+            clearTimeout(stuck);
+            written(mine, error);
         });
+    }
+    function written(mine, error) {
+        if (mine !== attempt || !syncing) {
+            return; // a late answer to a write given up on
+        }
+        syncing = false;
+        if (error) {
+            console.error('tables-gp: records not saved: ' + error);
+            // A cleared site closes the database under us: the next try, at once, opens it
+            // anew and writes everything back. Said only when that fails too.
+            delete IDBFS.dbs[DATA];
+            if (++failures === 2) {
+                Module._tgp_web_records_unsaved();
+                Module._tgp_web_pump();
+            }
+            clearTimeout(retry);
+            retry = setTimeout(writeBack, failures === 1 ? 0 : RETRY_MS);
+        } else {
+            failures = 0;
+            page.saves = (page.saves || 0) + 1;
+            if (askToKeepRecords) {
+                keepRecords();
+            }
+        }
+        if (again) {
+            again = false;
+            writeBack();
+        }
     }
     // After the task that changed the folder: by then the game has closed the file, so a
     // database commit goes out whole.
@@ -95,44 +174,91 @@
     }
 
     // ---- typing: a real input element over the game's field, so a phone's keyboard opens.
-    // It holds one space, so that a Backspace on an empty field still arrives as an edit.
-    const KEEP = ' ';
+    // It holds what the game's field holds, so a keyboard that edits whole words (autocorrect,
+    // suggestions) sees them; each change reaches the game as the Backspaces and text that
+    // turn the field's text into the input's. A word being composed stays in the input,
+    // shown there, and goes to the game only once committed.
     let typing = false;
-    function resetInput() {
-        input.value = KEEP;
-        input.setSelectionRange(1, 1);
+    let composing = false;
+    let field = ''; // the game's field, as the game last said
+    let focusAsked = false; // by the game, during the touch now going on
+    function showInput(shown) {
+        input.classList.toggle('composing', shown);
     }
-    page.focusInput = function (x, y, w, h) {
+    function sendEdits() {
+        const was = Array.from(field);
+        const now = Array.from(input.value);
+        let same = 0;
+        while (same < was.length && same < now.length && was[same] === now[same]) {
+            same++;
+        }
+        if (same === was.length && same === now.length) {
+            return;
+        }
+        for (let n = was.length; n > same; n--) {
+            Module._tgp_web_backspace();
+        }
+        if (same < now.length) {
+            Module.ccall('tgp_web_typed', null, ['string'], [now.slice(same).join('')]);
+        }
+        field = input.value;
+        Module._tgp_web_pump(); // the game answers with fieldText
+    }
+    // What the field holds after the game's own rules (nine bytes at most).
+    page.fieldText = function (text) {
+        field = text;
+        if (!composing && input.value !== text) {
+            input.value = text;
+            input.setSelectionRange(text.length, text.length);
+        }
+    };
+    page.fieldShows = function () {
+        return field;
+    };
+    page.placeInput = function (x, y, w, h) {
         const box = canvas.getBoundingClientRect();
         input.style.left = box.left + x + 'px';
         input.style.top = box.top + y + 'px';
         input.style.width = w + 'px';
         input.style.height = h + 'px';
         input.style.fontSize = Math.max(16, h * 0.6) + 'px'; // under 16 px a phone zooms in
+    };
+    page.focusInput = function (x, y, w, h) {
+        page.placeInput(x, y, w, h);
         input.hidden = false;
         typing = true;
-        resetInput();
+        focusAsked = true;
         input.focus({ preventScroll: true });
     };
     page.blurInput = function () {
         typing = false;
+        composing = false;
+        showInput(false);
         input.hidden = true;
         input.blur();
-    };
-    input.addEventListener('input', function () {
-        const value = input.value;
-        if (value.length < KEEP.length) {
-            Module._tgp_web_backspace();
-        } else if (value !== KEEP) {
-            const text = value.startsWith(KEEP) ? value.substring(KEEP.length) : value;
-            Module.ccall('tgp_web_typed', null, ['string'], [text]);
+        if (field) {
+            askToKeepRecords = true; // a name was made
         }
-        resetInput();
-        Module._tgp_web_pump();
+    };
+    input.addEventListener('compositionstart', function () {
+        composing = true;
+        showInput(true);
+    });
+    input.addEventListener('compositionend', function () {
+        composing = false;
+        showInput(false);
+        sendEdits();
+    });
+    input.addEventListener('input', function (event) {
+        if (!composing && !event.isComposing) {
+            sendEdits();
+        }
     });
     input.addEventListener('keydown', function (event) {
-        if (event.key === 'Enter') {
+        // Return during a composition only ends the word.
+        if (event.key === 'Enter' && !event.isComposing) {
             event.preventDefault();
+            sendEdits();
             Module._tgp_web_return();
             Module._tgp_web_pump();
         }
@@ -149,17 +275,24 @@
         if (Module._tgp_web_pump) {
             Module._tgp_web_pump();
         }
-        // The tap on the name field has just asked for the keyboard: touchend is a gesture
-        // every phone browser accepts for opening it.
-        if (typing && document.activeElement !== input) {
+    }
+    // The tap on the name field has just asked for the keyboard: touchend is a gesture every
+    // phone browser accepts for opening it. Any other tap leaves a dismissed keyboard closed;
+    // a tap on the field itself lands on the input, which opens it again.
+    function gestureEnd() {
+        if (focusAsked && typing && document.activeElement !== input) {
             input.focus({ preventScroll: true });
         }
+        focusAsked = false;
     }
     // On the window, bubbling: SDL's own handlers on the canvas have queued the touch.
     for (const name of ['touchstart', 'touchend', 'mousedown', 'mouseup']) {
         window.addEventListener(name, function (event) {
             if (event.target === canvas) {
                 gesture();
+                if (name === 'touchend' || name === 'mouseup') {
+                    gestureEnd();
+                }
             }
         });
     }
@@ -268,6 +401,107 @@
         }, true);
     });
 
+    // ---- the screen: the game fills what is visible, followed through rotations, the
+    // address bar coming and going, split screen and window resizes, within a frame.
+    let fitQueued = false;
+    function fit() {
+        fitQueued = false;
+        const view = window.visualViewport;
+        const w = view ? view.width : window.innerWidth;
+        const h = view ? view.height : window.innerHeight;
+        canvas.style.left = (view ? view.offsetLeft : 0) + 'px';
+        canvas.style.top = (view ? view.offsetTop : 0) + 'px';
+        if (page.started) {
+            Module._tgp_web_fit(w, h);
+        }
+    }
+    function queueFit() {
+        if (!fitQueued) {
+            fitQueued = true;
+            requestAnimationFrame(fit);
+        }
+    }
+    window.addEventListener('resize', queueFit);
+    window.addEventListener('orientationchange', queueFit);
+    if (window.visualViewport) {
+        window.visualViewport.addEventListener('resize', queueFit);
+        window.visualViewport.addEventListener('scroll', queueFit);
+    }
+    page.viewport = function () {
+        const view = window.visualViewport;
+        return view ? [view.width, view.height] : [window.innerWidth, window.innerHeight];
+    };
+
+    // ---- Back (Android's gesture, the browser's button): the game keeps a history entry
+    // of its own, and Back does what the screen's back or close control does. Only home
+    // lets the page go. Forward onto the game's entry stays in the page.
+    function armBack() {
+        history.pushState({ tgp: true }, '');
+    }
+    window.addEventListener('popstate', function (event) {
+        if (event.state && event.state.tgp) {
+            return;
+        }
+        if (page.started && Module._tgp_web_back()) {
+            Module._tgp_web_pump();
+            armBack();
+        } else {
+            history.back();
+        }
+    });
+
+    // ---- a race keeps the screen on; the lock goes with the race and with the page hidden
+    let racing = false;
+    let screenLock = null; // the request's promise while one is held or asked for
+    function holdScreen() {
+        const want = racing && document.visibilityState === 'visible' && 'wakeLock' in navigator;
+        if (want && !screenLock) {
+            const asked = navigator.wakeLock.request('screen').catch(function () {
+                return null;
+            });
+            screenLock = asked;
+            asked.then(function (sentinel) {
+                if (!sentinel) {
+                    if (screenLock === asked) {
+                        screenLock = null;
+                    }
+                    return;
+                }
+                page.screenHeld = true;
+                sentinel.addEventListener('release', function () {
+                    page.screenHeld = false;
+                    if (screenLock === asked) {
+                        screenLock = null;
+                    }
+                });
+                if (screenLock !== asked) {
+                    sentinel.release();
+                }
+            });
+        } else if (!want && screenLock) {
+            const held = screenLock;
+            screenLock = null;
+            held.then(function (sentinel) {
+                return sentinel && sentinel.release();
+            });
+        }
+    }
+    document.addEventListener('visibilitychange', holdScreen);
+    page.scene = function (name) {
+        racing = name === 'gameplay';
+        holdScreen();
+    };
+
+    // The worker keeps what this device fetched for itself (its pictures, the fallback
+    // faces), also when it did not yet control the page when they came.
+    function keepOffline(name) {
+        if ('serviceWorker' in navigator) {
+            navigator.serviceWorker.ready.then(function (registration) {
+                registration.active.postMessage({ keep: name });
+            });
+        }
+    }
+
     page.failed = function (why) {
         say('The game stopped: ' + why);
     };
@@ -281,6 +515,7 @@
             return;
         }
         fallbackFaces = fetchPackage(FALLBACK_FACES).then(function (buffer) {
+            keepOffline(FALLBACK_FACES);
             unpack(buffer);
             Module._tgp_web_fallback_faces();
         }).catch(function (error) {
@@ -303,12 +538,18 @@
 
     let common = null;
     page.fetchPictures = function (suffix) {
-        Promise.all([common, fetchPackage('pictures' + suffix + '.pack'), keptFallbackFaces()])
+        const pictures = 'pictures' + suffix + '.pack';
+        Promise.all([common, fetchPackage(pictures), keptFallbackFaces()])
             .then(function (packages) {
+                keepOffline(pictures);
                 packages.filter(Boolean).forEach(unpack);
                 say('');
                 Module._tgp_web_start();
                 page.started = performance.now();
+                fit();
+                if (!(history.state && history.state.tgp)) {
+                    armBack();
+                }
             })
             .catch(function (error) {
                 say('The game could not load: ' + error.message);
@@ -336,6 +577,7 @@
         tgpPage: page,
         preRun: [function () {
             Module.addRunDependency('records');
+            openFailuresSaid();
             FS.mkdir(DATA);
             FS.mount(IDBFS, {}, DATA);
             common = fetchPackage('common.pack');
@@ -344,10 +586,7 @@
                     say('Tables Grand Prix is already open in another tab.');
                     return;
                 }
-                FS.syncfs(true, function (error) {
-                    if (error) {
-                        console.error('tables-gp: records not read: ' + error);
-                    }
+                readRecords(3, function () {
                     watchRecords();
                     Module.removeRunDependency('records');
                 });

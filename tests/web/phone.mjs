@@ -1,0 +1,330 @@
+// The browser build as phones and their browsers behave, in headless Chromium with touch
+// and a phone's user agent: one row of the table per situation, each printed "ok" or
+// with what went wrong, every row run whatever the others did.
+// usage: node phone.mjs --repo R --site WWW --assets A --out DIR
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { Browser, Server, options, sleep } from './browser.mjs';
+
+const o = options();
+const ANDROID = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 ' +
+    '(KHTML, like Gecko) Chrome/126.0 Mobile Safari/537.36';
+// Android 20:9 at 2.625, upright; the same turned; its address bar shown.
+const UPRIGHT = { width: 412, height: 915, ratio: 2.625 };
+const TURNED = { width: 915, height: 412, ratio: 2.625 };
+const BAR_SHOWN = { width: 915, height: 356, ratio: 2.625 };
+const FIELD = `Module.tgpPage.fieldShows()`;
+
+function expect(what, got, want) {
+    if (JSON.stringify(got) !== JSON.stringify(want)) {
+        throw new Error(`${what}: got ${JSON.stringify(got)}, want ${JSON.stringify(want)}`);
+    }
+}
+
+// A fresh profile's tab on the game, at home.
+async function gameTab(browser, server, viewport = TURNED, userAgent = ANDROID) {
+    const tab = await browser.newTab(viewport);
+    await tab.setUserAgent(userAgent);
+    await tab.openGame(server.url + '?trace');
+    await tab.waitHome();
+    return tab;
+}
+
+// From a first run's home to the name field, focused.
+async function toNameField(tab) {
+    tab.skipToEnd();
+    await tab.tap(o.assets, 'home', 'x1_button_default');
+    await tab.waitFor(/overlay appstartpopup enter/);
+    await tab.tapThen(o.assets, 'appstartpopup', 'round2_pop_up_car_button_default',
+                      /overlay adduser enter/);
+    await tab.tap(o.assets, 'adduser', 'right_arrow_button_default');
+    await tab.tap(o.assets, 'adduser', 'user_name_txt');
+    await tab.waitUntil(`document.activeElement?.id === 'type'`);
+}
+
+// Gboard's way with a word: a composition that grows letter by letter, then committed.
+async function compose(tab, word) {
+    for (let n = 1; n <= word.length; n++) {
+        await tab.send('Input.imeSetComposition',
+                       { text: word.slice(0, n), selectionStart: n, selectionEnd: n });
+    }
+    await tab.insertText(word);
+}
+
+// What each home control's middle is in the viewport, from the canvas the game draws in.
+async function homeControlsInside(tab) {
+    const box = await tab.evaluate(`(() => { const r = document.getElementById('canvas')
+        .getBoundingClientRect(); return [r.left, r.top, r.width, r.height,
+        innerWidth, innerHeight]; })()`);
+    const [left, top, width, height, vw, vh] = box;
+    expect('canvas fills the viewport', [left, top, width, height].map(Math.round),
+           [0, 0, vw, vh]);
+    const scale = Math.min(width / tab.content[0], height / tab.content[1]);
+    const home = tab.layout(o.assets, 'home');
+    for (const key of ['change_user_button_default', 'help_button_default',
+                       'sound_on_button_default', 'sunmark_button_default',
+                       'orvane_logo_button_default']) {
+        const e = home[key];
+        const [cx, cy] = tab.designToContent(e.x + e.width, e.y + e.height);
+        const x = left + (width - tab.content[0] * scale) / 2 + cx * scale;
+        const y = top + (height - tab.content[1] * scale) / 2 + cy * scale;
+        if (x > vw + 0.5 || y > vh + 0.5) {
+            throw new Error(`${key} ends at ${x.toFixed(0)},${y.toFixed(0)}, ` +
+                            `outside ${vw}x${vh}`);
+        }
+    }
+}
+
+// The parents' door on home's bottom row answers a tap where the viewport shows it.
+async function bottomRowTaps(tab) {
+    await tab.tapThen(o.assets, 'home', 'orvane_logo_button_default', /overlay helpoverlay enter/);
+    await tab.tapThen(o.assets, 'helpoverlay', 'close_button_default', /scene home enter/);
+}
+
+async function resized(tab, viewport) {
+    await tab.setViewport(viewport);
+    await tab.waitUntil(`(() => { const r = document.getElementById('canvas')
+        .getBoundingClientRect(); return Math.round(r.width) === innerWidth &&
+        Math.round(r.height) === innerHeight || innerWidth < innerHeight; })()`);
+    await sleep(300);
+}
+
+async function cachedPictures(tab) {
+    return tab.evaluate(`caches.keys().then((names) => Promise.all(names.map((n) =>
+        caches.open(n).then((c) => c.keys()).then((keys) => [n, keys.map((k) =>
+        new URL(k.url).pathname.slice(1)).filter((p) => p.startsWith('pictures'))]))))`);
+}
+
+// Online once, then the server gone: the next start reaches home from the cache.
+async function offlineStart(tab, server) {
+    server.stop();
+    await sleep(300);
+    await tab.open(server.url + '?trace');
+    await tab.waitHome();
+    expect('status line', await tab.evaluate(`document.getElementById('status').hidden`), true);
+}
+
+const situations = [
+    ['a name typed as Gboard composes it', async ({ browser, server, shared }) => {
+        const tab = shared.tab = await gameTab(browser, server);
+        await toNameField(tab);
+        expect('input attributes', await tab.evaluate(`(() => { const i = document
+            .getElementById('type'); return [i.autocomplete, i.getAttribute('autocorrect'),
+            i.autocapitalize, i.spellcheck]; })()`), ['off', 'off', 'words', false]);
+        await compose(tab, 'Ann');
+        expect('after "Ann"', await tab.evaluate(FIELD), 'Ann');
+        // Half a word: shown in the input, not yet the game's.
+        await tab.send('Input.imeSetComposition', { text: 'abe', selectionStart: 3,
+                                                    selectionEnd: 3 });
+        expect('while composing', await tab.evaluate(`[${FIELD},
+            document.getElementById('type').classList.contains('composing')]`), ['Ann', true]);
+        await tab.screenshot(join(o.out, 'composing.png'));
+        await tab.insertText('abelle');
+        // Nine bytes at most, as on the desktop: the rest is not taken.
+        await compose(tab, 'XYZ');
+        expect('nine bytes', await tab.evaluate(FIELD), 'Annabelle');
+        await tab.press('Backspace');
+        await tab.press('Backspace');
+        await tab.press('Backspace');
+        expect('three Backspaces', await tab.evaluate(FIELD), 'Annabe');
+        await tab.screenshot(join(o.out, 'compose.png'));
+    }],
+    ['an autocorrect replacement applies once', async ({ shared }) => {
+        const tab = shared.tab;
+        await tab.insertText('l');
+        // The keyboard takes its word back and puts the one it prefers in its place.
+        await tab.evaluate(`(() => { const i = document.getElementById('type');
+            i.setRangeText('Annabel', 0, i.value.length, 'end');
+            i.dispatchEvent(new InputEvent('input', { inputType: 'insertReplacementText',
+                                                      data: 'Annabel' })); })()`);
+        expect('after the replacement', await tab.evaluate(FIELD), 'Annabel');
+        expect('the input holds the field', await tab.evaluate(
+            `document.getElementById('type').value`), 'Annabel');
+    }],
+    ['the keyboard stays closed once dismissed', async ({ shared }) => {
+        const tab = shared.tab;
+        // A phone's keyboard put away takes the focus with it.
+        await tab.evaluate(`document.getElementById('type').blur()`);
+        const title = tab.layout(o.assets, 'adduser').new_user_txt;
+        await tab.touchContent(...tab.designToContent(title.x + title.width / 2,
+                                                      title.y + title.height / 2));
+        await sleep(300);
+        expect('after a tap elsewhere', await tab.evaluate(`document.activeElement?.id`), '');
+        await tab.tap(o.assets, 'adduser', 'user_name_txt');
+        await tab.waitUntil(`document.activeElement?.id === 'type'`);
+        await tab.press('Enter');
+        await tab.waitUntil(`document.getElementById('type').hidden`);
+        await tab.tapThen(o.assets, 'adduser', 'green_button_default', /scene home enter/);
+        await tab.waitUntil(`!Module.tgpPage.saving()`);
+        await tab.copyFile('/data/maths.sqlite', join(o.out, 'maths.sqlite'));
+        if (!readFileSync(join(o.out, 'maths.sqlite')).includes('Annabel')) {
+            throw new Error('Annabel is not in the records');
+        }
+    }],
+    ['records kept asked for once a player is made', async ({ shared }) => {
+        await shared.tab.waitUntil(`Module.tgpPage.persisted !== undefined`);
+    }],
+    ['Back in a race is the race\'s back', async ({ shared }) => {
+        const tab = shared.tab;
+        const address = await tab.evaluate('location.href');
+        await tab.tapThen(o.assets, 'home', 'x1_button_default', /scene raceSelection enter/);
+        await tab.tapThen(o.assets, 'raceSelection', 'trophy_oval_b_button_default',
+                          /scene gameplay enter/);
+        await tab.waitFor(/question \d+/);
+        await tab.tapThen(o.assets, 'raceintopopup', 'go_button_default', /start panel/);
+        await tab.tap(o.assets, 'startpopup', 'round2_pop_up_car_button_default');
+        await tab.waitUntil('Module.tgpPage.screenHeld === true');
+        tab.skipToEnd();
+        await tab.evaluate('history.back()');
+        const m = await tab.waitFor(/scene (\w+) enter/);
+        expect('where the race\'s back leads', m[1], 'raceSelection');
+        expect('the page stays', await tab.evaluate('location.href'), address);
+        await tab.waitUntil('Module.tgpPage.screenHeld === false');
+    }],
+    ['Back on an overlay closes it; on home it leaves', async ({ shared }) => {
+        const tab = shared.tab;
+        await tab.tapThen(o.assets, 'raceSelection', 'back_button_default', /scene home enter/);
+        await tab.tapThen(o.assets, 'home', 'orvane_logo_button_default',
+                          /overlay helpoverlay enter/);
+        tab.skipToEnd();
+        await tab.evaluate('history.back()');
+        await tab.waitFor(/overlay helpoverlay destroy/);
+        await sleep(300);
+        const blank = new URL('html/info-help.html', shared.server.url).href;
+        expect('still the game', (await tab.evaluate('location.href')) !== blank, true);
+        await tab.evaluate('history.back()');
+        await tab.waitUntil(`location.href === ${JSON.stringify(blank)}`);
+        await tab.close();
+    }],
+    ['turned from upright: every home control inside and tappable', async ({ browser, server }) => {
+        const tab = await browser.newTab(UPRIGHT);
+        await tab.setUserAgent(ANDROID);
+        await tab.openGame(server.url + '?trace');
+        await tab.waitHome();
+        await resized(tab, TURNED);
+        await homeControlsInside(tab);
+        await tab.screenshot(join(o.out, 'turned-915x412.png'));
+        await bottomRowTaps(tab);
+        await resized(tab, UPRIGHT);
+        expect('upright: the turn picture', await tab.evaluate(
+            `getComputedStyle(document.getElementById('turn')).display`), 'flex');
+        await resized(tab, TURNED);
+        await homeControlsInside(tab);
+        await tab.close();
+    }],
+    ['the address bar shown and hidden', async ({ browser, server }) => {
+        const tab = await browser.newTab(TURNED);
+        await tab.setUserAgent(ANDROID);
+        await tab.openGame(server.url + '?trace');
+        await tab.waitHome();
+        await resized(tab, BAR_SHOWN);
+        await homeControlsInside(tab);
+        await tab.screenshot(join(o.out, 'address-bar-915x356.png'));
+        await bottomRowTaps(tab);
+        await resized(tab, TURNED);
+        await homeControlsInside(tab);
+        await tab.close();
+    }],
+    ['storage cleared while playing', async ({ browser, server }) => {
+        const tab = await browser.newTab(TURNED);
+        await tab.setUserAgent(ANDROID);
+        await tab.openGame(server.url + '?trace');
+        await tab.waitHome(); // Annabel's, from the rows above
+        await tab.send('Storage.clearDataForOrigin',
+                               { origin: new URL(server.url).origin, storageTypes: 'indexeddb' });
+        const saves = await tab.evaluate('Module.tgpPage.saves || 0');
+        await tab.evaluate(`FS.writeFile('/data/analytics-probe', 'x')`);
+        await tab.waitUntil(`Module.tgpPage.saves > ${saves} && !Module.tgpPage.saving()`);
+        // Everything in memory went back: Annabel is there after a reload.
+        await tab.reload();
+        await tab.waitHome();
+        await tab.copyFile('/data/maths.sqlite', join(o.out, 'maths-after-clear.sqlite'));
+        if (!readFileSync(join(o.out, 'maths-after-clear.sqlite')).includes('Annabel')) {
+            throw new Error('Annabel is gone after the site\'s storage was cleared');
+        }
+        // IndexedDB refusing every write: the child's screen says so, and play goes on.
+        tab.skipToEnd();
+        await tab.evaluate(`(() => { IDBFS.dbs = {}; indexedDB.open = () => {
+            throw new DOMException('quota', 'QuotaExceededError'); };
+            FS.writeFile('/data/analytics-probe', 'y'); })()`);
+        await tab.waitFor(/notice The records cannot be saved here/);
+        await tab.screenshot(join(o.out, 'records-not-saved.png'));
+        await bottomRowTaps(tab);
+        await tab.close();
+    }],
+    ['offline after one visit', async ({ repo, site }) => {
+        const server = await Server.start(repo, site);
+        const browser = await Browser.start(repo);
+        try {
+            const tab = await gameTab(browser, server);
+            await tab.waitUntil(`navigator.serviceWorker.controller !== null`);
+            await tab.waitUntil(`caches.match('pictures@4x.pack').then(Boolean)`);
+            await offlineStart(tab, server);
+        } finally {
+            server.stop();
+            await browser.stop();
+        }
+    }],
+    ['offline after an update', async ({ repo, site }) => {
+        const copy = mkdtempSync(join(tmpdir(), 'tgp-site-'));
+        cpSync(site, copy, { recursive: true });
+        let server = await Server.start(repo, copy);
+        const browser = await Browser.start(repo);
+        try {
+            const tab = await gameTab(browser, server);
+            await tab.waitUntil(`caches.match('pictures@4x.pack').then(Boolean)`);
+            const before = await tab.evaluate('caches.keys()');
+            // A new build: the worker's version changes.
+            const worker = join(copy, 'sw.js');
+            writeFileSync(worker, readFileSync(worker, 'utf8')
+                .replace(/const CACHE = 'tables-gp-[^']*'/, "const CACHE = 'tables-gp-next'"));
+            server.stop();
+            server = await Server.start(repo, copy, server.port);
+            await tab.open(server.url + '?trace');
+            await tab.waitHome();
+            await tab.waitUntil(`caches.keys().then((k) => k.join() === 'tables-gp-next')`);
+            expect('the new copy holds the pictures', await cachedPictures(tab),
+                   [['tables-gp-next', ['pictures@4x.pack']]]);
+            if (before.includes('tables-gp-next')) {
+                throw new Error('the update was not seen');
+            }
+            await offlineStart(tab, server);
+        } finally {
+            server.stop();
+            await browser.stop();
+            rmSync(copy, { recursive: true, force: true });
+        }
+    }],
+];
+
+rmSync(o.out, { recursive: true, force: true });
+mkdirSync(o.out, { recursive: true });
+const server = await Server.start(o.repo, o.site);
+const browser = await Browser.start(o.repo);
+const shared = { server };
+const results = [];
+try {
+    for (const [name, body] of situations) {
+        try {
+            await body({ browser, server, shared, repo: o.repo, site: o.site });
+            results.push([name, 'ok']);
+        } catch (e) {
+            results.push([name, e.message.split('\n')[0]]);
+            console.error(`${name}:`, e.stack);
+            // What the next rows open must find no tab of this one holding the game.
+            for (const page of await browser.browser.pages()) {
+                await page.close();
+            }
+        }
+    }
+} finally {
+    server.stop();
+    await browser.stop();
+}
+for (const [name, result] of results) {
+    console.log(`${name}: ${result}`);
+}
+const failed = results.filter(([, result]) => result !== 'ok').length;
+console.log(`${results.length - failed} passed, ${failed} failed`);
+process.exitCode = failed ? 1 : 0;
