@@ -6,24 +6,27 @@
 # package checks add. --list prints the set, one a line.
 set -euo pipefail
 
-# Building and running the game, its pictures, sounds, fonts (fontTools narrows one) and
-# message catalogues (gettext's msgfmt compiles them, xgettext keeps their template).
+# Building and running the game, its pictures, sounds, fonts and message catalogues
+# (gettext's msgfmt compiles them, xgettext keeps their template).
 play=(g++ make cmake pkg-config gettext
       libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
       libsqlite3-dev nlohmann-json3-dev liblitehtml-dev libgumbo-dev
       librsvg2-dev libcairo2-dev libpng-dev libimagequant-dev
       fonts-league-spartan fonts-urw-base35 fonts-dseg
-      fonts-noto-color-emoji fonts-dejavu-core fonts-lohit-deva fonts-wqy-microhei
-      python3-fonttools)
+      fonts-noto-color-emoji fonts-dejavu-core fonts-lohit-deva fonts-wqy-microhei)
 # Making the .deb: its library dependencies come from dpkg-shlibdeps.
 package=(dpkg-dev file)
 # The browser build: emscripten, Debian's source packages of the C libraries (SQLite's
 # single file is made with tclsh), and the tune and the pictures made small.
 web=(emscripten dpkg-dev tcl python3 sox libsox-fmt-base pngquant advancecomp)
 # What the tests add: test frameworks, the fuzz build's clang, the real-window runs under a
-# virtual X server, the records checks, the package's checks and the format check.
+# virtual X server, the records checks, the package's checks, the format check (which reads
+# the repository's files from git) and the check of the narrowed face, whose fontTools asks
+# for "python3-scipy | python3-munkres": munkres named first keeps scipy, its compilers and
+# its numeric libraries out.
 test_only=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
-           xvfb xauth xdotool x11-utils imagemagick python3 sqlite3
+           git xvfb xauth xdotool x11-utils imagemagick python3 sqlite3
+           python3-munkres python3-fonttools
            lintian appstream desktop-file-utils chromium nodejs)
 
 set_name="test"

@@ -32,8 +32,8 @@ def pot(out):
     files = [str(p.relative_to(ROOT)) for p in sources()]
     subprocess.run(["xgettext", "--from-code=UTF-8", "--language=C++", *KEYWORDS,
                     "--add-comments=Translators:", "--add-location=file", "--sort-by-file",
-                    "--package-name=tables-gp", "--msgid-bugs-address=", "-o", str(out),
-                    *files], cwd=ROOT, check=True)
+                    "--package-name=tables-gp", "-o", str(out),
+                    *files], cwd=ROOT, check=True, stderr=subprocess.DEVNULL)
     text = pathlib.Path(out).read_text(encoding="utf-8")
     # A template that changes at every build would never be current.
     text = re.sub(r'"POT-Creation-Date: [^"]*"', '"POT-Creation-Date: \\\\n"', text)

@@ -69,7 +69,7 @@ void registerKeys(SceneManager& scenes) {
     for (const auto& [screen, picture] : helpPictures) {
         scenes.setKeys(screen, {.main = {picture}, .back = {picture}});
     }
-    for (const char* overlay : {"helpoverlay", "market", "orvanesunmark"}) {
+    for (const char* overlay : {"helpoverlay", "market", "orvanesunmark", "parentscorner"}) {
         scenes.setKeys(overlay, {.back = {close}});
     }
 }

@@ -69,15 +69,20 @@ struct TouchEvent {
     float x = 0, y = 0; // content units
 };
 
-// Keys the game answers to besides typing. Back is Escape and a phone's Back key.
-enum class Key { Digit1, Digit2, Digit3, Digit4, Back, Left, Right, Up, Down };
+// Keys the game answers to besides typing. Back is Escape and a phone's Back key; Next and
+// Previous are Tab and Shift+Tab.
+enum class Key { Digit1, Digit2, Digit3, Digit4, Back, Left, Right, Up, Down, Next, Previous };
+
+// How a press of Return (or Space) comes: whole, or its going down and its coming up apart,
+// so that a key held on a press-and-hold door holds it as a finger does.
+enum class KeyPhase { Tap, Down, Up };
 
 struct Event {
     enum class Kind {
         Touch,
         TextInput, // text: UTF-8 typed into the focused text field
         KeyBackspace,
-        KeyReturn,
+        KeyReturn,   // keyPhase
         Key,         // key
         Wheel,       // wheelX, wheelY in content units at the pointer's place touch.x, touch.y
         AlertAnswer, // alertId, action ("clicked"), buttonIndex (1-based)
@@ -89,6 +94,7 @@ struct Event {
     Kind kind = Kind::Redraw;
     TouchEvent touch;
     Key key = Key::Back;
+    KeyPhase keyPhase = KeyPhase::Tap;
     // How far to scroll: positive towards the right and towards the end of a page.
     float wheelX = 0, wheelY = 0;
     std::string text;

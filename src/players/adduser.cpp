@@ -41,6 +41,8 @@ class AddUser final : public PlayerOverlay, public Takes<NewPlayerFrom> {
         field_->setRect(box);
         field_->onChange = [](const std::string& typed) { return cutName(typed); };
         nativeLayer().insert(field_);
+        // A child with only a keyboard types the name at once.
+        field_->focus();
     }
 
     void exit() override { removeField(); }

@@ -42,9 +42,11 @@ void DidNotWinPopup::build() {
 void DidNotWinPopup::hints() {
     // A level outside the sixteen would name no hint picture.
     const int level = std::clamp(args().level, 1, levelCount);
-    auto hint = place(nativeLayer())
-                    .picture("background_homehelp", "challenges_help_" + std::to_string(level));
-    DisplayObject* shown = hint.get();
+    // The card and its scenery in the bands, which every card shares, go together.
+    auto card = nativeLayer().add(std::make_shared<Group>());
+    auto hint = place(*card).picture(
+        "background_homehelp", "challenges_help_" + std::to_string(level), "challenges_help_bleed");
+    Group* shown = card.get();
     hint->setTouchHandler([this, shown](const TouchEvent&) {
         setResult(OverlayResult::helpscreenpopup);
         shown->removeSelf();

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace tgp {
@@ -52,7 +53,8 @@ struct App::Impl {
           sound(p.audio),
           settings(Settings::load(p.folders)), ctx{p,      a,     db,       conf, images,
                                                    timers, sound, settings, trace},
-          scenes(ctx), keys(scenes, conf.contentWidth), notice(ctx, scenes.stage()) {
+          scenes(ctx), keys(scenes, conf.contentWidth, conf.contentHeight),
+          notice(ctx, scenes.stage()) {
         ctx.scenes = &scenes;
         ctx.words =
             Catalogue::load(p.folders, currentLanguage(p.folders, p.system.device().languages));
@@ -77,6 +79,7 @@ struct App::Impl {
     Context ctx;
     SceneManager scenes; // its screens go before the services they use
     KeyFocus keys;
+    std::optional<TouchEvent> keyTouch; // Return or Space held down on an object
     Notice notice;
     bool quit = false;
     bool suspended = false;
@@ -133,14 +136,20 @@ struct App::Impl {
         case Event::Kind::KeyReturn:
             // On a name being typed, Return only puts the keyboard away.
             if (field) {
-                field->handleReturn();
+                if (e.keyPhase != KeyPhase::Up) {
+                    field->handleReturn();
+                }
             } else {
-                tap(keys.returnTarget());
+                pressByKey(e.keyPhase);
             }
             break;
         case Event::Kind::Key:
-            // While a name is typed, digits and arrows belong to the text.
-            if (!field || e.key == Key::Back) {
+            // While a name is typed, digits and arrows belong to the text; Tab leaves it for
+            // the control beside it.
+            if (field && (e.key == Key::Next || e.key == Key::Previous)) {
+                keys.target(e.key);
+                field->blur();
+            } else if (!field || e.key == Key::Back) {
                 tap(keys.target(e.key));
             }
             break;
@@ -178,15 +187,45 @@ struct App::Impl {
     // A key's tap: a touch that begins and ends on the object's centre, with what the
     // press asked for (an overlay, a change of scene) applied in between as for a finger.
     void tap(DisplayObject* object) {
+        if (pressOn(object)) {
+            runDue();
+            release(true);
+        }
+    }
+
+    // Return or Space: a tap when it comes whole; else its going down presses what it
+    // taps and its coming up lets go, so that a key held on a door holds it.
+    void pressByKey(KeyPhase phase) {
+        switch (phase) {
+        case KeyPhase::Tap:
+            tap(keys.returnTarget());
+            break;
+        case KeyPhase::Down:
+            pressOn(keys.returnTarget());
+            break;
+        case KeyPhase::Up:
+            release(false);
+            break;
+        }
+    }
+
+    bool pressOn(DisplayObject* object) {
         if (object == nullptr) {
-            return;
+            return false;
         }
         const Rect r = object->screenRect();
-        TouchEvent touch{KEY_TOUCH_ID, TouchPhase::Began, r.x + r.w / 2, r.y + r.h / 2};
-        scenes.deliverTouch(touch);
-        runDue();
-        touch.phase = TouchPhase::Ended;
-        scenes.deliverTouch(touch);
+        keyTouch = TouchEvent{KEY_TOUCH_ID, TouchPhase::Began, r.x + r.w / 2, r.y + r.h / 2};
+        scenes.deliverTouch(*keyTouch);
+        return true;
+    }
+
+    // A key let go later reaches only what still holds its touch: a change of screen in
+    // between has ended it.
+    void release(bool atOnce) {
+        if (const std::optional<TouchEvent> touch = std::exchange(keyTouch, std::nullopt);
+            touch && (atOnce || scenes.stage().focus(KEY_TOUCH_ID) != nullptr)) {
+            scenes.deliverTouch({touch->id, TouchPhase::Ended, touch->x, touch->y});
+        }
     }
 
     // Once per stay out of sight, however many ways the platform says so.
@@ -269,6 +308,10 @@ Context& App::context() {
 
 SceneManager& App::scenes() {
     return impl_->scenes;
+}
+
+KeyFocus& App::keys() {
+    return impl_->keys;
 }
 
 void App::showFirstScene(const std::string& name) {

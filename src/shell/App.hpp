@@ -12,6 +12,8 @@
 
 namespace tgp {
 
+class KeyFocus;
+
 class Analytics;
 class Database;
 
@@ -33,6 +35,7 @@ class App {
 
     Context& context();
     SceneManager& scenes();
+    KeyFocus& keys();
 
     // The first scene, without transition, on the stage before anything else happens.
     void showFirstScene(const std::string& name);

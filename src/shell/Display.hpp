@@ -61,6 +61,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     void setTouchHandler(TouchHandler handler) { touchHandler_ = std::move(handler); }
     // A tap: a touch that began on the object and ended on it.
     void setTapHandler(std::function<void()> handler);
+    bool takesTouches() const { return static_cast<bool>(touchHandler_); }
 
     // Delivers a touch. Groups route it to their children first (topmost first).
     virtual bool dispatchTouch(const TouchEvent& e);

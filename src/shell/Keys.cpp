@@ -83,6 +83,56 @@ int arrowStep(Key key) {
     }
 }
 
+// What a finger can press: an enabled button, a text field, any other object that takes
+// touches itself. A scroll area is no control: the buttons in it are.
+bool isControl(const DisplayObject& object) {
+    if (const auto* button = dynamic_cast<const ImageButton*>(&object)) {
+        return button->enabled();
+    }
+    if (dynamic_cast<const TextField*>(&object) != nullptr) {
+        return true;
+    }
+    return dynamic_cast<const ScrollArea*>(&object) == nullptr && object.takesTouches();
+}
+
+// Depth first, in drawing order; a control's own parts (a button's label) are not others.
+void collectControls(const DisplayObject& object, std::vector<DisplayObject*>& out) {
+    if (!object.visible() || object.alpha() <= 0) {
+        return;
+    }
+    if (isControl(object)) {
+        out.push_back(const_cast<DisplayObject*>(&object));
+        return;
+    }
+    if (const auto* group = dynamic_cast<const Group*>(&object)) {
+        for (const DisplayObjectPtr& child : group->children()) {
+            collectControls(*child, out);
+        }
+    }
+}
+
+// Rows from the top, each from the left: an object whose middle lies above the bottom of
+// the first one of a row belongs to that row.
+void inReadingOrder(std::vector<DisplayObject*>& objects) {
+    const auto middle = [](const DisplayObject* o) {
+        const Rect r = o->screenRect();
+        return r.y + r.h / 2;
+    };
+    std::stable_sort(
+        objects.begin(), objects.end(),
+        [&](const DisplayObject* a, const DisplayObject* b) { return middle(a) < middle(b); });
+    for (auto row = objects.begin(); row != objects.end();) {
+        const Rect first = (*row)->screenRect();
+        const auto end = std::find_if(row, objects.end(), [&](const DisplayObject* o) {
+            return middle(o) > first.y + first.h;
+        });
+        std::stable_sort(row, end, [](const DisplayObject* a, const DisplayObject* b) {
+            return a->screenRect().x < b->screenRect().x;
+        });
+        row = end;
+    }
+}
+
 // The part of a strip's window that is on show, in content units.
 Rect shownWindow(const ScrollArea& strip, float contentWidth) {
     const Rect window = strip.screenRect();
@@ -98,13 +148,19 @@ Rect shownWindow(const ScrollArea& strip, float contentWidth) {
 class FocusRing final : public DisplayObject {
   public:
     explicit FocusRing(float contentWidth) : contentWidth_(contentWidth) {}
-    void setTarget(std::string name) {
-        target_ = std::move(name);
+    void setTarget(DisplayObject& object) {
+        target_ = object.name;
+        object_ = object.weak_from_this();
         markDirty();
     }
     const std::string& target() const { return target_; }
+    // The object itself while it lives (several may share a name), else the first of its
+    // name.
     DisplayObject* object() const {
-        DisplayObject* o = parent_ != nullptr ? parent_->findByName(target_) : nullptr;
+        const std::shared_ptr<DisplayObject> held = object_.lock();
+        DisplayObject* o = held != nullptr && held->stage() == stage()
+                               ? held.get()
+                               : (parent_ != nullptr ? parent_->findByName(target_) : nullptr);
         return o != nullptr && shown(*o) ? o : nullptr;
     }
 
@@ -131,18 +187,24 @@ class FocusRing final : public DisplayObject {
   private:
     float contentWidth_;
     std::string target_;
+    std::weak_ptr<DisplayObject> object_;
 };
 
 const KeyTargets* KeyFocus::onTop(Screen*& screen) const {
-    // An overlay takes every key, as a modal one takes every touch.
+    screen = topScreen();
     const bool overlay = scenes_.currentOverlay() != nullptr;
-    screen = overlay ? scenes_.currentOverlay() : scenes_.currentScene();
     const KeyTargets* keys =
         scenes_.keys(overlay ? scenes_.currentOverlayName() : scenes_.currentSceneName());
     return screen != nullptr ? keys : nullptr;
 }
 
 DisplayObject* KeyFocus::target(Key key) {
+    if (key == Key::Next || key == Key::Previous) {
+        if (Screen* top = topScreen()) {
+            moveThroughControls(*top, key == Key::Next ? 1 : -1);
+        }
+        return nullptr;
+    }
     Screen* screen = nullptr;
     const KeyTargets* keys = onTop(screen);
     if (keys == nullptr) {
@@ -163,15 +225,15 @@ DisplayObject* KeyFocus::target(Key key) {
 }
 
 DisplayObject* KeyFocus::returnTarget() {
-    Screen* screen = nullptr;
-    const KeyTargets* keys = onTop(screen);
-    if (keys == nullptr) {
+    Screen* screen = topScreen();
+    if (screen == nullptr) {
         return nullptr;
     }
     if (DisplayObject* inFocus = focused(*screen)) {
         return reachable(inFocus);
     }
-    return reachable(onShow(*screen, keys->main));
+    const KeyTargets* keys = onTop(screen);
+    return keys != nullptr ? reachable(onShow(*screen, keys->main)) : nullptr;
 }
 
 DisplayObject* KeyFocus::onShow(Screen& screen, const std::vector<std::string>& names) {
@@ -200,9 +262,10 @@ bool KeyFocus::moveFocus(Screen& screen, const KeyTargets& keys, int step) {
     if (row.empty()) {
         return false;
     }
-    std::shared_ptr<FocusRing> ring = rings_[screen.name()].lock();
+    // The first press shows the ring on the first of the row.
     std::size_t at = 0;
-    if (ring != nullptr && ring->parent() == &screen.view()) {
+    if (const std::shared_ptr<FocusRing> ring = rings_[screen.name()].lock();
+        ring != nullptr && ring->parent() == &screen.view()) {
         const auto it = std::find_if(row.begin(), row.end(), [&](const DisplayObject* o) {
             return o->name == ring->target();
         });
@@ -210,17 +273,70 @@ bool KeyFocus::moveFocus(Screen& screen, const KeyTargets& keys, int step) {
             const long next = static_cast<long>(it - row.begin()) + step;
             at = static_cast<std::size_t>(std::clamp(next, 0L, static_cast<long>(row.size()) - 1));
         }
-    } else {
-        // The first press shows the ring on the first of the row.
+    }
+    ringOf(screen).setTarget(*row[at]);
+    reachable(row[at]);
+    return true;
+}
+
+std::vector<DisplayObject*> KeyFocus::controls() {
+    Screen* screen = topScreen();
+    std::vector<DisplayObject*> found;
+    if (screen == nullptr) {
+        return found;
+    }
+    collectControls(screen->view(), found);
+    collectControls(screen->nativeLayer(), found);
+    // Only what a finger could reach: on the content area, or in a strip that scrolls to it.
+    std::erase_if(found, [&](const DisplayObject* o) {
+        const Rect r = o->screenRect();
+        const bool across = stripOf(*o) != nullptr || (r.x < contentWidth_ && r.x + r.w > 0);
+        return o->stage() == nullptr || !across || r.y >= contentHeight_ || r.y + r.h <= 0;
+    });
+    inReadingOrder(found);
+    return found;
+}
+
+Screen* KeyFocus::topScreen() const {
+    // An overlay takes every key, as a modal one takes every touch.
+    return scenes_.currentOverlay() != nullptr ? scenes_.currentOverlay() : scenes_.currentScene();
+}
+
+DisplayObject* KeyFocus::inFocus() {
+    Screen* screen = topScreen();
+    return screen != nullptr ? focused(*screen) : nullptr;
+}
+
+void KeyFocus::moveThroughControls(Screen& screen, int step) {
+    const std::vector<DisplayObject*> all = controls();
+    if (all.empty()) {
+        return;
+    }
+    const auto count = static_cast<long>(all.size());
+    long at = step > 0 ? 0 : count - 1;
+    // From the name being typed, else from the ring.
+    DisplayObject* typing = scenes_.stage().textInputTarget;
+    if (DisplayObject* now = typing != nullptr ? typing : focused(screen)) {
+        if (const auto it = std::find(all.begin(), all.end(), now); it != all.end()) {
+            // Round and round, as Tab goes through a window's controls.
+            at = ((it - all.begin()) + step + count) % count;
+        }
+    }
+    DisplayObject* next = all[static_cast<std::size_t>(at)];
+    ringOf(screen).setTarget(*next);
+    reachable(next);
+}
+
+FocusRing& KeyFocus::ringOf(Screen& screen) {
+    std::shared_ptr<FocusRing> ring = rings_[screen.name()].lock();
+    if (ring == nullptr || ring->parent() != &screen.view()) {
         ring = std::make_shared<FocusRing>(contentWidth_);
         ring->name = "focus_ring";
         rings_[screen.name()] = ring;
         screen.view().insert(ring);
     }
-    ring->setTarget(row[at]->name);
     screen.view().toFront(ring.get());
-    reachable(row[at]);
-    return true;
+    return *ring;
 }
 
 DisplayObject* KeyFocus::focused(Screen& screen) {

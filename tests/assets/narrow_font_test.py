@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""narrow_font_test.py NARROW_FONT_PY CFF_FONT TRUETYPE_FONT
+"""narrow_font_test.py NARROW_FONT_PY CFF_FONT TRUETYPE_FONT KEPT_FONT
 
 Checks the narrowing of a face: widths, outlines and kerning scaled, heights untouched, the
-face renamed with its licence kept, and bad requests refused without writing anything.
+face renamed with its licence kept, the same bytes at every run and in the face the
+repository keeps, and bad requests refused without writing anything.
 """
 
+import filecmp
 import os
 import subprocess
 import sys
@@ -13,7 +15,7 @@ import unittest
 
 from fontTools.ttLib import TTFont
 
-SCRIPT, CFF_FONT, TRUETYPE_FONT = sys.argv[1:4]
+SCRIPT, CFF_FONT, TRUETYPE_FONT, KEPT_FONT = sys.argv[1:5]
 WIDTH = 0.8
 FAMILY = "Test Narrow"
 
@@ -97,6 +99,19 @@ class Narrowed(unittest.TestCase):
             self.assertEqual(names.getDebugName(licence),
                              self.source["name"].getDebugName(licence))
         self.assertLess(self.font["OS/2"].usWidthClass, 5)
+
+
+class Kept(unittest.TestCase):
+    def test_the_kept_face_is_what_the_script_makes(self):
+        with tempfile.TemporaryDirectory() as scratch:
+            outs = [os.path.join(scratch, f"{run}.otf") for run in range(2)]
+            for out in outs:
+                result = narrow(CFF_FONT, out, 0.8, "Grand Prix Narrow")
+                self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertTrue(filecmp.cmp(outs[0], outs[1], shallow=False), "two runs differ")
+            self.assertTrue(filecmp.cmp(outs[0], KEPT_FONT, shallow=False),
+                            f"{KEPT_FONT} is not what narrow_font.py makes of {CFF_FONT} now: "
+                            "make it again with the line in tools/assetgen/fonts.cmake")
 
 
 class Refused(unittest.TestCase):

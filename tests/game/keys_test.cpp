@@ -7,6 +7,8 @@
 #include "race/gameplay.hpp"
 #include "records/database.hpp"
 #include "shell/Context.hpp"
+#include "shell/HoldGate.hpp"
+#include "shell/Keys.hpp"
 #include "shell/conf.hpp"
 #include "support/TestGame.hpp"
 
@@ -289,19 +291,86 @@ TEST_F(KeysTest, ANewPlayerByKeyboard) {
         return dynamic_cast<const Picture&>(topmost("user_blue_medium_car_home")).path();
     };
     const std::string firstCar = car();
+    // The name takes typing at once; the arrows and digits belong to it meanwhile.
+    game.typeText("Bo1");
+    key(Key::Right);
+    EXPECT_EQ(car(), firstCar);
+    enter(); // puts the keyboard away only
+    EXPECT_EQ(game.overlay(), "adduser");
     key(Key::Right);
     EXPECT_NE(car(), firstCar);
     key(Key::Left);
     EXPECT_EQ(car(), firstCar);
-    game.tapObject(topmost("user_name_txt"));
-    game.typeText("Bo1");
-    key(Key::Right); // typing: the arrows and digits belong to the name
-    EXPECT_EQ(car(), firstCar);
-    enter(); // puts the keyboard away only
-    EXPECT_EQ(game.overlay(), "adduser");
     enter(); // OK
     EXPECT_EQ(game.overlay(), "");
     EXPECT_TRUE(game.showsText("Bo1"));
+}
+
+// Tab leaves the name for the control after it, which Return then presses.
+TEST_F(KeysTest, TabLeavesTheNameForTheNextControl) {
+    game.tapKey("home", "change_user_button_default");
+    ASSERT_TRUE(game.settle());
+    game.typeText("Cy");
+    key(Key::Next);
+    EXPECT_EQ(game.scenes().stage().textInputTarget, nullptr);
+    ASSERT_NE(game.app().keys().inFocus(), nullptr);
+    EXPECT_EQ(game.app().keys().inFocus()->name, "green_button_default");
+    enter();
+    EXPECT_EQ(game.overlay(), "");
+    EXPECT_TRUE(game.showsText("Cy"));
+}
+
+// The help overlay's controls: close and the grown-ups' door on the top row, then the tabs.
+TEST_F(KeysTest, TabGoesThroughEveryControlInReadingOrderAndRound) {
+    game.tapKey("home", "orvane_logo_button_default");
+    ASSERT_TRUE(game.settle());
+    const std::vector<std::string> order = {"close_button_default", "parents_button_default",
+                                            "use_app_default",      "about_brandx_default",
+                                            "about_orvane_default", "credits_default"};
+    std::vector<std::string> seen;
+    for (const DisplayObject* o : game.app().keys().controls()) {
+        seen.push_back(o->name);
+    }
+    EXPECT_EQ(seen, order);
+    const auto inFocus = [&] { return game.app().keys().inFocus()->name; };
+    for (const std::string& name : order) {
+        key(Key::Next);
+        EXPECT_EQ(inFocus(), name);
+        const auto shown = ring();
+        ASSERT_TRUE(shown) << name;
+        const Rect r = game.app().keys().inFocus()->screenRect();
+        EXPECT_TRUE(shown->x < r.x && shown->x + shown->w > r.x + r.w) << name;
+    }
+    key(Key::Next);
+    EXPECT_EQ(inFocus(), order.front());
+    key(Key::Previous);
+    EXPECT_EQ(inFocus(), order.back());
+    key(Key::Previous);
+    EXPECT_EQ(inFocus(), order[order.size() - 2]);
+}
+
+// Return held on the door for the hold's whole time opens it, as a finger does; let go
+// earlier, nothing.
+TEST_F(KeysTest, ReturnHeldOpensTheParentsDoor) {
+    game.tapKey("home", "orvane_logo_button_default");
+    ASSERT_TRUE(game.settle());
+    key(Key::Next);
+    key(Key::Next);
+    ASSERT_EQ(game.app().keys().inFocus()->name, "parents_button_default");
+    game.pressReturn(KeyPhase::Down);
+    game.advance(holdGateMs / 2);
+    game.pressReturn(KeyPhase::Up);
+    ASSERT_TRUE(game.settle());
+    EXPECT_EQ(game.overlay(), "helpoverlay");
+    enter(); // a press at once is no hold either
+    EXPECT_EQ(game.overlay(), "helpoverlay");
+    game.pressReturn(KeyPhase::Down);
+    game.advance(holdGateMs);
+    ASSERT_TRUE(game.settle());
+    EXPECT_EQ(game.overlay(), "parentscorner");
+    game.pressReturn(KeyPhase::Up); // lets go on the new screen: nothing is pressed there
+    ASSERT_TRUE(game.settle());
+    EXPECT_EQ(game.overlay(), "parentscorner");
 }
 
 TEST_F(KeysTest, PlayerOverlaysGoBackWithoutLosingAPlayer) {

@@ -2,6 +2,8 @@
 // to the row's screen, its control, and then the change of screen it asks for (effect and
 // time, as traced), the screen it reaches, and how long that screen took to arrive. The
 // expected rows are written out here on their own, so a time changed in the table fails.
+// The walk is made twice: by finger, and by the keyboard alone (Tab to each control,
+// Return to press it, Return held on a door, the digits to answer, typing for a name).
 
 #include "navigation/navigate.hpp"
 #include "race/RaceState.hpp"
@@ -11,6 +13,7 @@
 #include "shell/App.hpp"
 #include "shell/Context.hpp"
 #include "shell/HoldGate.hpp"
+#include "shell/Keys.hpp"
 #include "support/TestGame.hpp"
 
 #include <gmock/gmock.h>
@@ -18,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -34,20 +38,66 @@ constexpr const char* anna = "Anna";
 
 using Step = std::function<void(TestGame&)>;
 
+// How the controls are used: by finger, or by the keyboard alone.
+enum class Hand { Finger, Keys };
+Hand hand = Hand::Finger;
+// The keys pressed, written down while the keyboard walks.
+std::string keysPressed;
+
+void pressed(const std::string& key) {
+    keysPressed += keysPressed.empty() ? key : " " + key;
+}
+
+// Tab until the ring is on the control of that name: at most once round them all.
+void tabTo(TestGame& game, const std::string& name) {
+    const std::size_t controls = game.app().keys().controls().size();
+    int tabs = 0;
+    for (std::size_t i = 0; i <= controls; ++i) {
+        if (const DisplayObject* on = game.app().keys().inFocus(); on && on->name == name) {
+            if (tabs > 0) {
+                pressed("Tab" + (tabs > 1 ? "x" + std::to_string(tabs) : std::string()));
+            }
+            return;
+        }
+        game.pressKey(Key::Next);
+        ++tabs;
+    }
+    ADD_FAILURE() << name << " is not among the " << controls << " controls Tab goes through";
+}
+
 void tap(TestGame& game, const std::string& folder, const std::string& key) {
-    game.tapKey(folder, key);
+    if (hand == Hand::Keys) {
+        tabTo(game, key);
+        game.pressReturn();
+        pressed("Return");
+    } else {
+        game.tapKey(folder, key);
+    }
     ASSERT_TRUE(game.settle()) << folder << "/" << key;
 }
 
 void hold(TestGame& game, const std::string& folder, const std::string& key) {
+    if (hand == Hand::Keys) {
+        tabTo(game, key);
+        game.pressReturn(KeyPhase::Down);
+        game.advance(holdGateMs);
+        game.pressReturn(KeyPhase::Up);
+        pressed("Return held");
+        return;
+    }
     const Rect r = game.keyRect(folder, key);
     game.press(r.x + r.w / 2, r.y + r.h / 2);
     game.advance(holdGateMs);
     game.release(r.x + r.w / 2, r.y + r.h / 2);
 }
 
+// By keys the field takes the name as soon as the overlay is up.
 void typeName(TestGame& game, const std::string& name) {
-    game.tapKey("adduser", "user_name_txt");
+    if (hand == Hand::Keys) {
+        pressed("typing");
+    } else {
+        game.tapKey("adduser", "user_name_txt");
+    }
     game.typeText(name);
 }
 
@@ -62,6 +112,10 @@ void addPlayer(TestGame& game, const std::string& name) {
 
 // Table 7 lies off the strip's first view, as a child scrolls to it.
 void tapTable(TestGame& game) {
+    if (hand == Hand::Keys) {
+        tap(game, "home", "x7_button_default");
+        return;
+    }
     auto* strip = dynamic_cast<ScrollArea*>(game.find("scroller"));
     auto* table = game.find("x7_button_default");
     ASSERT_TRUE(strip && table);
@@ -70,7 +124,7 @@ void tapTable(TestGame& game) {
 }
 
 Step tapping(const std::string& folder, const std::string& key) {
-    return [=](TestGame& game) { game.tapKey(folder, key); };
+    return [=](TestGame& game) { tap(game, folder, key); };
 }
 
 Step holding(const std::string& folder, const std::string& key) {
@@ -129,13 +183,13 @@ const RaceState& race(TestGame& game) {
 }
 
 void goTap(TestGame& game) {
-    game.tapKey("raceintopopup", "go_button_default");
+    tap(game, "raceintopopup", "go_button_default");
 }
 
 void startRace(TestGame& game) {
     goTap(game);
     if (race(game).phase() == RacePhase::StartPanel) {
-        game.tapKey("startpopup", "round2_pop_up_car_button_default");
+        tap(game, "startpopup", "round2_pop_up_car_button_default");
     }
     ASSERT_EQ(race(game).phase(), RacePhase::Running);
 }
@@ -164,10 +218,15 @@ void win(TestGame& game) {
     startRace(game);
     game.advance(3000);
     while (race(game).phase() == RacePhase::Running) {
-        game.tapObject(*game.find("answer_box_yellow_" +
-                                  std::to_string(race(game).answers().correctPosition)));
+        const int right = race(game).answers().correctPosition;
+        if (hand == Hand::Keys) {
+            game.pressKey(static_cast<Key>(static_cast<int>(Key::Digit1) + right - 1));
+        } else {
+            game.tapObject(*game.find("answer_box_yellow_" + std::to_string(right)));
+        }
         game.advance(RaceState::nextQuestionDelayMs);
     }
+    pressed("digits");
 }
 
 void lose(TestGame& game) {
@@ -214,7 +273,7 @@ const Step practiceDone = after(practiceRace, win);
 
 void typedOk(TestGame& game) {
     typeName(game, anna);
-    game.tapKey("adduser", "green_button_default");
+    tap(game, "adduser", "green_button_default");
 }
 
 // ---- the rows as the game's design gives them
@@ -388,7 +447,8 @@ std::string shown(TestGame& game) {
     return game.overlay().empty() ? game.scene() : game.overlay();
 }
 
-TEST(NavigationTable, EveryRowIsWalkedAndTracedAsTheDesignGivesIt) {
+void walkEveryRow(Hand by) {
+    hand = by;
     std::set<Nav> walked;
     for (const Walk& walk : walks()) {
         const NavRow& row = navRow(walk.nav);
@@ -404,8 +464,12 @@ TEST(NavigationTable, EveryRowIsWalkedAndTracedAsTheDesignGivesIt) {
         ASSERT_EQ(shown(game), walk.from);
         const std::string beneath = game.scene();
         const std::size_t before = game.traceLines().size();
+        keysPressed.clear();
         walk.trigger(game);
         ASSERT_TRUE(game.settle());
+        if (by == Hand::Keys) {
+            std::cout << walk.from << " | " << row.control << " | " << keysPressed << "\n";
+        }
 
         std::optional<TraceLine> change;
         std::optional<std::uint64_t> arrived;
@@ -442,6 +506,16 @@ TEST(NavigationTable, EveryRowIsWalkedAndTracedAsTheDesignGivesIt) {
         }
     }
     EXPECT_EQ(walked.size(), navigationTable.size()) << "a row of the table is not walked";
+}
+
+TEST(NavigationTable, EveryRowIsWalkedAndTracedAsTheDesignGivesIt) {
+    walkEveryRow(Hand::Finger);
+}
+
+// Each row's line: the screen, the control, the keys that used it.
+TEST(NavigationTable, EveryRowIsWalkedByTheKeyboardAlone) {
+    walkEveryRow(Hand::Keys);
+    hand = Hand::Finger;
 }
 
 // What a row hands on is the type its target takes; a row that closes hands nothing.

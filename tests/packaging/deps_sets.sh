@@ -13,10 +13,9 @@ mapfile -t all < <(bash "$deps" test --list)
 
 # Test frameworks, the fuzz build's compiler, virtual X servers and their tools, screenshot
 # tools, the records' command-line client and the package checks.
-test_only='^(libgtest-dev|libgmock-dev|googletest|libbenchmark-dev|clang(-[0-9]+)?|libclang-rt-.*|llvm.*|xvfb|xauth|xdotool|x11-utils|imagemagick.*|python3.*|sqlite3|lintian|appstream|desktop-file-utils|valgrind|gdb)$'
-# fontTools is the one Python library the assets are built with.
+test_only='^(git|libgtest-dev|libgmock-dev|googletest|libbenchmark-dev|clang(-[0-9]+)?|libclang-rt-.*|llvm.*|xvfb|xauth|xdotool|x11-utils|imagemagick.*|python3.*|sqlite3|lintian|appstream|desktop-file-utils|valgrind|gdb)$'
 for p in "${play[@]}"; do
-    if [[ "$p" =~ $test_only && "$p" != python3-fonttools ]]; then
+    if [[ "$p" =~ $test_only ]]; then
         fail "test-only package $p in the play set"
     fi
 done

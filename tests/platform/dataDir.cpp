@@ -53,5 +53,26 @@ TEST(DataDir, FollowsTheUsersDataFolderAndTakesAnEmptyVariableForNone) {
     }
 }
 
+// The caches sit apart from the records, where the user's caches are.
+TEST(DataDir, CachesGoToTheUsersCacheFolder) {
+    const struct {
+        std::optional<std::string> xdg;
+        std::string expected;
+    } cases[] = {
+        {"/x/cache", "/x/cache"},
+        {std::nullopt, "/home/amy/.cache"},
+        {"", "/home/amy/.cache"},
+        {"relative/cache", "/home/amy/.cache"},
+    };
+    const ScopedVariable home("HOME", "/home/amy");
+    const ScopedVariable data("XDG_DATA_HOME", "/x/data");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xdg.value_or("(unset)"));
+        const ScopedVariable xdg("XDG_CACHE_HOME", c.xdg);
+        EXPECT_EQ(userCacheDir(), c.expected + "/Orvane/TablesGrandPrix");
+        EXPECT_EQ(userDataDir(), "/x/data/Orvane/TablesGrandPrix");
+    }
+}
+
 } // namespace
 } // namespace tgp

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -45,6 +46,35 @@ TEST(StartUp, AWindowNeedsXWaylandOrAVideoDriverAskedFor) {
         if (!c.shows) {
             EXPECT_NE(why.find("display"), std::string::npos);
             EXPECT_EQ(why.find('\n'), std::string::npos) << "one line";
+        }
+    }
+}
+
+TEST(StartUp, OnlyTheDisplaysNamedAreTriedAndTheOneLineSaysWhich) {
+    struct Case {
+        std::map<std::string, std::string> env;
+        std::string drivers;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {{{"DISPLAY", ":77"}}, "x11", {"X display \":77\" (DISPLAY)", "unset it"}},
+        {{{"WAYLAND_DISPLAY", "w-1"}, {"XDG_RUNTIME_DIR", "/run/user/7"}},
+         "wayland",
+         {"Wayland display \"w-1\" (WAYLAND_DISPLAY in /run/user/7)", "compositor"}},
+        {{{"WAYLAND_DISPLAY", "w-1"}, {"DISPLAY", ":1"}},
+         "wayland,x11",
+         {"with no XDG_RUNTIME_DIR", " nor the X display \":1\"", "unset them"}},
+        // Asked for by name: SDL keeps the choice and the line names it.
+        {{{"SDL_VIDEODRIVER", "nonsense"}, {"DISPLAY", ":1"}}, "", {}},
+        {{{"SDL_VIDEODRIVER", "nonsense"}}, "", {"SDL_VIDEODRIVER \"nonsense\""}},
+    };
+    for (const Case& c : cases) {
+        environment = c.env;
+        EXPECT_EQ(namedVideoDrivers(fakeEnv), c.drivers);
+        const std::string line = unreachableDisplay(fakeEnv);
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        for (const std::string& part : c.said) {
+            EXPECT_NE(line.find(part), std::string::npos) << line << " lacks " << part;
         }
     }
 }

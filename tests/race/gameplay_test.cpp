@@ -462,9 +462,18 @@ TEST_F(GameplayTest, HintOfTheLostLevelThenTryAgain) {
     game.tapKey("didnotwinpopup", "next_game_button_default");
     EXPECT_EQ(picturePath("background_homehelp"), "didnotwinpopup/challenges_help_14.png");
     EXPECT_THAT(game.events(), Contains("Unlucky- hint"));
+    // Like every full-screen picture it goes on into the bands beside the content area.
+    const DisplayObject* bleed = game.find("didnotwinpopup/challenges_help_bleed.png");
+    ASSERT_NE(bleed, nullptr);
+    const Rect card = game.find("background_homehelp")->rect();
+    EXPECT_LT(bleed->x(), card.x);
+    EXPECT_LT(bleed->y(), card.y);
+    EXPECT_GT(bleed->x() + bleed->width(), card.x + card.w);
+    EXPECT_GT(bleed->y() + bleed->height(), card.y + card.h);
 
     game.tapKey("didnotwinpopup", "background_homehelp");
     EXPECT_EQ(game.find("background_homehelp"), nullptr);
+    EXPECT_EQ(game.find("didnotwinpopup/challenges_help_bleed.png"), nullptr) << "gone with it";
     EXPECT_EQ(game.scenes().currentOverlay()->result(), OverlayResult::helpscreenpopup);
     EXPECT_EQ(game.overlay(), "didnotwinpopup");
 

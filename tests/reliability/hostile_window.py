@@ -4,7 +4,8 @@ data folder, a damaged records database, damaged JSON files, no audio device, no
 missing picture. Each time the game must come up to its first frame, quit cleanly when
 asked, keep every stored byte it could not use, and say what is wrong in exactly one line
 on stderr (nothing, for files that start-up does not read). A home screen that cannot be
-built is no game: it ends at once with status 1 and its one line.
+built, or a display named that cannot be opened, is no game: it ends at once with status 1
+and its one line.
 
 usage: hostile_window.py --binary tables-gp --assets DIR
 """
@@ -117,6 +118,22 @@ def no_audio(work, data, env, package):
     env["SDL_AUDIODRIVER"] = "tgp-no-such-driver"
 
 
+def alsa_without_device(work, data, env, package):
+    # ALSA, asked for a card that no machine has, writes lines of its own.
+    env.update(SDL_AUDIODRIVER="alsa", ALSA_CARD="tgp-no-such-card")
+
+
+def no_x_server(work, data, env, package):
+    env.pop("WAYLAND_DISPLAY", None)
+    env["DISPLAY"] = ":%d" % next(n for n in range(77, 1000)
+                                   if not os.path.exists("/tmp/.X11-unix/X%d" % n))
+
+
+def no_wayland_compositor(work, data, env, package):
+    env.pop("DISPLAY", None)
+    env.update(WAYLAND_DISPLAY="tgp-no-such-compositor", XDG_RUNTIME_DIR=work)
+
+
 def no_fonts(work, data, env, package):
     shutil.rmtree(os.path.join(package, "fonts"))
 
@@ -133,6 +150,10 @@ CASES = [
     Case("damaged changeUserLayout.json and myRate box", "changeUserLayout.json", damaged_json,
          keep=("maths.sqlite", "changeUserLayout.json", "myRate.json")),
     Case("no audio device", "no sound", no_audio),
+    Case("ALSA without a device", "no sound", alsa_without_device),
+    Case("an X display with no server", "DISPLAY", no_x_server, status=1),
+    Case("a Wayland display with no compositor", "WAYLAND_DISPLAY", no_wayland_compositor,
+         status=1),
     Case("no fonts", "font", no_fonts),
     Case("missing picture of home", "home/timer", missing_picture, status=1),
 ]

@@ -126,9 +126,10 @@ void GameDriver::pressKey(Key key) {
     advance(0);
 }
 
-void GameDriver::pressReturn() {
+void GameDriver::pressReturn(KeyPhase phase) {
     Event e;
     e.kind = Event::Kind::KeyReturn;
+    e.keyPhase = phase;
     post(e);
     advance(0);
 }

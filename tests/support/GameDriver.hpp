@@ -49,7 +49,7 @@ class GameDriver {
     void typeText(const std::string& utf8);
     // ---- keys and the wheel, handled at once like touches
     void pressKey(Key key);
-    void pressReturn();
+    void pressReturn(KeyPhase phase = KeyPhase::Tap);
     // A wheel or touchpad scroll of dx, dy content units with the pointer at x, y.
     void wheel(float x, float y, float dx, float dy);
 

@@ -1,8 +1,8 @@
 # The game asks for its fonts by the names its screens were drawn with; each name is a file
 # in ${TGP_ASSET_OUT}/fonts/ holding a free face of the same build, with its licence beside it.
-# Copied at configure time from the system's font packages; a face given a width is made
-# from its system file by narrow_font.py instead, under a family name of its own, and ships
-# as a file of the game's.
+# Copied at configure time from the system's font packages; a face given a width was made
+# from its system file by narrow_font.py, under a family name of its own, is kept in
+# fonts/ beside this file and ships as a file of the game's.
 
 set(TGP_FONT_ROOT /usr/share/fonts CACHE PATH "Where the system's font packages are installed")
 set(TGP_FONT_DOC_ROOT /usr/share/doc CACHE PATH "Where the font packages keep their licences")
@@ -14,7 +14,8 @@ set(tgp_fonts
     # carries no variation tables for SDL_ttf to trip over.
     "Futura-Medium|LeagueSpartan-Medium.otf|fonts-league-spartan"
     # Debian has no condensed face that sits beside League Spartan, so its Black is
-    # narrowed: one family by construction, the stems thinned to an extra bold.
+    # narrowed: one family by construction, the stems thinned to an extra bold. Made with
+    # narrow_font.py .../LeagueSpartan-Black.otf fonts/GrandPrixNarrow.otf 0.8 "Grand Prix Narrow"
     "Futura-CondensedExtraBold|LeagueSpartan-Black.otf|fonts-league-spartan|0.8|Grand Prix Narrow"
     "Helvetica|NimbusSans-Regular.otf|fonts-urw-base35"
     "Helvetica-Bold|NimbusSans-Bold.otf|fonts-urw-base35"
@@ -33,10 +34,6 @@ set(tgp_font_out ${TGP_ASSET_OUT}/fonts)
 file(MAKE_DIRECTORY ${tgp_font_out})
 set(tgp_font_packages)
 set(tgp_font_files)
-# The Debian interpreter, which sees python3-fonttools whatever else is first on the PATH.
-find_program(TGP_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
-set(tgp_narrow ${CMAKE_CURRENT_LIST_DIR}/narrow_font.py)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${tgp_narrow})
 foreach(entry IN LISTS tgp_fonts)
     string(REPLACE "|" ";" entry "${entry}")
     list(GET entry 0 game_name)
@@ -57,23 +54,12 @@ foreach(entry IN LISTS tgp_fonts)
         list(APPEND tgp_font_links "${game_name}${ext}|${source}")
         continue()
     endif()
-    list(GET entry 3 width)
+    # Made once by narrow_font.py and kept in the repository, so that building the game
+    # needs no Python libraries; the narrow_font test checks it is what the script makes
+    # of the installed source.
     list(GET entry 4 family)
-    set(stale NOT EXISTS ${out})
-    foreach(input ${source} ${tgp_narrow} ${CMAKE_CURRENT_LIST_FILE})
-        list(APPEND stale OR ${input} IS_NEWER_THAN ${out})
-    endforeach()
-    if(${stale})
-        execute_process(COMMAND ${TGP_SYSTEM_PYTHON} ${tgp_narrow} ${source} ${out}.part ${width}
-                                ${family}
-                        RESULT_VARIABLE failed ERROR_VARIABLE why)
-        if(failed)
-            file(REMOVE ${out}.part)
-            message(FATAL_ERROR "Could not narrow ${system_file} for ${game_name} (is the "
-                                "package python3-fonttools installed?): ${why}")
-        endif()
-        file(RENAME ${out}.part ${out})
-    endif()
+    string(REPLACE " " "" face ${family})
+    file(COPY_FILE ${CMAKE_CURRENT_LIST_DIR}/fonts/${face}${ext} ${out} ONLY_IF_DIFFERENT)
     list(APPEND tgp_font_files ${out})
 endforeach()
 # The installed game links to the fonts and depends on their packages instead of copying;

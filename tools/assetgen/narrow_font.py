@@ -3,7 +3,8 @@
 
 Writes a narrowed copy of a CFF OpenType face: every outline, advance and kerning value
 scaled horizontally by WIDTH (0 < WIDTH < 1), renamed to FAMILY so that it is never taken
-for the face it was made from. Heavy weights keep their colour this way: the vertical stems
+for the face it was made from. The same source gives the same bytes: the face keeps its
+source's time stamps. Heavy weights keep their colour this way: the vertical stems
 thin by WIDTH, so a black weight narrowed reads as a condensed extra bold of its family.
 """
 
@@ -84,7 +85,7 @@ def main(argv):
     source, out, width, family = argv[1], argv[2], float(argv[3]), argv[4]
     if not 0 < width < 1:
         sys.exit(f"width {width} is not between 0 and 1")
-    font = TTFont(source)
+    font = TTFont(source, recalcTimestamp=False)
     if "CFF " not in font:
         sys.exit(f"{source} has no CFF outlines")
     scale_outlines(font, width)

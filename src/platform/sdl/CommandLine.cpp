@@ -25,7 +25,16 @@ const char* const kUsage =
     "  --version        show the game's version\n"
     "  --restore FILE   replace the records with FILE (say, one of the copies in the\n"
     "                   records folder's backups/) while the game is closed, then stop\n"
-    "  --help           show this text\n";
+    "  --help           show this text\n"
+    "files, in ~/.local/share/Orvane/TablesGrandPrix/ or the DIR of --data-dir:\n"
+    "  maths.sqlite          the players, their won races, racing time and answers\n"
+    "  changeUserLayout.json the player last chosen\n"
+    "  myRate.json           the answer to the rating question (phones and tablets)\n"
+    "  backups/              a copy of maths.sqlite a day, the last five kept\n"
+    "  exports/              the CSV files saved from the parents' corner\n"
+    "  tables-gp.lock        held while the game runs\n"
+    "  caches/               a local log of screen events; by default in\n"
+    "                        ~/.cache/Orvane/TablesGrandPrix/ instead\n";
 
 namespace {
 

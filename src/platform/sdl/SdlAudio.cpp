@@ -18,6 +18,26 @@ namespace {
 constexpr int kReservedChannels = 2;
 constexpr int kMixerChannels = 16;
 
+#if defined(__linux__) && !defined(__ANDROID__)
+void quiet(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA writes lines of its own to the terminal for a machine without a sound device before
+// SDL hears of it; the game says it once itself. The library stays loaded: SDL opens the
+// same one and keeps its handler.
+void quietAlsa() {
+    if (void* alsa = SDL_LoadObject("libasound.so.2")) {
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        if (auto set = reinterpret_cast<int (*)(Handler)>(
+                SDL_LoadFunction(alsa, "snd_lib_error_set_handler"))) {
+            set(&quiet);
+        }
+    }
+    SDL_ClearError();
+}
+#else
+void quietAlsa() {}
+#endif
+
 } // namespace
 
 SdlAudio::SdlAudio(const Folders& folders) : folders_(folders) {}
@@ -54,15 +74,16 @@ void SdlAudio::openAudio() {
 void SdlAudio::open() {
     std::string why;
     if (!loadMixer(mix_, why)) {
-        warn("no sound: " + why);
+        warn("no sound, the game plays on silently: " + why);
         return;
     }
+    quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        warn(std::string("no sound: ") + SDL_GetError());
+        warn(std::string("no sound, the game plays on silently: ") + SDL_GetError());
         return;
     }
     if (mix_.Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        warn(std::string("no sound: ") + Mix_GetError());
+        warn(std::string("no sound, the game plays on silently: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }

@@ -31,13 +31,16 @@ std::string defaultPackageDir() {
 
 } // namespace
 
-std::string userDataDir() {
-    // An empty variable is as good as none: HOME= must not put the records under the root.
+namespace {
+
+// The user's folder of a kind: the XDG variable, else under home. An empty or relative
+// variable is as good as none: HOME= must not put the records under the root.
+std::string userFolder(const char* xdgVariable, const char* underHome) {
     const auto variable = [](const char* name) -> std::string {
         const char* value = std::getenv(name);
         return value != nullptr && value[0] == '/' ? value : "";
     };
-    std::string base = variable("XDG_DATA_HOME");
+    std::string base = variable(xdgVariable);
     if (base.empty()) {
         std::string home = variable("HOME");
         if (home.empty()) {
@@ -49,14 +52,26 @@ std::string userDataDir() {
             throw std::runtime_error(
                 "no home folder for the records; choose one with --data-dir DIR");
         }
-        base = home + "/.local/share";
+        base = home + underHome;
     }
     return base + "/Orvane/TablesGrandPrix";
 }
 
+} // namespace
+
+std::string userDataDir() {
+    return userFolder("XDG_DATA_HOME", "/.local/share");
+}
+
+std::string userCacheDir() {
+    return userFolder("XDG_CACHE_HOME", "/.cache");
+}
+
 SdlFolders::SdlFolders(const SdlOptions& options)
     : packageDir_(options.packageDir.empty() ? defaultPackageDir() : options.packageDir),
-      documentsDir_(options.dataDir.empty() ? userDataDir() : options.dataDir) {
+      documentsDir_(options.dataDir.empty() ? userDataDir() : options.dataDir),
+      cachesDir_(options.cacheDir.empty() ? documentsDir_ + "/caches" : options.cacheDir),
+      tempDir_(options.cacheDir.empty() ? documentsDir_ + "/tmp" : options.cacheDir + "/tmp") {
     for (const std::string& dir : {documentsDir_, cachesDir(), tempDir()}) {
         std::error_code error;
         fs::create_directories(dir, error);

@@ -10,6 +10,9 @@ namespace tgp {
 // Where the records live unless --data-dir says otherwise: the user's data folder
 // ($XDG_DATA_HOME, else ~/.local/share) under Orvane/TablesGrandPrix.
 std::string userDataDir();
+// Where caches and temporary files go with the records in their default place: the user's
+// cache folder ($XDG_CACHE_HOME, else ~/.cache) under Orvane/TablesGrandPrix.
+std::string userCacheDir();
 
 class SdlFolders : public Folders {
   public:
@@ -19,8 +22,8 @@ class SdlFolders : public Folders {
 
     std::string packageDir() const override { return packageDir_; }
     std::string documentsDir() const override { return documentsDir_; }
-    std::string cachesDir() const override { return documentsDir_ + "/caches"; }
-    std::string tempDir() const override { return documentsDir_ + "/tmp"; }
+    std::string cachesDir() const override { return cachesDir_; }
+    std::string tempDir() const override { return tempDir_; }
     // On the desktop the saved files are already in reach.
     void offerSaved(const std::vector<std::string>&) override {}
 
@@ -29,7 +32,7 @@ class SdlFolders : public Folders {
     static std::string defaultDataDir() { return userDataDir(); }
 
   private:
-    std::string packageDir_, documentsDir_;
+    std::string packageDir_, documentsDir_, cachesDir_, tempDir_;
 };
 
 } // namespace tgp

@@ -177,6 +177,7 @@ bool SdlInput::translate(const SDL_Event& in, Event& out) {
         return true;
     }
     case SDL_KEYDOWN:
+    case SDL_KEYUP:
         return translateKey(in.key, out);
     default:
         if (window_.raisedBy(in)) {
@@ -194,16 +195,28 @@ bool SdlInput::translateKey(const SDL_KeyboardEvent& in, Event& out) {
         out.key = k;
         return true;
     };
-    // A held arrow walks on; any other held key acts once.
+    // A held arrow or Tab walks on; any other held key acts once. Only Return and Space
+    // tell of their coming up: held, they hold a door.
     const bool repeat = in.repeat != 0;
-    switch (in.keysym.sym) {
+    const bool up = in.type == SDL_KEYUP;
+    const SDL_Keycode sym = in.keysym.sym;
+    if (sym == SDLK_SPACE && SDL_IsTextInputActive()) {
+        return false; // a space typed into a name
+    }
+    if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER || sym == SDLK_SPACE) {
+        out.kind = Event::Kind::KeyReturn;
+        out.keyPhase = up ? KeyPhase::Up : KeyPhase::Down;
+        return !repeat;
+    }
+    if (up) {
+        return false;
+    }
+    switch (sym) {
     case SDLK_BACKSPACE:
         out.kind = Event::Kind::KeyBackspace;
         return true;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        out.kind = Event::Kind::KeyReturn;
-        return !repeat;
+    case SDLK_TAB:
+        return key((in.keysym.mod & KMOD_SHIFT) != 0 ? Key::Previous : Key::Next);
     case SDLK_F11:
         if (!repeat) {
             SDL_SetWindowFullscreen(window_.window(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -229,8 +242,8 @@ bool SdlInput::translateKey(const SDL_KeyboardEvent& in, Event& out) {
         {SDLK_KP_3, Key::Digit3}, {SDLK_KP_4, Key::Digit4}, {SDLK_LEFT, Key::Left},
         {SDLK_RIGHT, Key::Right}, {SDLK_UP, Key::Up},       {SDLK_DOWN, Key::Down},
     };
-    for (const auto& [sym, k] : kKeys) {
-        if (sym == in.keysym.sym) {
+    for (const auto& [code, k] : kKeys) {
+        if (code == sym) {
             const bool arrow = k == Key::Left || k == Key::Right || k == Key::Up || k == Key::Down;
             return (arrow || !repeat) && key(k);
         }

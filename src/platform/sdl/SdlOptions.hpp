@@ -14,6 +14,7 @@ enum class RendererChoice { Auto, Gpu, Software };
 
 struct SdlOptions {
     std::string dataDir;     // empty: the user's preference folder for the game
+    std::string cacheDir;    // empty: caches/ in the data folder
     std::string packageDir;  // empty: the assets beside the executable or in its share folder
     std::string deviceModel; // empty: "Desktop"
     int screenW = 0;         // the emulated physical screen; 0: the window's own size

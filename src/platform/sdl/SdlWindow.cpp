@@ -15,19 +15,68 @@
 
 namespace tgp {
 
+namespace {
+
+std::string named(const char* (*env)(const char*), const char* name) {
+    const char* value = env(name);
+    return value != nullptr ? value : "";
+}
+
+} // namespace
+
 std::string missingDisplay(const char* (*env)(const char*)) {
 #if defined(__linux__) && !defined(__ANDROID__)
-    const auto set = [env](const char* name) {
-        const char* value = env(name);
-        return value != nullptr && value[0] != '\0';
-    };
-    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+    if (named(env, "DISPLAY").empty() && named(env, "WAYLAND_DISPLAY").empty() &&
+        named(env, "SDL_VIDEODRIVER").empty()) {
         return "no display to show the game on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     }
 #else
     (void)env;
 #endif
     return "";
+}
+
+std::string namedVideoDrivers(const char* (*env)(const char*)) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (!named(env, "SDL_VIDEODRIVER").empty()) {
+        return "";
+    }
+    std::string drivers;
+    if (!named(env, "WAYLAND_DISPLAY").empty()) {
+        drivers = "wayland";
+    }
+    if (!named(env, "DISPLAY").empty()) {
+        drivers += drivers.empty() ? "x11" : ",x11";
+    }
+    return drivers;
+#else
+    (void)env;
+    return "";
+#endif
+}
+
+std::string unreachableDisplay(const char* (*env)(const char*)) {
+    const std::string x = named(env, "DISPLAY");
+    const std::string wayland = named(env, "WAYLAND_DISPLAY");
+    if (x.empty() && wayland.empty()) {
+        return "cannot open a display: SDL_VIDEODRIVER \"" + named(env, "SDL_VIDEODRIVER") +
+               "\" names no video driver that works here; unset it";
+    }
+    std::string which, fix;
+    if (!wayland.empty()) {
+        const std::string runtime = named(env, "XDG_RUNTIME_DIR");
+        which = "the Wayland display \"" + wayland + "\" (WAYLAND_DISPLAY" +
+                (runtime.empty() ? ", with no XDG_RUNTIME_DIR" : " in " + runtime) + ")";
+        fix = "set WAYLAND_DISPLAY to a running compositor's";
+    }
+    if (!x.empty()) {
+        which +=
+            (which.empty() ? "" : " nor ") + std::string("the X display \"") + x + "\" (DISPLAY)";
+        fix += (fix.empty() ? "set DISPLAY to a running X server you may use (XAUTHORITY, ssh -X)"
+                            : " or DISPLAY to an X server's");
+    }
+    return "cannot open " + which + ": start the game from the desktop, or " + fix +
+           (x.empty() || wayland.empty() ? ", or unset it" : ", or unset them");
 }
 
 bool drawsInSoftware(RendererChoice choice, const std::string& platformName,
@@ -76,9 +125,13 @@ SdlWindow::SdlWindow(const SdlOptions& options, const std::string& packageDir) {
     // The largest of the game's icons: the desktop scales it down for the task bar. It is
     // decoded while the window is being made.
     icon_ = decoder_.decode(packageDir + "/icon/tables-gp@4x.png");
+    const auto env = [](const char* name) -> const char* { return std::getenv(name); };
+    if (const std::string drivers = namedVideoDrivers(env); !drivers.empty()) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         shutdown();
-        throw std::runtime_error(std::string("no video: ") + SDL_GetError());
+        throw std::runtime_error(unreachableDisplay(env));
     }
     try {
         // The game is landscape whatever it is asked for.

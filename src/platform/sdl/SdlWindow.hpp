@@ -32,6 +32,12 @@ void fitWindowToDisplay(int usableW, int usableH, int& w, int& h);
 // killed. env reads the environment.
 std::string missingDisplay(const char* (*env)(const char*));
 
+// The video drivers SDL may try: those of the displays named (Wayland, then X), or empty
+// when SDL_VIDEODRIVER chooses or nothing is named. Without it SDL takes an unseen one.
+std::string namedVideoDrivers(const char* (*env)(const char*));
+// The one line said when the displays named cannot be opened: which, and what to do.
+std::string unreachableDisplay(const char* (*env)(const char*));
+
 class SdlWindow {
   public:
     // Throws std::runtime_error when there is no video or no window can be made. The
