@@ -203,15 +203,27 @@ void ParentsCorner::showChild() {
 
 void ParentsCorner::drawLegend() {
     const Rect r = area("legend_area");
-    // Each label takes its own width, so long ones do not run into the next swatch.
-    float x = r.x;
-    for (int i = 0; i < masteryKinds; ++i) {
-        const auto m = static_cast<Mastery>(i);
-        newPictureAt(ctx, view(), cellPicture(m), {x, r.y, r.h, r.h})->name =
-            std::string("legend_") + masteryName(m);
-        const auto label =
-            text(view(), ctx.words.tr(masteryName(m)), 7, x + r.h * 1.2f, r.y + r.h * 0.12f);
-        x = label->x() + label->width() + r.h * 0.9f;
+    const float swatches = static_cast<float>(masteryKinds) * r.h * 2.1f;
+    // Each label takes its own width, so long ones do not run into the next swatch; where the
+    // screen's shape leaves the row too short, the labels shrink to fit it.
+    float size = 7;
+    for (int pass = 0; pass < 2; ++pass) {
+        auto legend = std::make_shared<Group>();
+        float x = r.x;
+        for (int i = 0; i < masteryKinds; ++i) {
+            const auto m = static_cast<Mastery>(i);
+            newPictureAt(ctx, *legend, cellPicture(m), {x, r.y, r.h, r.h})->name =
+                std::string("legend_") + masteryName(m);
+            const auto label = text(*legend, ctx.words.tr(masteryName(m)), size, x + r.h * 1.2f,
+                                    r.y + r.h * 0.12f);
+            x = label->x() + label->width() + r.h * 0.9f;
+        }
+        const float labels = x - r.x - swatches;
+        if (pass == 1 || labels + swatches <= r.w) {
+            view().add(legend);
+            return;
+        }
+        size *= (r.w - swatches) / labels;
     }
 }
 
