@@ -61,20 +61,6 @@ std::vector<std::filesystem::path> sameFileOtherDays(const std::filesystem::path
     return found;
 }
 
-// Each export holds the child's whole history, so older days' files say nothing more.
-void keepLastDays(const std::string& path, const std::string& day) {
-    const std::filesystem::path written(path);
-    const std::size_t dateAt = written.filename().string().rfind(day);
-    if (dateAt == std::string::npos) {
-        return;
-    }
-    const auto files = sameFileOtherDays(written, dateAt);
-    for (std::size_t i = 0; i + keptExportDays < files.size(); ++i) {
-        std::error_code ignored;
-        std::filesystem::remove(files[i], ignored);
-    }
-}
-
 } // namespace
 
 std::string csvField(const std::string& text) {
@@ -142,6 +128,19 @@ std::string fileSafeName(const std::string& player) {
     return safe;
 }
 
+void keepRecentExports(const std::string& path, const std::string& day) {
+    const std::filesystem::path written(path);
+    const std::size_t dateAt = written.filename().string().rfind(day);
+    if (dateAt == std::string::npos) {
+        return;
+    }
+    const auto files = sameFileOtherDays(written, dateAt);
+    for (std::size_t i = 0; i + keptExportDays < files.size(); ++i) {
+        std::error_code ignored;
+        std::filesystem::remove(files[i], ignored);
+    }
+}
+
 ExportResult exportRecords(const std::string& folder, const std::string& player,
                            const std::vector<AnswerRow>& rows, std::int64_t nowUnixSeconds) {
     const std::string day = isoLocalTime(nowUnixSeconds).substr(0, 10);
@@ -151,8 +150,8 @@ ExportResult exportRecords(const std::string& folder, const std::string& player,
                    writeFileAtomically(result.answersPath, answersCsv(rows)) &&
                    writeFileAtomically(result.factsPath, factsCsv(player, factGrid(rows)));
     if (result.saved) {
-        keepLastDays(result.answersPath, day);
-        keepLastDays(result.factsPath, day);
+        keepRecentExports(result.answersPath, day);
+        keepRecentExports(result.factsPath, day);
     }
     return result;
 }

@@ -32,6 +32,11 @@ struct ExportResult {
 // How many days' exports of a child are kept: a new day's files replace the oldest.
 inline constexpr std::size_t keptExportDays = 3;
 
+// Each export holds the whole history, so older days' files say nothing more: of the files
+// named as `path` but for another date in place of `day`, only the newest keptExportDays
+// stay.
+void keepRecentExports(const std::string& path, const std::string& day);
+
 // Writes <folder>/<name>-answers-<date>.csv and <name>-facts-<date>.csv, making the folder
 // when it is missing, and keeps only the child's last keptExportDays days of them. The
 // date is the local day of nowUnixSeconds.

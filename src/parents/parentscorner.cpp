@@ -1,13 +1,15 @@
 #include "parents/parentscorner.hpp"
-#include "shell/Catalogue.hpp"
 
 #include "navigation/navigate.hpp"
 #include "parents/exportCsv.hpp"
 #include "platform/Clock.hpp"
 #include "platform/Folders.hpp"
 #include "platform/System.hpp"
+#include "platform/files.hpp"
+#include "platform/types.hpp"
 #include "progression/rules.hpp"
 #include "questions/levels.hpp"
+#include "shell/Catalogue.hpp"
 #include "shell/Context.hpp"
 #include "shell/Scene.hpp"
 #include "shell/conf.hpp"
@@ -17,6 +19,8 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <optional>
 
 namespace tgp {
 
@@ -50,6 +54,11 @@ std::string fact(const FactStats& f) {
 } // namespace
 
 ParentsCorner::ParentsCorner(Context& ctx) : LayoutScreen(ctx, FOLDER) {}
+
+ParentsCorner::~ParentsCorner() {
+    // A file picked after the corner has gone is not merged.
+    ctx.alertHandlers.erase(pick_);
+}
 
 Rect ParentsCorner::area(const std::string& key) const {
     return toContent(ctx.conf, layoutEntry(layout, key));
@@ -106,8 +115,12 @@ void ParentsCorner::build() {
     export_->onRelease = [this](ImageButton&) { exportChild(); };
     practise_ = place().button("practise_button_default");
     practise_->onRelease = [this](ImageButton&) { practise(); };
+    place().button("save_all_button_default")->onRelease = [this](ImageButton&) {
+        saveAllRecords();
+    };
+    place().button("load_all_button_default")->onRelease = [this](ImageButton&) { loadRecords(); };
     const Rect savedArea = area("export_txt");
-    saved_ = text(view(), "", 7.5f, savedArea.x, savedArea.y, Align::Left, savedArea.w);
+    saved_ = text(view(), "", 6.5f, savedArea.x, savedArea.y, Align::Left, savedArea.w);
     buildLanguageButton();
 }
 
@@ -364,6 +377,98 @@ void ParentsCorner::exportChild() {
     if (result.saved) {
         ctx.folders.offerSaved({result.answersPath, result.factsPath});
     }
+}
+
+namespace {
+
+// The newest file of a folder, or nothing.
+std::optional<std::filesystem::path> newestFileIn(const std::string& folder) {
+    std::optional<std::filesystem::path> newest;
+    std::filesystem::file_time_type newestTime{};
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        std::error_code ignored;
+        const auto time = it->last_write_time(ignored);
+        if (it->is_regular_file(ignored) && (!newest || time > newestTime)) {
+            newest = it->path();
+            newestTime = time;
+        }
+    }
+    return newest;
+}
+
+} // namespace
+
+void ParentsCorner::saveAllRecords() {
+    ctx.sound.playSound(NAV_SOUND);
+    const std::string folder = ctx.folders.documentsDir() + "/exports";
+    const std::string day = isoLocalTime(ctx.clock.unixSeconds()).substr(0, 10);
+    const std::string path = folder + "/family-records-" + day + ".sqlite";
+    std::string error;
+    if (!ensureDirectory(folder) || !ctx.db.saveAllRecords(path, error)) {
+        saved_->setText(fill(ctx.words.tr("Could not save the records in {folder}. {why}"),
+                             {{"folder", folder}, {"why", error}}));
+        return;
+    }
+    keepRecentExports(path, day);
+    saved_->setText(fill(ctx.words.tr("Saved every player's records in {file}. Load them on "
+                                      "another device from its parents' corner."),
+                         {{"file", path}}));
+    ctx.folders.offerSaved({path});
+}
+
+void ParentsCorner::loadRecords() {
+    ctx.sound.playSound(NAV_SOUND);
+    const std::string picked = ctx.folders.tempDir() + "/picked-records.sqlite";
+    ctx.alertHandlers.erase(pick_);
+    pick_ = ctx.system.pickFile(picked);
+    if (pick_ >= 0) {
+        ctx.alertHandlers[pick_] = [this, picked](const Event& answer) {
+            pick_ = -1;
+            if (answer.buttonIndex == 1) {
+                mergeFrom(picked);
+            }
+            std::error_code ignored;
+            std::filesystem::remove(picked, ignored);
+        };
+        return;
+    }
+    const std::string folder = ctx.folders.documentsDir() + "/imports";
+    if (const auto file = newestFileIn(folder)) {
+        mergeFrom(file->string());
+    } else {
+        saved_->setText(fill(ctx.words.tr("To load records saved on another device, put the file "
+                                          "in {folder} and tap Load all."),
+                             {{"folder", folder}}));
+    }
+}
+
+void ParentsCorner::mergeFrom(const std::string& path) {
+    const Merged merged = ctx.db.mergeRecords(path);
+    if (!merged.merged) {
+        saved_->setText(fill(ctx.words.tr("Nothing was loaded: {why}"), {{"why", merged.error}}));
+        return;
+    }
+    const std::string child = this->child();
+    players_ = ctx.db.getUsers();
+    const auto found = std::find_if(players_.begin(), players_.end(),
+                                    [&](const UserDetail& u) { return u.user_name == child; });
+    shown_ = found == players_.end() ? 0 : static_cast<std::size_t>(found - players_.begin());
+    showChild();
+    const Catalogue& words = ctx.words;
+    const auto n = [](std::int64_t v) {
+        return std::pair{std::string_view("n"), std::to_string(v)};
+    };
+    saved_->setText(
+        fill(words.tr("Loaded {file}: {players}, {races} and {answers} added."),
+             {{"file", std::filesystem::path(path).filename().string()},
+              {"players", fill(words.trn("{n} new player", "{n} new players", merged.players),
+                               {n(merged.players)})},
+              {"races",
+               fill(words.trn("{n} won race", "{n} won races", merged.races), {n(merged.races)})},
+              {"answers", fill(words.trn("{n} answer", "{n} answers", merged.answers),
+                               {n(merged.answers)})}}));
 }
 
 } // namespace tgp

@@ -2,7 +2,8 @@
 // The parents' corner, an overlay over home behind the help overlay's hold gate: for one
 // child at a time, what the records say of each fact, the facts worth practising, the
 // trophies per table and the racing minutes of the last two weeks, and a button that
-// saves it all as CSV files. Choosing another child here changes nobody's turn.
+// saves it all as CSV files; buttons that save and load the whole family's records. Choosing
+// another child here changes nobody's turn.
 
 #include "navigation/overlays.hpp"
 #include "parents/mastery.hpp"
@@ -24,6 +25,7 @@ class ParentsCorner final : public LayoutScreen, public Takes<HelpFor> {
     static constexpr std::size_t hardestShown = 10;
 
     explicit ParentsCorner(Context& ctx);
+    ~ParentsCorner() override;
     void create() override;
 
     // The child on show; empty when no player exists.
@@ -33,6 +35,11 @@ class ParentsCorner final : public LayoutScreen, public Takes<HelpFor> {
     void exportChild();
     // Races the child on show through the facts listed to practise.
     void practise();
+    // The whole family's records to one file a parent takes to another device, and such a
+    // file merged in: picked where the device has a picker, otherwise the newest file in
+    // the data folder's imports/.
+    void saveAllRecords();
+    void loadRecords();
     // The next language in the corner's round: the device's, then each the game speaks.
     void chooseNextLanguage();
 
@@ -40,6 +47,7 @@ class ParentsCorner final : public LayoutScreen, public Takes<HelpFor> {
     void build();
     void buildLanguageButton();
     void showChild();
+    void mergeFrom(const std::string& path);
     void drawLegend();
     void drawGrid(Group& into, const FactGrid& grid);
     void drawHardest(Group& into, const FactGrid& grid);
@@ -55,6 +63,7 @@ class ParentsCorner final : public LayoutScreen, public Takes<HelpFor> {
     std::shared_ptr<Group> content_; // everything that belongs to the child on show
     std::shared_ptr<Text> name_, saved_, language_;
     std::shared_ptr<ImageButton> left_, right_, export_, practise_;
+    int pick_ = -1; // the picker's answer still awaited
 };
 
 } // namespace tgp

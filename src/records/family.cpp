@@ -83,7 +83,7 @@ constexpr const char* kMergeAnswers =
 } // namespace
 
 bool Database::saveAllRecords(const std::string& path, std::string& error) const {
-    // The answers still kept beside the table go in with the rest.
+    // Answers still waiting beside the records go with them.
     AnswerLog(*this).storeAnswers();
     const std::string temp = path + ".tmp-" + std::to_string(::getpid());
     std::remove(temp.c_str());
@@ -120,6 +120,8 @@ Merged Database::mergeRecords(const std::string& source) const {
         return result;
     }
     loadDB(); // the answer log's table, where a file from an older build lacks it
+    // Each answer once: those still waiting beside the records are compared too.
+    AnswerLog(*this).storeAnswers();
     Connection db(*store_);
     if (!db.run("ATTACH DATABASE ? AS other", {source})) {
         result.error = "The file cannot be read: " + db.error();

@@ -181,6 +181,79 @@ TEST_F(ParentsCornerTest, OffersNothingWhenTheFilesCannotBeSaved) {
     EXPECT_TRUE(game.platform().offered.empty());
 }
 
+// Records of another device: Mia there too, and Zoe only there.
+std::string otherDevicesRecords(const std::string& folder) {
+    std::filesystem::create_directories(folder);
+    const Database other(folder + "/tablet.sqlite");
+    other.loadDB();
+    other.insertUser("Mia", "user_pink_medium_car");
+    other.insertUser("Zoe", "user_blue_slow_car");
+    other.saveGameRecords("Zoe", 12, 3, 44, 1, 1, "InOrder", 44);
+    std::string error;
+    const std::string saved = folder + "/family-records-2026-12-01.sqlite";
+    EXPECT_TRUE(other.saveAllRecords(saved, error)) << error;
+    std::filesystem::remove(folder + "/tablet.sqlite");
+    return saved;
+}
+
+TEST_F(ParentsCornerTest, SavesEveryPlayersRecordsToOneFileTheDeviceOffers) {
+    openCorner();
+    game.tapKey("parentscorner", "save_all_button_default");
+    const std::string day = isoLocalTime(game.platform().unixSeconds()).substr(0, 10);
+    const std::string saved =
+        game.platform().documentsDir() + "/exports/family-records-" + day + ".sqlite";
+    EXPECT_TRUE(game.showsText("Saved every player's records in " + saved +
+                               ". Load them on another device from its parents' corner."));
+    EXPECT_EQ(game.platform().offered, (std::vector<std::vector<std::string>>{{saved}}));
+    const Database copy(saved);
+    EXPECT_EQ(copy.getUsers(), game.ctx().db.getUsers());
+    EXPECT_EQ(copy.getUsersRecords(), game.ctx().db.getUsersRecords());
+    EXPECT_EQ(AnswerLog(copy).answersOf("Mia"), AnswerLog(game.ctx().db).answersOf("Mia"));
+}
+
+TEST_F(ParentsCornerTest, LoadsTheNewestFileOfImportsOnADeviceWithoutAPicker) {
+    openCorner();
+    const std::string imports = game.platform().documentsDir() + "/imports";
+    game.tapKey("parentscorner", "load_all_button_default");
+    EXPECT_TRUE(game.showsText("To load records saved on another device, put the file in " +
+                               imports + " and tap Load all."));
+
+    otherDevicesRecords(imports);
+    game.tapKey("parentscorner", "load_all_button_default");
+    EXPECT_TRUE(game.showsText("Loaded family-records-2026-12-01.sqlite: 1 new player, 1 won "
+                               "race and 0 answers added."));
+    EXPECT_EQ(game.ctx().db.getUsers().size(), 3u);
+    EXPECT_EQ(corner().child(), "Sam") << "the child on show stays";
+    corner().step(1);
+    EXPECT_EQ(corner().child(), "Zoe");
+
+    test::writeBytes(imports + "/notes.sqlite", "not records at all, but newer");
+    game.tapKey("parentscorner", "load_all_button_default");
+    EXPECT_TRUE(game.showsText("Nothing was loaded: notes.sqlite is damaged: file is not a "
+                               "database."));
+}
+
+TEST_F(ParentsCornerTest, LoadsWhatTheDevicesPickerGives) {
+    game.platform().hasFilePicker = true;
+    openCorner();
+    game.tapKey("parentscorner", "load_all_button_default");
+    ASSERT_EQ(game.platform().picks.size(), 1u);
+    game.platform().answerAlert(game.platform().picks[0].id, 0); // the picker dismissed
+    game.settle();
+    EXPECT_EQ(game.ctx().db.getUsers().size(), 2u);
+
+    game.tapKey("parentscorner", "load_all_button_default");
+    ASSERT_EQ(game.platform().picks.size(), 2u);
+    const auto& pick = game.platform().picks[1];
+    std::filesystem::copy_file(otherDevicesRecords(game.dataDir().file("elsewhere")), pick.into);
+    game.platform().answerAlert(pick.id, 1);
+    game.settle();
+    EXPECT_EQ(game.ctx().db.getUsers().size(), 3u);
+    EXPECT_TRUE(game.showsText("Loaded picked-records.sqlite: 1 new player, 1 won race and 0 "
+                               "answers added."));
+    EXPECT_FALSE(std::filesystem::exists(pick.into)) << "the picked copy is not kept";
+}
+
 class NoPlayersCornerTest : public ParentsCornerTest {
   protected:
     NoPlayersCornerTest() : ParentsCornerTest(false) {}

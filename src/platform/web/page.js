@@ -306,11 +306,31 @@
     };
     page.download = function (path) {
         const link = document.createElement('a');
-        link.href = URL.createObjectURL(new Blob([FS.readFile(path)], { type: 'text/csv' }));
+        const type = path.endsWith('.csv') ? 'text/csv' : 'application/octet-stream';
+        link.href = URL.createObjectURL(new Blob([FS.readFile(path)], { type: type }));
         link.download = path.substring(path.lastIndexOf('/') + 1);
         link.click();
         // Kept a while: some browsers read the file only after the click has returned.
         setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+    };
+    // A file the player chooses, copied into the game's folders; answered as alert id is.
+    page.pickFile = function (id, into) {
+        const input = document.createElement('input');
+        input.type = 'file';
+        input.addEventListener('change', function () {
+            const file = input.files && input.files[0];
+            if (!file) {
+                Module._tgp_web_alert(id, 0);
+                return;
+            }
+            file.arrayBuffer().then(function (bytes) {
+                FS.writeFile(into, new Uint8Array(bytes));
+                Module._tgp_web_alert(id, 1);
+            }, function () {
+                Module._tgp_web_alert(id, 0);
+            });
+        });
+        input.click();
     };
     page.showAlert = function (id, title, message, buttons) {
         const dialog = document.getElementById('alert');
