@@ -33,6 +33,8 @@ constexpr Color greyColour{95, 102, 114, 255};
 
 // The chart's scale never drops below this, so a day of two minutes does not fill it.
 constexpr std::int64_t chartFloorMs = 5 * 60 * 1000;
+// What a bar's number takes above it.
+constexpr float minutesNumberHeight = 8;
 // Unheld medals are shown faintly, so a parent sees what is still to win.
 constexpr float unheldAlpha = 0.2f;
 
@@ -106,9 +108,10 @@ void ParentsCorner::build() {
          Align::Right, hardestTitle.w)
         ->setColor(greyColour);
     place().text("trophies_title_txt", ctx.words.tr("Trophies"), {"Helvetica-Bold", 10, inkColour});
+    // The answers' own times: what a child spends on a race's panels is not counted.
     place().text("minutes_title_txt",
-                 fill(ctx.words.trn("Minutes of racing a day, the last {n} day",
-                                    "Minutes of racing a day, the last {n} days", chartDays),
+                 fill(ctx.words.trn("Minutes spent answering each day, last {n} day",
+                                    "Minutes spent answering each day, last {n} days", chartDays),
                       {{"n", std::to_string(chartDays)}}),
                  {"Helvetica-Bold", 10, inkColour});
     export_ = place().button("export_button_default");
@@ -332,18 +335,21 @@ void ParentsCorner::drawMinutes(Group& into, const std::vector<AnswerRow>& rows)
     }
     const float slot = r.w / static_cast<float>(chartDays);
     const float bar = slot * 0.62f;
+    // The tallest bar's number stands inside the chart, below its title.
+    const float highest = r.h - minutesNumberHeight;
     for (std::size_t i = 0; i < perDay.size(); ++i) {
         const DayMinutes& d = perDay[i];
         const float x = r.x + slot * static_cast<float>(i);
-        const float h = r.h * static_cast<float>(d.ms) / static_cast<float>(top);
+        const float h = highest * static_cast<float>(d.ms) / static_cast<float>(top);
         if (d.ms > 0) {
             auto picture = newPictureAt(ctx, into, "parentscorner/bar.png",
                                         {x + (slot - bar) / 2, r.y + r.h - h, bar, h});
             picture->name = "bar_" + d.date;
             // Whole minutes, at least 1: a day with any racing never reads as none.
             const std::int64_t minutes = std::max<std::int64_t>(1, (d.ms + 30'000) / 60'000);
-            text(into, std::to_string(minutes), 6.5f, x + slot / 2, r.y + r.h - h - 8,
-                 Align::Center, slot);
+            text(into, std::to_string(minutes), 6.5f, x + slot / 2,
+                 r.y + r.h - h - minutesNumberHeight, Align::Center, slot)
+                ->name = "minutes_" + d.date;
         }
         const bool today = i + 1 == perDay.size();
         text(into, today ? ctx.words.tr("today") : std::to_string(std::stoi(d.date.substr(8))),
@@ -368,8 +374,12 @@ void ParentsCorner::exportChild() {
     ctx.sound.playSound(NAV_SOUND);
     const std::string player = players_[shown_].user_name;
     const std::string folder = ctx.folders.documentsDir() + "/exports";
-    const ExportResult result =
-        exportRecords(folder, player, AnswerLog(ctx.db).answersOf(player), ctx.clock.unixSeconds());
+    std::vector<std::string> players;
+    for (const UserDetail& p : players_) {
+        players.push_back(p.user_name);
+    }
+    const ExportResult result = exportRecords(
+        folder, player, players, AnswerLog(ctx.db).answersOf(player), ctx.clock.unixSeconds());
     saved_->setText(result.saved
                         ? fill(ctx.words.tr("Saved {answers}\nand {facts}"),
                                {{"answers", result.answersPath}, {"facts", result.factsPath}})

@@ -140,6 +140,40 @@ TEST_F(ParentsCornerTest, StartsOnHomesPlayerAndSwitchingChildrenChangesNobodysT
     EXPECT_FALSE(game.showsText("Mia"));
 }
 
+// However long a day, its number stands inside the chart, below the chart's title, which
+// says what the minutes are.
+TEST_F(ParentsCornerTest, TheTallestBarsNumberStaysBelowTheChartsTitle) {
+    const std::int64_t now = game.platform().unixSeconds();
+    const std::string today = isoLocalTime(now).substr(0, 10);
+    std::int64_t shown = 0;
+    for (const std::int64_t minutes : {2, 5, 12, 45}) {
+        SCOPED_TRACE(minutes);
+        AnswerLog(game.ctx().db)
+            .saveAnswer({.user_name = "Sam",
+                         .que1 = 3,
+                         .que2 = 4,
+                         .type = "InOrder",
+                         .level = 3,
+                         .round = 1,
+                         .firstTap = true,
+                         .ms = (minutes - shown) * 60'000,
+                         .answeredAt = isoLocalTime(now - 60)});
+        shown = minutes;
+        openCorner();
+        const DisplayObject* title = game.find("minutes_title_txt");
+        const DisplayObject* number = game.find("minutes_" + today);
+        ASSERT_NE(title, nullptr);
+        ASSERT_NE(number, nullptr);
+        EXPECT_TRUE(game.showsText(std::to_string(minutes)));
+        EXPECT_GE(number->screenRect().y, title->screenRect().y + title->screenRect().h);
+        EXPECT_TRUE(game.showsText("Minutes spent answering each day, last 14 days"));
+        game.tapKey("parentscorner", "close_button_default");
+        game.settle();
+        game.tapKey("helpoverlay", "close_button_default");
+        game.settle();
+    }
+}
+
 TEST_F(ParentsCornerTest, SavesBothFilesInTheExportsFolderAndShowsWhere) {
     openCorner();
     game.tapKey("parentscorner", "right_arrow_button_default");
@@ -156,15 +190,16 @@ TEST_F(ParentsCornerTest, SavesBothFilesInTheExportsFolderAndShowsWhere) {
     const auto answerLines = lines(readWholeFile(answers).value_or(""));
     const auto rows = AnswerLog(game.ctx().db).answersOf("Mia");
     ASSERT_EQ(answerLines.size(), rows.size() + 1);
-    EXPECT_EQ(answerLines[0], "player,answered_at,table,multiplier,answer,hidden,race_type,level,"
-                              "round,right_first_tap,wrong_taps,ms,skipped");
+    EXPECT_EQ(answerLines[0],
+              "\xEF\xBB\xBFplayer,answered_at,table,multiplier,answer,hidden,race_type,level,"
+              "round,right_first_tap,wrong_taps,ms,skipped");
     EXPECT_EQ(answerLines[1], "Mia," + rows[0].answeredAt + ",2,1,2,,In Order,2,3,yes,0," +
                                   std::to_string(rows[0].ms) + ",no");
 
     const auto factLines = lines(readWholeFile(facts).value_or(""));
     ASSERT_EQ(factLines.size(), 145u) << "a header and every fact of the grid";
     EXPECT_EQ(factLines[0],
-              "player,table,multiplier,answer,tries,right_first_tap,median_ms,mastery");
+              "\xEF\xBB\xBFplayer,table,multiplier,answer,tries,right_first_tap,median_ms,mastery");
     EXPECT_THAT(factLines, ::testing::Contains(HasSubstr("Mia,7,7,49,6,0,5600,learning")));
     EXPECT_THAT(factLines, ::testing::Contains("Mia,12,12,144,0,0,,not seen yet"));
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {

@@ -34,9 +34,10 @@ function puppeteer(repo) {
 }
 
 export class Server {
-    static async start(repo, site, port = 0) {
+    // script: another server of the same command line, to compare with.
+    static async start(repo, site, port = 0, script = join(repo, 'scripts/web/serve.py')) {
         const s = new Server();
-        s.child = spawn('python3', [join(repo, 'scripts/web/serve.py'), site, String(port)]);
+        s.child = spawn('python3', [script, site, String(port)]);
         const m = await waitForLine(s.child, 'stdout', /(http:\/\/127\.0\.0\.1:(\d+)\/)/, 'server');
         s.url = m[1];
         s.port = Number(m[2]);

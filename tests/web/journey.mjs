@@ -2,7 +2,8 @@
 // second tab and with the server gone:
 //   first run -> add "Ann" through the page's text input -> In Order round 1 won ->
 //   "through to round 2" -> reload -> Ann, the won race and the racing time are kept ->
-//   the parents' corner saves her records as downloads -> a second tab is told the game is open -> the server stops -> the game starts offline.
+//   the parents' corner saves her records as downloads -> a practice race from the corner
+//   -> a second tab is told the game is open -> the server stops -> the game starts offline.
 // usage: node journey.mjs --repo R --site WWW --assets A --out DIR
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync, readdirSync } from 'node:fs';
@@ -164,6 +165,28 @@ await run(o, async ({ server, browser, shown }) => {
     }
     console.log(`downloads as saved: ${saved.join(', ')}`);
     await tab.screenshot(join(o.out, '06-parents-corner-saved.png'));
+
+    // From the corner, a practice race of her facts: it ends in its own overlay and adds no
+    // won race to the records.
+    tab.skipToEnd();
+    await tab.tapThen(o.assets, 'parentscorner', 'practise_button_default', /scene gameplay enter/);
+    q = await tab.waitFor(question);
+    await tab.tap(o.assets, 'raceintopopup', 'go_button_default');
+    for (;;) {
+        await tab.tap(o.assets, 'gameplay', `answer_box_yellow_${q[2]}`);
+        const next = await tab.waitFor(new RegExp(`${question.source}|overlay practiceend enter`));
+        if (next[0].includes('practiceend')) {
+            break;
+        }
+        q = next;
+    }
+    await tab.screenshot(join(o.out, '06b-practice-done.png'));
+    await tab.copyFile('/data/maths.sqlite', db);
+    const races = sql(db, 'SELECT count(*) FROM GameRecords');
+    if (races !== '1') {
+        throw new Error(`a practice race stored a won race: ${races} rows`);
+    }
+    console.log('practice race ended in its overlay, no won race stored: ok');
 
     // One device, one game: a second tab says so and leaves the records alone.
     const second = await browser.newTab(PHONE);

@@ -40,10 +40,10 @@ struct Tab {
 };
 
 // Steps run on every browser frame while something moves or is about to; otherwise the
-// loop rests until the next deadline, looking in on SDL's queue (keys, resizes) this often.
-// A touch steps at once whatever the loop does.
+// loop rests until the next deadline, looking in on SDL's queue this seldom. A touch, a
+// key, the wheel, a resize or the page hidden steps at once whatever the loop does.
 constexpr int kRestAfterMs = 50;
-constexpr int kLookInMs = 100;
+constexpr int kLookInMs = 1000;
 
 tgp::SdlOptions options;
 std::unique_ptr<Tab> tab;

@@ -10,9 +10,42 @@
     const DATA = '/data';
     const page = {};
 
+    const statusLine = document.getElementById('status-line');
+    const progress = document.getElementById('progress');
     function say(text) {
-        status.textContent = text;
+        statusLine.textContent = text;
+        progress.hidden = true;
         status.hidden = !text;
+    }
+
+    // ---- loading: a bar of the bytes the start waits for (the code, the common files and
+    // this device's pictures), as the build measured them
+    const SIZES = @SIZES@;
+    const waited = { 'tables-gp.wasm': 0, 'common.pack': 0, 'pictures@2x.pack': 0 };
+    function showProgress() {
+        let total = 0;
+        let got = 0;
+        for (const name in waited) {
+            total += SIZES[name] || 0;
+            got += Math.min(waited[name], SIZES[name] || 0);
+        }
+        progress.firstElementChild.style.width = (total ? 100 * got / total : 0) + '%';
+    }
+    // The response with its bytes counted as they arrive.
+    function counted(name, response) {
+        if (!response.body || !(name in waited) || typeof TransformStream === 'undefined') {
+            return response;
+        }
+        const counter = new TransformStream({
+            transform: function (chunk, controller) {
+                waited[name] += chunk.byteLength;
+                showProgress();
+                controller.enqueue(chunk);
+            },
+        });
+        return new Response(response.body.pipeThrough(counter), {
+            status: response.status, statusText: response.statusText, headers: response.headers,
+        });
     }
 
     // ---- the game's files: packages of [index length][index JSON][bytes]
@@ -21,8 +54,23 @@
             if (!response.ok) {
                 throw new Error(name + ': ' + response.status);
             }
-            return response.arrayBuffer();
+            return counted(name, response).arrayBuffer();
         });
+    }
+    // The code compiles as it arrives, counted on the way.
+    function instantiateWasm(imports, receive) {
+        const name = 'tables-gp.wasm';
+        fetch(name).then(function (response) {
+            if (!response.ok) {
+                throw new Error(name + ': ' + response.status);
+            }
+            return WebAssembly.instantiateStreaming(counted(name, response), imports);
+        }).then(function (result) {
+            receive(result.instance);
+        }).catch(function (error) {
+            say('The game could not load: ' + error.message);
+        });
+        return {};
     }
 
     function unpack(buffer) {
@@ -299,6 +347,19 @@
     for (const name of ['touchend', 'pointerup', 'keydown']) {
         window.addEventListener(name, resumeAudio, true);
     }
+    // What SDL queued from these is handled now, not when the resting loop next looks.
+    for (const name of ['keydown', 'keyup', 'wheel']) {
+        window.addEventListener(name, function () {
+            if (page.started) {
+                Module._tgp_web_pump();
+            }
+        });
+    }
+    document.addEventListener('visibilitychange', function () {
+        if (page.started) {
+            Module._tgp_web_pump();
+        }
+    });
 
     // ---- what the game borrows from the page
     page.openInNewTab = function (address) {
@@ -559,6 +620,9 @@
     let common = null;
     page.fetchPictures = function (suffix) {
         const pictures = 'pictures' + suffix + '.pack';
+        delete waited['pictures@2x.pack']; // the likeliest, counted until main has chosen
+        waited[pictures] = 0;
+        showProgress();
         Promise.all([common, fetchPackage(pictures), keptFallbackFaces()])
             .then(function (packages) {
                 keepOffline(pictures);
@@ -595,6 +659,7 @@
     window.Module = {
         canvas: canvas,
         tgpPage: page,
+        instantiateWasm: instantiateWasm,
         preRun: [function () {
             Module.addRunDependency('records');
             openFailuresSaid();
