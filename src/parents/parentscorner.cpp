@@ -122,8 +122,7 @@ void ParentsCorner::build() {
         saveAllRecords();
     };
     place().button("load_all_button_default")->onRelease = [this](ImageButton&) { loadRecords(); };
-    const Rect savedArea = area("export_txt");
-    saved_ = text(view(), "", 6.5f, savedArea.x, savedArea.y, Align::Left, savedArea.w);
+    say("");
     buildLanguageButton();
 }
 
@@ -163,11 +162,12 @@ void ParentsCorner::chooseNextLanguage() {
     const std::size_t child = shown_;
     view().clear();
     content_.reset();
+    saved_.reset();
     build();
     shown_ = child;
     showChild();
     if (!kept) {
-        saved_->setText(ctx.words.tr("The language could not be kept for next time."));
+        say(ctx.words.tr("The language could not be kept for next time."));
     }
 }
 
@@ -190,7 +190,7 @@ void ParentsCorner::showChild() {
         content_->removeSelf();
     }
     content_ = view().add(std::make_shared<Group>());
-    saved_->setText("");
+    say("");
     const bool many = players_.size() > 1;
     left_->setVisible(many);
     right_->setVisible(many);
@@ -241,6 +241,26 @@ void ParentsCorner::drawLegend() {
         }
         size *= (r.w - swatches) / labels;
     }
+}
+
+void ParentsCorner::say(const std::string& line) {
+    if (saved_) {
+        saved_->removeSelf();
+    }
+    // A long path wraps onto many lines; the words shrink until they fit their box.
+    const Rect r = area("export_txt");
+    float size = 7.5f;
+    for (int pass = 0; pass < 4; ++pass) {
+        saved_ = text(view(), line, size, r.x, r.y, Align::Left, r.w);
+        saved_->name = "export_txt";
+        if (saved_->height() <= r.h) {
+            return;
+        }
+        saved_->removeSelf();
+        size *= std::max(0.5f, r.h / saved_->height());
+    }
+    saved_ = text(view(), line, size, r.x, r.y, Align::Left, r.w);
+    saved_->name = "export_txt";
 }
 
 void ParentsCorner::drawGrid(Group& into, const FactGrid& grid) {
@@ -380,10 +400,9 @@ void ParentsCorner::exportChild() {
     }
     const ExportResult result = exportRecords(
         folder, player, players, AnswerLog(ctx.db).answersOf(player), ctx.clock.unixSeconds());
-    saved_->setText(result.saved
-                        ? fill(ctx.words.tr("Saved {answers}\nand {facts}"),
-                               {{"answers", result.answersPath}, {"facts", result.factsPath}})
-                        : fill(ctx.words.tr("Could not save in {folder}"), {{"folder", folder}}));
+    say(result.saved ? fill(ctx.words.tr("Saved {answers}\nand {facts}"),
+                            {{"answers", result.answersPath}, {"facts", result.factsPath}})
+                     : fill(ctx.words.tr("Could not save in {folder}"), {{"folder", folder}}));
     if (result.saved) {
         ctx.folders.offerSaved({result.answersPath, result.factsPath});
     }
@@ -417,14 +436,14 @@ void ParentsCorner::saveAllRecords() {
     const std::string path = folder + "/family-records-" + day + ".sqlite";
     std::string error;
     if (!ensureDirectory(folder) || !ctx.db.saveAllRecords(path, error)) {
-        saved_->setText(fill(ctx.words.tr("Could not save the records in {folder}. {why}"),
-                             {{"folder", folder}, {"why", error}}));
+        say(fill(ctx.words.tr("Could not save the records in {folder}. {why}"),
+                 {{"folder", folder}, {"why", error}}));
         return;
     }
     keepRecentExports(path, day);
-    saved_->setText(fill(ctx.words.tr("Saved every player's records in {file}. Load them on "
-                                      "another device from its parents' corner."),
-                         {{"file", path}}));
+    say(fill(ctx.words.tr("Saved every player's records in {file}. Load them on "
+                          "another device from its parents' corner."),
+             {{"file", path}}));
     ctx.folders.offerSaved({path});
 }
 
@@ -448,16 +467,16 @@ void ParentsCorner::loadRecords() {
     if (const auto file = newestFileIn(folder)) {
         mergeFrom(file->string());
     } else {
-        saved_->setText(fill(ctx.words.tr("To load records saved on another device, put the file "
-                                          "in {folder} and tap Load all."),
-                             {{"folder", folder}}));
+        say(fill(ctx.words.tr("To load records saved on another device, put the file "
+                              "in {folder} and tap Load all."),
+                 {{"folder", folder}}));
     }
 }
 
 void ParentsCorner::mergeFrom(const std::string& path) {
     const Merged merged = ctx.db.mergeRecords(path);
     if (!merged.merged) {
-        saved_->setText(fill(ctx.words.tr("Nothing was loaded: {why}"), {{"why", merged.error}}));
+        say(fill(ctx.words.tr("Nothing was loaded: {why}"), {{"why", merged.error}}));
         return;
     }
     const std::string child = this->child();
@@ -470,8 +489,7 @@ void ParentsCorner::mergeFrom(const std::string& path) {
     const auto n = [](std::int64_t v) {
         return std::pair{std::string_view("n"), std::to_string(v)};
     };
-    saved_->setText(
-        fill(words.tr("Loaded {file}: {players}, {races} and {answers} added."),
+    say(fill(words.tr("Loaded {file}: {players}, {races} and {answers} added."),
              {{"file", std::filesystem::path(path).filename().string()},
               {"players", fill(words.trn("{n} new player", "{n} new players", merged.players),
                                {n(merged.players)})},

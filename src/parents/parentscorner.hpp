@@ -48,6 +48,8 @@ class ParentsCorner final : public LayoutScreen, public Takes<HelpFor> {
     void buildLanguageButton();
     void showChild();
     void mergeFrom(const std::string& path);
+    // One line under the buttons: what was saved or loaded, or why not.
+    void say(const std::string& line);
     void drawLegend();
     void drawGrid(Group& into, const FactGrid& grid);
     void drawHardest(Group& into, const FactGrid& grid);

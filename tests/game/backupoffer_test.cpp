@@ -72,7 +72,7 @@ TEST(BackupOffer, NotNowKeepsTheDamagedFileAndHomeNamesTheCopy) {
     game.start();
     ASSERT_TRUE(game.settle());
     ASSERT_EQ(game.overlay(), "backupoffer");
-    game.tapKey("backupoffer", "blue_button_default");
+    game.tapKey("backupoffer", "purple_button_default");
     ASSERT_TRUE(game.settle());
     EXPECT_EQ(game.overlay(), "");
     EXPECT_TRUE(homeLineNamesTheCopy(game));

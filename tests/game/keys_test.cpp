@@ -251,6 +251,8 @@ TEST_P(ResultKeys, PressTheOverlaysButton) {
         args = handOver(LostRace{7});
     } else if (overlay == "tenminendpopup") {
         args = handOver(AllowanceOver{anna});
+    } else if (overlay == "practiceend") {
+        args = handOver(PracticeDone{anna, {{7, 8, false}}});
     } else if (overlay != "racehelp") {
         args = handOver(WonRace{.round = 1, .type = RaceType::InOrder});
     }
@@ -278,7 +280,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ResultCase{"newrecordpopup", false, OverlayResult::closedButton},
                       ResultCase{"tenminendpopup", true, OverlayResult::closedBtnTenMinEndPopUp},
                       ResultCase{"tenminendpopup", false, OverlayResult::closedBtnTenMinEndPopUp},
-                      ResultCase{"racehelp", false, OverlayResult::helpscreenpopup}),
+                      ResultCase{"racehelp", false, OverlayResult::helpscreenpopup},
+                      ResultCase{"practiceend", true, OverlayResult::playAgain}),
     [](const auto& info) {
         return std::string(info.param.overlay) + (info.param.enter ? "Return" : "Escape");
     });

@@ -324,7 +324,7 @@ std::vector<Walk> walks() {
         {Nav::BackupOfferUse, "backupoffer", "goto home fade 200", backupOffer,
          tapping("backupoffer", "green_button_default")},
         {Nav::BackupOfferNotNow, "backupoffer", "hide overlay", backupOffer,
-         tapping("backupoffer", "blue_button_default")},
+         tapping("backupoffer", "purple_button_default")},
         {Nav::HelpOverlayClose, "helpoverlay", "goto home fade 400", helpOverlay,
          tapping("helpoverlay", close)},
         {Nav::HelpOverlayParents, "helpoverlay", "show parentscorner fade 200 modal", helpOverlay,

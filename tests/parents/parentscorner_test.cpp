@@ -184,6 +184,8 @@ TEST_F(ParentsCornerTest, SavesBothFilesInTheExportsFolderAndShowsWhere) {
     const std::string answers = folder + "/Mia-answers-" + day + ".csv";
     const std::string facts = folder + "/Mia-facts-" + day + ".csv";
     EXPECT_TRUE(game.showsText("Saved " + answers + "\nand " + facts));
+    EXPECT_LE(game.find("export_txt")->height(), game.keyRect("parentscorner", "export_txt").h)
+        << "two long paths fit under the buttons";
     EXPECT_EQ(game.platform().offered, (std::vector<std::vector<std::string>>{{answers, facts}}))
         << "both files are handed to the device to take away";
 
