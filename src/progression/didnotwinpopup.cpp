@@ -42,10 +42,12 @@ void DidNotWinPopup::build() {
 void DidNotWinPopup::hints() {
     // A level outside the sixteen would name no hint picture.
     const int level = std::clamp(args().level, 1, levelCount);
-    // The card and its scenery in the bands, which every card shares, go together.
+    // Every card stands in the home help's scenery, so that picture's bleed carries on
+    // each into the bands; the card and its bleed go together.
     auto card = nativeLayer().add(std::make_shared<Group>());
-    auto hint = place(*card).picture(
-        "background_homehelp", "challenges_help_" + std::to_string(level), "challenges_help_bleed");
+    auto hint =
+        place(*card).picture("background_homehelp", "challenges_help_" + std::to_string(level),
+                             "homehelp/background_homehelp_bleed.png");
     Group* shown = card.get();
     hint->setTouchHandler([this, shown](const TouchEvent&) {
         setResult(OverlayResult::helpscreenpopup);
