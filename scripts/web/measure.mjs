@@ -3,6 +3,7 @@
 // its worker's), the first home frame after navigation with the processor slowed 4x, and
 // a repeat start with the server gone. Prints one line per device.
 // usage: node scripts/web/measure.mjs --repo R --site WWW [--serve SERVER.py] [--shots DIR]
+//        [--detail 1] (every response's bytes)
 import { join } from 'node:path';
 import { Browser, Server, options, sleep } from '../../tests/web/browser.mjs';
 
@@ -19,9 +20,16 @@ const DEVICES = [
 ];
 
 // Bytes on the wire of every response a DevTools session sees finish.
-async function countBytes(session, into) {
+async function countBytes(session, into, who) {
+    const urls = new Map();
     await session.send('Network.enable');
-    session.on('Network.loadingFinished', (e) => { into.bytes += e.encodedDataLength; });
+    session.on('Network.requestWillBeSent', (e) => urls.set(e.requestId, e.request.url));
+    session.on('Network.loadingFinished', (e) => {
+        into.bytes += e.encodedDataLength;
+        if (o.detail) {
+            console.log(`  ${who} ${urls.get(e.requestId)} ${e.encodedDataLength}`);
+        }
+    });
 }
 
 async function measure(device) {
@@ -31,13 +39,13 @@ async function measure(device) {
     // The worker's own fetches (its install) count too.
     browser.browser.on('targetcreated', async (target) => {
         if (target.type() === 'service_worker') {
-            await countBytes(await target.createCDPSession(), wire).catch(() => {});
+            await countBytes(await target.createCDPSession(), wire, 'worker').catch(() => {});
         }
     });
     try {
         const tab = await browser.newTab(device.viewport);
         await tab.setUserAgent(device.userAgent);
-        await countBytes(tab.cdp, wire);
+        await countBytes(tab.cdp, wire, 'page');
         await tab.send('Emulation.setCPUThrottlingRate', { rate: 4 });
         if (o.shots) {
             tab.page.once('framenavigated', () => sleep(150).then(() => tab.page.screenshot(
@@ -52,23 +60,25 @@ async function measure(device) {
         await tab.waitUntil('navigator.serviceWorker.controller !== null', 60000);
         await tab.waitUntil(`caches.keys().then((k) => Promise.all(k.map((n) => caches.open(n)
             .then((c) => c.keys())))).then((l) => l.flat().some((r) => r.url.includes('pictures')))`,
-                            60000);
+                            20000).catch(() => {}); // a build that never keeps them
         await sleep(1000);
         const bytes = wire.bytes;
+        const conf = tab.conf;
         await tab.send('Emulation.setCPUThrottlingRate', { rate: 1 });
         server.stop();
         await sleep(300);
         await tab.open(server.url + '?trace');
-        await tab.waitHome();
-        console.log(`${device.name}: ${tab.conf}; first visit ${(bytes / 1e6).toFixed(2)} MB ` +
+        const offline = await tab.waitHome(10000).then(() => `${tab.firstFrameMs} ms`, async () =>
+            `fails: ${await tab.evaluate(`document.getElementById('status')?.textContent`)}`);
+        console.log(`${device.name}: ${conf}; first visit ${(bytes / 1e6).toFixed(2)} MB ` +
                     `on the wire; first home frame ${firstFrame} ms (CPU 4x slower); ` +
-                    `offline repeat start ${tab.firstFrameMs} ms`);
+                    `offline repeat start ${offline}`);
     } finally {
         server.stop();
         await browser.stop();
     }
 }
 
-for (const device of DEVICES) {
+for (const device of o.only ? DEVICES.filter((d) => d.name === o.only) : DEVICES) {
     await measure(device);
 }

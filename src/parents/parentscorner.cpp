@@ -456,7 +456,7 @@ void ParentsCorner::loadRecords() {
         ctx.alertHandlers[pick_] = [this, picked](const Event& answer) {
             pick_ = -1;
             if (answer.buttonIndex == 1) {
-                mergeFrom(picked);
+                mergeFrom(picked, ctx.words.tr("the file chosen"));
             }
             std::error_code ignored;
             std::filesystem::remove(picked, ignored);
@@ -465,7 +465,7 @@ void ParentsCorner::loadRecords() {
     }
     const std::string folder = ctx.folders.documentsDir() + "/imports";
     if (const auto file = newestFileIn(folder)) {
-        mergeFrom(file->string());
+        mergeFrom(file->string(), file->filename().string());
     } else {
         say(fill(ctx.words.tr("To load records saved on another device, put the file "
                               "in {folder} and tap Load all."),
@@ -473,7 +473,7 @@ void ParentsCorner::loadRecords() {
     }
 }
 
-void ParentsCorner::mergeFrom(const std::string& path) {
+void ParentsCorner::mergeFrom(const std::string& path, const std::string& shown) {
     const Merged merged = ctx.db.mergeRecords(path);
     if (!merged.merged) {
         say(fill(ctx.words.tr("Nothing was loaded: {why}"), {{"why", merged.error}}));
@@ -490,7 +490,7 @@ void ParentsCorner::mergeFrom(const std::string& path) {
         return std::pair{std::string_view("n"), std::to_string(v)};
     };
     say(fill(words.tr("Loaded {file}: {players}, {races} and {answers} added."),
-             {{"file", std::filesystem::path(path).filename().string()},
+             {{"file", shown},
               {"players", fill(words.trn("{n} new player", "{n} new players", merged.players),
                                {n(merged.players)})},
               {"races",

@@ -47,7 +47,8 @@ class ParentsCorner final : public LayoutScreen, public Takes<HelpFor> {
     void build();
     void buildLanguageButton();
     void showChild();
-    void mergeFrom(const std::string& path);
+    // shown: how the corner names the file.
+    void mergeFrom(const std::string& path, const std::string& shown);
     // One line under the buttons: what was saved or loaded, or why not.
     void say(const std::string& line);
     void drawLegend();

@@ -286,8 +286,8 @@ TEST_F(ParentsCornerTest, LoadsWhatTheDevicesPickerGives) {
     game.platform().answerAlert(pick.id, 1);
     game.settle();
     EXPECT_EQ(game.ctx().db.getUsers().size(), 3u);
-    EXPECT_TRUE(game.showsText("Loaded picked-records.sqlite: 1 new player, 1 won race and 0 "
-                               "answers added."));
+    EXPECT_TRUE(game.showsText("Loaded the file chosen: 1 new player, 1 won race and 0 answers "
+                               "added."));
     EXPECT_FALSE(std::filesystem::exists(pick.into)) << "the picked copy is not kept";
 }
 

@@ -419,8 +419,10 @@
     let pageHead = null;
     function pageHeadOnce() {
         if (!pageHead) {
-            pageHead = '<meta http-equiv="Content-Security-Policy" content="default-src \'self\'; ' +
-                'font-src blob:; style-src \'self\' \'unsafe-inline\'"><style>' +
+            // The site named as well as 'self': Firefox takes a frame's srcdoc for no site.
+            const site = location.origin;
+            pageHead = '<meta http-equiv="Content-Security-Policy" content="default-src \'self\' ' +
+                site + '; font-src blob:; style-src \'self\' ' + site + ' \'unsafe-inline\'"><style>' +
                 FACES.map(function (face) {
                     const data = FS.readFile('/assets/fonts/' + face + '.otf');
                     const url = URL.createObjectURL(new Blob([data], { type: 'font/otf' }));
@@ -573,6 +575,13 @@
         holdScreen();
     };
 
+    function keepForOffline() {
+        if ('serviceWorker' in navigator) {
+            navigator.serviceWorker.register('sw.js').catch(function (error) {
+                console.error('tables-gp: no offline copy: ' + error);
+            });
+        }
+    }
     // The worker keeps what this device fetched for itself (its pictures, the fallback
     // faces), also when it did not yet control the page when they came.
     function keepOffline(name) {
@@ -630,6 +639,9 @@
                 say('');
                 Module._tgp_web_start();
                 page.started = performance.now();
+                // Only now: what the worker keeps then comes from the browser's cache, not
+                // a second time over the network beside the page's own downloads.
+                keepForOffline();
                 fit();
                 if (!(history.state && history.state.tgp)) {
                     armBack();
@@ -682,9 +694,4 @@
     };
 
     document.addEventListener('contextmenu', function (event) { event.preventDefault(); });
-    if ('serviceWorker' in navigator) {
-        navigator.serviceWorker.register('sw.js').catch(function (error) {
-            console.error('tables-gp: no offline copy: ' + error);
-        });
-    }
 })();
