@@ -23,7 +23,8 @@ std::string wonSentence(const Catalogue& words, Medal medal) {
 
 } // namespace
 
-TrophyPopup::TrophyPopup(Context& ctx) : FinalOverlay(ctx, "trophypopup") {}
+TrophyPopup::TrophyPopup(Context& ctx, GameContext& game)
+    : FinalOverlay(ctx, game, "trophypopup") {}
 
 void TrophyPopup::build() {
     ctx.sound.playSound("ChallengeComplete_15_mono");
