@@ -52,7 +52,8 @@ std::string fact(const FactStats& f) {
 
 } // namespace
 
-ParentsCorner::ParentsCorner(Context& ctx) : LayoutScreen(ctx, FOLDER) {}
+ParentsCorner::ParentsCorner(Context& ctx, GameContext& game)
+    : LayoutScreen(ctx, FOLDER), game(game) {}
 
 ParentsCorner::~ParentsCorner() {
     // A file picked after the corner has gone is not merged.
@@ -107,7 +108,7 @@ void ParentsCorner::create() {
     place().button("load_all_button_default")->onRelease = [this](ImageButton&) { loadRecords(); };
     say("");
 
-    players_ = ctx.db.getUsers();
+    players_ = game.db.getUsers();
     currentPlayer_ = args().user;
     const auto found = std::find_if(players_.begin(), players_.end(), [&](const UserDetail& u) {
         return currentPlayer_ && u.user_name == *currentPlayer_;
@@ -152,7 +153,7 @@ void ParentsCorner::showChild() {
     const UserDetail& player = players_[shown_];
     name_->setText(player.user_name);
     newPictureAt(ctx, *content_, "home/" + player.image_name + ".png", area("child_car"));
-    const std::vector<AnswerRow> rows = AnswerLog(ctx.db).answersOf(player.user_name);
+    const std::vector<AnswerRow> rows = AnswerLog(game.db).answersOf(player.user_name);
     const FactGrid grid = factGrid(rows);
     // Practice draws from the tables raced, so a child who has not raced has none yet.
     practise_->setVisible(!rows.empty());
@@ -264,7 +265,7 @@ void ParentsCorner::drawTrophies(Group& into, const std::string& player) {
     constexpr int across = 4;
     const float cw = r.w / across, ch = r.h / (levelCount / across);
     const Rect medal = toContent(ctx.conf, {"", 0, 0, 11, 12});
-    const std::map<int, std::array<bool, 3>> held = trophiesByLevel(ctx.db, player);
+    const std::map<int, std::array<bool, 3>> held = trophiesByLevel(game.db, player);
     for (int level = 1; level <= levelCount; ++level) {
         const float x = r.x + cw * static_cast<float>((level - 1) % across);
         const float y = r.y + ch * static_cast<float>((level - 1) / across);
@@ -341,7 +342,7 @@ void ParentsCorner::exportChild() {
         players.push_back(p.user_name);
     }
     const ExportResult result = exportRecords(
-        folder, player, players, AnswerLog(ctx.db).answersOf(player), ctx.clock.unixSeconds());
+        folder, player, players, AnswerLog(game.db).answersOf(player), ctx.clock.unixSeconds());
     say(result.saved ? "Saved " + result.answersPath + "\nand " + result.factsPath
                      : "Could not save in " + folder);
     if (result.saved) {
@@ -380,7 +381,7 @@ void ParentsCorner::saveAllRecords() {
     const std::string day = isoLocalTime(ctx.clock.unixSeconds()).substr(0, 10);
     const std::string path = folder + "/family-records-" + day + ".sqlite";
     std::string error;
-    if (!ensureDirectory(folder) || !ctx.db.saveAllRecords(path, error)) {
+    if (!ensureDirectory(folder) || !game.db.saveAllRecords(path, error)) {
         say("Could not save the records in " + folder + ". " + error);
         return;
     }
@@ -416,13 +417,13 @@ void ParentsCorner::loadRecords() {
 }
 
 void ParentsCorner::mergeFrom(const std::string& path, const std::string& shown) {
-    const Merged merged = ctx.db.mergeRecords(path);
+    const Merged merged = game.db.mergeRecords(path);
     if (!merged.merged) {
         say("Nothing was loaded: " + merged.error);
         return;
     }
     const std::string child = this->child();
-    players_ = ctx.db.getUsers();
+    players_ = game.db.getUsers();
     const auto found = std::find_if(players_.begin(), players_.end(),
                                     [&](const UserDetail& u) { return u.user_name == child; });
     shown_ = found == players_.end() ? 0 : static_cast<std::size_t>(found - players_.begin());

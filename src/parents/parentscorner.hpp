@@ -8,6 +8,7 @@
 #include "navigation/overlays.hpp"
 #include "parents/mastery.hpp"
 #include "records/database.hpp"
+#include "services/GameContext.hpp"
 #include "shell/Layout.hpp"
 #include "shell/LayoutScreen.hpp"
 
@@ -24,7 +25,7 @@ class ParentsCorner final : public LayoutScreen, public Takes<HelpFor> {
     static constexpr int chartDays = 14;
     static constexpr std::size_t hardestShown = 10;
 
-    explicit ParentsCorner(Context& ctx);
+    ParentsCorner(Context& ctx, GameContext& game);
     ~ParentsCorner() override;
     void create() override;
 
@@ -42,6 +43,7 @@ class ParentsCorner final : public LayoutScreen, public Takes<HelpFor> {
     void loadRecords();
 
   private:
+    GameContext& game;
     void showChild();
     // shown: how the corner names the file.
     void mergeFrom(const std::string& path, const std::string& shown);

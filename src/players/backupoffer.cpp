@@ -24,7 +24,7 @@ std::string dayOf(const std::string& copy) {
 
 class BackupOffer final : public PlayerOverlay, public Takes<BackupCopy> {
   public:
-    explicit BackupOffer(Context& ctx) : PlayerOverlay(ctx, "backupoffer") {}
+    BackupOffer(Context& ctx, GameContext& game) : PlayerOverlay(ctx, game, "backupoffer") {}
 
     void create() override {
         loadLayout();
@@ -44,7 +44,7 @@ class BackupOffer final : public PlayerOverlay, public Takes<BackupCopy> {
         tgp::labelledButton(buttons, "green_button_default", "use_txt", "Use the copy", label,
                             [this] {
                                 nav();
-                                ctx.db.startFromBackup();
+                                game.db.startFromBackup();
                                 navigate<Nav::BackupOfferUse>(*ctx.scenes);
                             });
         tgp::labelledButton(buttons, "purple_button_default", "not_now_txt", "Not now", label,
@@ -57,8 +57,8 @@ class BackupOffer final : public PlayerOverlay, public Takes<BackupCopy> {
 
 } // namespace
 
-std::unique_ptr<Screen> newBackupOffer(Context& ctx) {
-    return std::make_unique<BackupOffer>(ctx);
+std::unique_ptr<Screen> newBackupOffer(Context& ctx, GameContext& game) {
+    return std::make_unique<BackupOffer>(ctx, game);
 }
 
 } // namespace tgp

@@ -12,8 +12,8 @@ constexpr Color RED{194, 12, 26, 255};
 
 } // namespace
 
-DidNotWinPopup::DidNotWinPopup(Context& ctx)
-    : PopupOverlay(ctx, "didnotwinpopup", "didnotwinpopup") {}
+DidNotWinPopup::DidNotWinPopup(Context& ctx, GameContext& game)
+    : PopupOverlay(ctx, game, "didnotwinpopup", "didnotwinpopup") {}
 
 void DidNotWinPopup::build() {
     place().picture("bronze_pop_up_frame");

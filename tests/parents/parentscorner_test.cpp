@@ -14,7 +14,7 @@
 #include <sstream>
 
 namespace tgp {
-void registerScreens(SceneManager& scenes);
+void registerScreens(SceneManager& scenes, GameContext& game);
 
 namespace {
 
@@ -37,7 +37,7 @@ class ParentsCornerTest : public ::testing::Test {
   protected:
     explicit ParentsCornerTest(bool players = true)
         : game({.screens = registerScreens, .start = false}) {
-        const Database& db = game.ctx().db;
+        const Database& db = game.gameContext().db;
         db.loadDB();
         if (players) {
             db.insertUser("Mia", "user_pink_medium_car");
@@ -147,7 +147,7 @@ TEST_F(ParentsCornerTest, TheTallestBarsNumberStaysBelowTheChartsTitle) {
     std::int64_t shown = 0;
     for (const std::int64_t minutes : {2, 5, 12, 45}) {
         SCOPED_TRACE(minutes);
-        AnswerLog(game.ctx().db)
+        AnswerLog(game.gameContext().db)
             .saveAnswer({.user_name = "Sam",
                          .que1 = 3,
                          .que2 = 4,
@@ -189,7 +189,7 @@ TEST_F(ParentsCornerTest, SavesBothFilesInTheExportsFolderAndShowsWhere) {
         << "both files are handed to the device to take away";
 
     const auto answerLines = lines(readWholeFile(answers).value_or(""));
-    const auto rows = AnswerLog(game.ctx().db).answersOf("Mia");
+    const auto rows = AnswerLog(game.gameContext().db).answersOf("Mia");
     ASSERT_EQ(answerLines.size(), rows.size() + 1);
     EXPECT_EQ(answerLines[0],
               "\xEF\xBB\xBFplayer,answered_at,table,multiplier,answer,hidden,race_type,level,"
@@ -242,9 +242,9 @@ TEST_F(ParentsCornerTest, SavesEveryPlayersRecordsToOneFileTheDeviceOffers) {
                                ". Load them on another device from its parents' corner."));
     EXPECT_EQ(game.platform().offered, (std::vector<std::vector<std::string>>{{saved}}));
     const Database copy(saved);
-    EXPECT_EQ(copy.getUsers(), game.ctx().db.getUsers());
-    EXPECT_EQ(copy.getUsersRecords(), game.ctx().db.getUsersRecords());
-    EXPECT_EQ(AnswerLog(copy).answersOf("Mia"), AnswerLog(game.ctx().db).answersOf("Mia"));
+    EXPECT_EQ(copy.getUsers(), game.gameContext().db.getUsers());
+    EXPECT_EQ(copy.getUsersRecords(), game.gameContext().db.getUsersRecords());
+    EXPECT_EQ(AnswerLog(copy).answersOf("Mia"), AnswerLog(game.gameContext().db).answersOf("Mia"));
 }
 
 TEST_F(ParentsCornerTest, LoadsTheNewestFileOfImportsOnADeviceWithoutAPicker) {
@@ -258,7 +258,7 @@ TEST_F(ParentsCornerTest, LoadsTheNewestFileOfImportsOnADeviceWithoutAPicker) {
     game.tapKey("parentscorner", "load_all_button_default");
     EXPECT_TRUE(game.showsText("Loaded family-records-2026-12-01.sqlite: 1 new player, 1 won "
                                "race and 0 answers added."));
-    EXPECT_EQ(game.ctx().db.getUsers().size(), 3u);
+    EXPECT_EQ(game.gameContext().db.getUsers().size(), 3u);
     EXPECT_EQ(corner().child(), "Sam") << "the child on show stays";
     corner().step(1);
     EXPECT_EQ(corner().child(), "Zoe");
@@ -276,7 +276,7 @@ TEST_F(ParentsCornerTest, LoadsWhatTheDevicesPickerGives) {
     ASSERT_EQ(game.platform().picks.size(), 1u);
     game.platform().answerAlert(game.platform().picks[0].id, 0); // the picker dismissed
     game.settle();
-    EXPECT_EQ(game.ctx().db.getUsers().size(), 2u);
+    EXPECT_EQ(game.gameContext().db.getUsers().size(), 2u);
 
     game.tapKey("parentscorner", "load_all_button_default");
     ASSERT_EQ(game.platform().picks.size(), 2u);
@@ -284,7 +284,7 @@ TEST_F(ParentsCornerTest, LoadsWhatTheDevicesPickerGives) {
     std::filesystem::copy_file(otherDevicesRecords(game.dataDir().file("elsewhere")), pick.into);
     game.platform().answerAlert(pick.id, 1);
     game.settle();
-    EXPECT_EQ(game.ctx().db.getUsers().size(), 3u);
+    EXPECT_EQ(game.gameContext().db.getUsers().size(), 3u);
     EXPECT_TRUE(game.showsText("Loaded the file chosen: 1 new player, 1 won race and 0 answers "
                                "added."));
     EXPECT_FALSE(std::filesystem::exists(pick.into)) << "the picked copy is not kept";

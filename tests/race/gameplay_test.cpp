@@ -29,7 +29,7 @@ class GameplayTest : public ::testing::Test {
   protected:
     GameplayTest() { db().insertUser(anna, "user_pink_medium_car"); }
 
-    Database& db() { return game.ctx().db; }
+    Database& db() { return game.gameContext().db; }
     Gameplay& gameplay() { return dynamic_cast<Gameplay&>(*game.scenes().keptScene("gameplay")); }
     const RaceState& race() { return gameplay().race(); }
 
@@ -363,7 +363,7 @@ TEST_F(GameplayTest, QuittingOrHidingTheGameKeepsTheSecondsRaced) {
     EXPECT_EQ(racingTime(), 28);
 
     TestGame again{{.screens = registerScreens}};
-    Database& records = again.ctx().db;
+    Database& records = again.gameContext().db;
     records.insertUser(anna, "user_pink_medium_car");
     records.setGameTimer(anna, 100, 1);
     again.scenes().gotoScene("gameplay", Effect::None, 0,
