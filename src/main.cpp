@@ -107,10 +107,10 @@ int main(int argc, char** argv) {
         int status = 0;
         {
             tgp::FileAnalytics analytics(platform.cachesDir() + "/analytics.jsonl");
-            tgp::Game game(platform, analytics,
-                           tgp::AppOptions{.trace = line->trace,
-                                           .screens = tgp::registerScreens,
-                                           .frameTimes = line->frameTimes});
+            tgp::AppOptions app;
+            app.trace = line->trace;
+            app.frameTimes = line->frameTimes;
+            tgp::Game game(platform, analytics, std::move(app), tgp::registerScreens);
             game.start();
             status = game.run();
         }

@@ -42,6 +42,7 @@ constexpr double latencyFactorS = 1.0, readAndTapS = 1.0;
 constexpr double countStepS = 0.45, countRight = 2.0 / 3, secondTryS = 1.5;
 constexpr double dayS = 24 * 60 * 60;
 constexpr int sessionCap = 80;
+constexpr int retentionAfter = 3;
 
 struct Learner {
     const char* name;
@@ -75,12 +76,10 @@ class Child {
         const double m = activation(t, now);
         t.at.emplace_back(now, (std::isinf(m) ? 0 : c * std::exp(m)) + a + learner_.decayDiff);
     }
-    bool recalls(double m) {
-        if (std::isinf(m)) {
-            return false;
-        }
-        return chance() < 1 / (1 + std::exp((tau - m) / s));
+    static double recallChance(double m) {
+        return std::isinf(m) ? 0 : 1 / (1 + std::exp((tau - m) / s));
     }
+    bool recalls(double m) { return chance() < recallChance(m); }
     double chance() { return std::uniform_real_distribution<double>(0, 1)(dice_); }
 
   private:
@@ -110,6 +109,25 @@ class Simulation {
             sessionStartMs_ = now_;
         }
         return sessionCap;
+    }
+
+    // What the corner's rule cannot see: after `sessions` sessions, the share of the level's
+    // facts the model says the child recalls at the start of the next day's session.
+    double recalledNextDay(int sessions) {
+        for (int session = 1; session <= sessions; ++session) {
+            raceSession();
+            psychBase_ += secondsOnClock() + dayS * h;
+            sessionStartMs_ = now_;
+        }
+        double sum = 0;
+        int facts = 0;
+        for (const int table : levelTables(level_)) {
+            for (int m = 1; m <= factsPerSide; ++m) {
+                sum += Child::recallChance(child_.activation(traces_[{table, m}], psychBase_));
+                ++facts;
+            }
+        }
+        return sum / facts;
     }
 
   private:
@@ -234,6 +252,23 @@ int main(int argc, char** argv) {
     }
     std::printf("\nmedian sessions of %d simulated children per cell (cap %d)\n", children,
                 sessionCap);
-    std::printf("goal %s\n", allMet ? "met in every row" : "missed in some rows");
+    std::printf("goal %s\n\n", allMet ? "met in every row" : "missed in some rows");
+
+    std::printf("| learner | level | recalled the day after session %d: ladder alone | ladder + "
+                "practice |\n|---|---|---|---|\n",
+                retentionAfter);
+    for (const Learner& learner : learners) {
+        for (const int level : {7, 16}) {
+            double ladder = 0, practice = 0;
+            for (int i = 0; i < children; ++i) {
+                const auto seed = static_cast<unsigned>(1000 * level + i + 1);
+                ladder += Simulation(learner, level, false, seed).recalledNextDay(retentionAfter);
+                practice += Simulation(learner, level, true, seed).recalledNextDay(retentionAfter);
+            }
+            std::printf("| %s | %s | %.0f%% | %.0f%% |\n", learner.name, levelLabel(level).c_str(),
+                        100 * ladder / children, 100 * practice / children);
+            std::fflush(stdout);
+        }
+    }
     return 0;
 }
