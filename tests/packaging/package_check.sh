@@ -2,7 +2,7 @@
 # package_check.sh BUILD_DIR SOURCE_DIR
 # Makes the .deb from the build and checks it as a distribution would: lintian without an
 # error or a warning, the AppStream metainfo and the desktop entry valid, the binary in
-# /usr/games, an icon at every size, and the fonts linked from the packages it depends on,
+# /usr/games, one main category, an icon at every size, and the fonts linked from the packages it depends on,
 # each with its licence in the copyright file.
 set -euo pipefail
 build="$1" src="$2"
@@ -20,13 +20,17 @@ deb=$(ls "$out"/tables-gp_*.deb)
 lintian --fail-on error,warning "$deb" || fail "lintian"
 appstreamcli validate --no-net "$src"/packaging/*.metainfo.xml || fail "appstreamcli validate"
 desktop-file-validate "$src"/packaging/*.desktop || fail "desktop-file-validate"
+# One main category, or menus list the game twice.
+main_categories='AudioVideo|Audio|Video|Development|Education|Game|Graphics|Network|Office|Science|Settings|System|Utility'
+mains=$(sed -n 's/^Categories=//p' "$src"/packaging/*.desktop | tr ';' '\n' | grep -cxE "$main_categories" || true)
+[ "$mains" -eq 1 ] || fail "the desktop entry names $mains main categories, not one"
 
 files=$(dpkg-deb -c "$deb" | awk '{print $6}')
 need() { grep -qx "./$1" <<<"$files" || fail "$1 is not in the package"; }
 need usr/games/tables-gp
 need usr/share/man/man6/tables-gp.6.gz
 need usr/share/icons/hicolor/scalable/apps/tables-gp.svg
-for size in 16 32 48 64 128 256 512; do
+for size in 16 24 32 48 64 128 256 512; do
     need "usr/share/icons/hicolor/${size}x${size}/apps/tables-gp.png"
 done
 
