@@ -2,8 +2,9 @@
 # package_check.sh BUILD_DIR SOURCE_DIR
 # Makes the .deb from the build and checks it as a distribution would: lintian without an
 # error or a warning, the AppStream metainfo and the desktop entry valid, the binary in
-# /usr/games, one main category, an icon at every size, and the fonts linked from the packages it depends on,
-# each with its licence in the copyright file.
+# /usr/games, one main category, an icon at every size, the fonts linked from the packages
+# it depends on, each with its licence in the copyright file, and the same bytes when made
+# again.
 set -euo pipefail
 build="$1" src="$2"
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -59,4 +60,13 @@ for link in "$out"/root/usr/share/tables-gp/assets/fonts/*; do
     grep -q "usr/share/tables-gp/assets/fonts/$(basename "$link")" "$src/packaging/copyright" ||
         fail "packaging/copyright names no licence for $(basename "$link")"
 done
-echo "lintian clean; $(du -sk "$out/root" | cut -f1) kB installed"
+
+# Made again later, with every file of the build newer, it is the same byte for byte: no
+# time of the build or of a file gets into it.
+sleep 1
+find "$build/assets" "$build/desktop-icons" -type f -exec touch {} +
+mkdir "$out/again"
+cpack --config "$build/CPackConfig.cmake" -B "$out/again" >"$out/cpack.log" 2>&1 ||
+    { cat "$out/cpack.log"; fail "cpack failed the second time"; }
+cmp "$deb" "$out"/again/tables-gp_*.deb || fail "the package made again differs"
+echo "lintian clean, made again the same; $(du -sk "$out/root" | cut -f1) kB installed"
