@@ -39,9 +39,10 @@ depends=$(dpkg-deb -f "$deb" Depends)
 # Opened at run time, so no library link of the binary names it.
 grep -qw "libsdl2-mixer-2.0-0" <<<"$depends" || fail "the package does not depend on the mixer"
 dpkg-deb -x "$deb" "$out/root"
-# Faces the build narrows (entries of the font list with a width) are the game's own files.
+# Narrowed faces (entries of the font list with a width) are the game's own files, named
+# for their family.
 mapfile -t narrowed < <(grep -o '"[^"|]*|[^"|]*|[^"|]*|[^"|]*|[^"|]*"' \
-    "$src/tools/assetgen/fonts.cmake" | cut -d'|' -f1 | tr -d '"')
+    "$src/tools/assetgen/fonts.cmake" | cut -d'|' -f5 | tr -d '" ')
 [ ${#narrowed[@]} -gt 0 ] || fail "no narrowed face read from the font list"
 for name in "${narrowed[@]}"; do
     face=$(ls "$out"/root/usr/share/tables-gp/assets/fonts/"$name".* 2>/dev/null) ||
@@ -50,7 +51,15 @@ for name in "${narrowed[@]}"; do
     grep -q "usr/share/tables-gp/assets/fonts/$(basename "$face")" "$src/packaging/copyright" ||
         fail "packaging/copyright names no licence for $(basename "$face")"
 done
-for link in "$out"/root/usr/share/tables-gp/assets/fonts/*; do
+fonts="$out/root/usr/share/tables-gp/assets/fonts"
+# The files are named for the faces they hold, never for the faces the layouts name.
+if ls "$fonts" | grep -E '^(Futura|Helvetica|Digitaldream)'; then
+    fail "font files carry the layouts' names of other faces"
+fi
+grep -q '"Futura-Medium": "LeagueSpartan-Medium.otf"' "$fonts/faces.json" ||
+    fail "faces.json does not map the layouts' names to the files"
+for link in "$fonts"/*; do
+    [ "$(basename "$link")" = faces.json ] && continue
     for name in "${narrowed[@]}"; do [[ "$(basename "$link")" == "$name".* ]] && continue 2; done
     [ -L "$link" ] || fail "$(basename "$link") is a copy, not a link to its font package"
     resolved=$(realpath -m "$(dirname "$link")/$(readlink "$link")")

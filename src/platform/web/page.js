@@ -338,10 +338,12 @@
     let pageHead = null;
     function pageHeadOnce() {
         if (!pageHead) {
+            // The files carry the faces' own names; the table maps the game's to them.
+            const files = JSON.parse(FS.readFile('/assets/fonts/faces.json', { encoding: 'utf8' }));
             pageHead = '<meta http-equiv="Content-Security-Policy" content="default-src \'self\'; ' +
                 'font-src blob:; style-src \'self\' \'unsafe-inline\'"><style>' +
                 FACES.map(function (face) {
-                    const data = FS.readFile('/assets/fonts/' + face + '.otf');
+                    const data = FS.readFile('/assets/fonts/' + (files[face] || face + '.otf'));
                     const url = URL.createObjectURL(new Blob([data], { type: 'font/otf' }));
                     return '@font-face { font-family: ' + face + '; src: url("' + url + '"); }';
                 }).join('\n') + '</style>';
