@@ -52,6 +52,7 @@ git clone -q "$here" "$root/root/tables-gp"
 # certificate: one named in NODE_EXTRA_CA_CERTS goes into the root with it.
 extra_ca=()
 if [ -n "${NODE_EXTRA_CA_CERTS:-}" ] && [ -r "$NODE_EXTRA_CA_CERTS" ]; then
+    mkdir -p "$root/etc/ssl"
     cp "$NODE_EXTRA_CA_CERTS" "$root/etc/ssl/extra-ca.pem"
     extra_ca=(NODE_EXTRA_CA_CERTS=/etc/ssl/extra-ca.pem)
 fi
