@@ -1,6 +1,6 @@
-// The answer log grows by one row per question, written at the tap; the parents' corner
+// The answer log grows by one row per question, kept at the tap; the parents' corner
 // reads a child's rows whole and works out every fact from them. These measure the write
-// a tap waits for and the corner's read on a few weeks' rows and on years of them.
+// after a tap's frame and the corner's read on a few weeks' rows and on years of them.
 
 #include "parents/mastery.hpp"
 #include "records/answerLog.hpp"
@@ -69,12 +69,18 @@ FilledLog& filled(std::int64_t rows) {
     return *entry;
 }
 
-// One answer as the race writes it at the tap: open, insert, commit, close.
+// One answer as the race keeps it: in memory at the tap, then on the side file once the
+// frame is on show (every 240 rows, at a race's end, into the table).
 void BM_SaveAnswer(benchmark::State& state) {
     FilledLog& f = filled(state.range(0));
     std::int64_t i = 0;
     for (auto _ : state) {
         f.log.saveAnswer(FilledLog::row(i++));
+        f.log.writeAnswers();
+        if (i % 12 == 0) {
+            f.log.keepAnswersSafe();
+            f.log.writeAnswers();
+        }
     }
 }
 BENCHMARK(BM_SaveAnswer)->Arg(100)->Arg(50'000)->Unit(benchmark::kMillisecond);
@@ -89,6 +95,6 @@ void BM_CornerOfAChild(benchmark::State& state) {
         benchmark::DoNotOptimize(tgp::minutesPerDay(rows, 1798110733, 14));
     }
 }
-BENCHMARK(BM_CornerOfAChild)->Arg(600)->Arg(50'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CornerOfAChild)->Arg(600)->Arg(50'000)->Arg(60'000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the records of a family that has played for years, in the game's own tables:
 ten children, 34,000 answers and 2,000 won races each (--scale multiplies both), 26 MB
-at scale 1 and 53 MB at scale 2.
+at scale 1 and 53 MB at scale 2; at scale 0 the children have no race nor answer yet.
 
     bench/heavy_family.py --out DIR/maths.sqlite [--scale 2]
 """

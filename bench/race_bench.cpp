@@ -3,6 +3,7 @@
 // beyond any child's use, and a whole race driven on a virtual clock.
 
 #include "FilledDatabase.hpp"
+#include "SilentView.hpp"
 #include "platform/headless/HeadlessPlatform.hpp"
 #include "race/RaceState.hpp"
 #include "support/ManualClock.hpp"
@@ -12,33 +13,7 @@
 namespace {
 
 using tgp::bench::FilledDatabase;
-
-struct SilentView : tgp::RaceView {
-    void showQuestion(const tgp::QuestionShown&) override {}
-    void hideQuestion() override {}
-    void setAnswerButtonsEnabled(bool) override {}
-    void showTick(int) override {}
-    void showCross(int) override {}
-    void showAnswer(int) override {}
-    void removeMarks() override {}
-    void setClockText(const std::string&) override {}
-    void updateTimerAssets(const std::string&, int) override {}
-    void setUserProgress(int) override {}
-    void updateSystemProgress(std::int64_t, std::int64_t) override {}
-    void showIntroPanel(const tgp::IntroPanel&) override {}
-    void removeIntroPanel() override {}
-    void showStartPanel() override {}
-    void removeStartPanel() override {}
-    void showResult(tgp::RaceOutcome, const tgp::WonRace&) override {}
-    void showLoss(const tgp::LostRace&) override {}
-    void showAllowanceOver(const tgp::AllowanceOver&) override {}
-    void showPracticeDone(const tgp::PracticeDone&) override {}
-    void showRaceHelp() override {}
-    void goToRaceSelection() override {}
-    void goHome() override {}
-    void playSound(const std::string&) override {}
-    void traceQuestion(const std::string&, int) override {}
-};
+using tgp::bench::SilentView;
 
 // Ann's races at level 7, In Order, on a clock that only moves when told.
 class BenchRace {

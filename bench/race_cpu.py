@@ -3,14 +3,18 @@
 game's own frame times then (from its --trace frame lines).
 
 Run under an X server whose process id is --xserver: bench/run starts one. Adds a player,
-starts round 1 of In Order at table 3 and lets the clock run without answering.
+starts round 1 of In Order at table 3 and answers right at a child's pace, one answer every
+--answer-every seconds (0: none). Processor time is the scheduler's own, in nanoseconds,
+summed over the threads.
 """
 import argparse
 import os
 import re
 import shutil
+import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -21,9 +25,35 @@ SECONDS = 20
 
 
 def cpu_seconds(pid):
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    """On-CPU time of every thread of pid, from schedstat (nanoseconds)."""
+    total = 0
+    for task in os.listdir("/proc/%d/task" % pid):
+        try:
+            with open("/proc/%d/task/%s/schedstat" % (pid, task)) as f:
+                total += int(f.read().split()[0])
+        except OSError:
+            pass  # a thread that ended meanwhile
+    return total / 1e9
+
+
+def window_pixels(g):
+    out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", str(g.window)],
+                         capture_output=True, text=True).stdout
+    size = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    return int(size.get("WIDTH", 0)) * int(size.get("HEIGHT", 0))
+
+
+def answer_at_pace(g, every, stop):
+    """The right answer every `every` seconds until stop is set or the race is won."""
+    q = g.question
+    for _ in range(12):
+        if stop.wait(every) or q is None:
+            return
+        g.click("gameplay", "answer_box_yellow_%s" % q[2])
+        try:
+            q = g.wait_question_after(q[0], timeout=every)
+        except AssertionError:
+            return
 
 
 def percentile(values, p):
@@ -40,6 +70,7 @@ def main():
     ap.add_argument("--renderer", default="auto", choices=("auto", "gpu", "software"))
     ap.add_argument("--xserver", type=int, required=True)
     ap.add_argument("--name", default="tables-gp")
+    ap.add_argument("--answer-every", type=float, default=2.5)
     args = ap.parse_args()
     data = tempfile.mkdtemp(prefix="tgp-race-")
     shots = tempfile.mkdtemp(prefix="tgp-race-shots-")
@@ -55,11 +86,19 @@ def main():
         g.tap_then("raceintopopup", "go_button_default", r"start panel")
         g.click("startpopup", "round2_pop_up_car_button_default")
         time.sleep(1.5)  # the panel gone and the clock running
+        stop = threading.Event()
+        answering = threading.Thread(target=answer_at_pace, args=(g, args.answer_every, stop))
         first = len(g.log)
         game0, x0, t0 = cpu_seconds(g.proc.pid), cpu_seconds(args.xserver), time.time()
+        if args.answer_every > 0:
+            answering.start()
         time.sleep(SECONDS)
         game1, x1, t1 = cpu_seconds(g.proc.pid), cpu_seconds(args.xserver), time.time()
+        stop.set()
+        if args.answer_every > 0:
+            answering.join()
         lines = g.log[first:]
+        pixels_of_window = window_pixels(g)
     finally:
         g.quit()
         shutil.rmtree(data, ignore_errors=True)
@@ -70,9 +109,10 @@ def main():
     us = [int(m.group(1)) for m in frames]
     pixels = sum(int(m.group(2)) for m in frames)
     span = t1 - t0
-    print("%-22s %9.2f %9.2f %8.1f %9.2f %9.2f %11.0f" % (
-        args.name, (game1 - game0) * 100 / span, (x1 - x0) * 100 / span, len(us) / span,
-        percentile(us, 50) / 1000, percentile(us, 99) / 1000, pixels / span))
+    cpu = (game1 - game0) * 100 / span
+    print("%-22s %9.2f %9.2f %9.3f %8.1f %9.2f %9.2f %11.0f" % (
+        args.name, cpu, (x1 - x0) * 100 / span, cpu / (pixels_of_window / 1e6),
+        len(us) / span, percentile(us, 50) / 1000, percentile(us, 99) / 1000, pixels / span))
     return 0
 
 

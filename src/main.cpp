@@ -1,11 +1,12 @@
 // The desktop game: the command line, the SDL device and the app's loop.
 // SIGINT and SIGTERM arrive as a quit event (SDL's own handlers), so the loop ends and
-// everything is closed in order.
+// everything is closed in order, for no longer than a moment once the records are written.
 
 #include "game/Game.hpp"
 #include "platform/Analytics.hpp"
 #include "platform/sdl/CommandLine.hpp"
 #include "platform/sdl/DataFolderLock.hpp"
+#include "platform/sdl/QuitGuard.hpp"
 #include "platform/sdl/SdlPlatform.hpp"
 #include "platform/warn.hpp"
 #include "records/backups.hpp"
@@ -22,6 +23,9 @@
 #endif
 
 namespace {
+
+// Ended well within 0.3 s of the seconds raced being stored.
+constexpr int kTeardownMs = 200;
 
 // Puts a copy of the records in place, never under a game that runs on them; no window.
 int restore(const tgp::CommandLine& line) {
@@ -100,13 +104,20 @@ int main(int argc, char** argv) {
         }
         tgp::SdlPlatform platform(options);
         platform.raiseOnRequest();
-        tgp::FileAnalytics analytics(platform.cachesDir() + "/analytics.jsonl");
-        tgp::Game game(platform, analytics,
-                       tgp::AppOptions{.trace = line->trace,
-                                       .screens = tgp::registerScreens,
-                                       .frameTimes = line->frameTimes});
-        game.start();
-        return game.run();
+        int status = 0;
+        {
+            tgp::FileAnalytics analytics(platform.cachesDir() + "/analytics.jsonl");
+            tgp::AppOptions app;
+            app.trace = line->trace;
+            app.frameTimes = line->frameTimes;
+            tgp::Game game(platform, analytics, std::move(app), tgp::registerScreens);
+            game.start();
+            status = game.run();
+        }
+        // The records, the settings and the log are written and closed: a closed window
+        // goes at once, whatever the sound device and the desktop take to let go.
+        tgp::endWithin(kTeardownMs, status);
+        return status;
     } catch (const std::exception& e) {
         tgp::warn(e.what());
         return 1;

@@ -9,7 +9,6 @@ usage: site.py ASSETS PAGE_DIR BUILT_DIR OUT_DIR
   BUILT_DIR where emcc wrote tables-gp.js and tables-gp.wasm
 """
 import concurrent.futures
-import gzip
 import hashlib
 import json
 import os
@@ -35,6 +34,12 @@ QUANTISE = ["--quality=75-92", "--nofs", "--speed", "1"]
 # needs to stay under 4 MB. Harder levels take ten times longer for another twentieth.
 RECOMPRESS = ["advpng", "--recompress", "-2", "--quiet"]
 WINDOW_ICON = "icon/tables-gp@4x.png"
+MASKABLE_BACKGROUND = "#5ec2f2"  # the icon's sky
+# Files whose compressed copies the server sends (scripts/web/serve.py, or any host told so
+# in the README): the PNG icons are deflated already.
+COMPRESSED = (".wasm", ".js", ".pack", ".html", ".css", ".json", ".webmanifest", ".otf")
+# brotli's best level takes minutes on the large fallback faces; a lower one is close.
+BROTLI_BEST_UP_TO = 4_000_000
 # Pixels kept inside a bleed's hole, for the filtering at its edges.
 HOLE_MARGIN = 4
 CACHE = os.path.join(os.environ.get("XDG_CACHE_HOME", os.path.expanduser("~/.cache")),
@@ -191,12 +196,19 @@ def main():
     # Help pages are shown by the browser itself, straight from the folder.
     shutil.copytree(os.path.join(assets, "html"), os.path.join(out, "html"))
     shutil.copytree(os.path.join(assets, "icon"), os.path.join(out, "icon"))
+    maskable_icon(os.path.join(out, "icon"))
     shutil.copytree(os.path.join(assets, "fonts"), os.path.join(out, "fonts"),
                     ignore=shutil.ignore_patterns("Fallback-*"))
-    for name in ["index.html", "page.js", "manifest.webmanifest"]:
+    for name in ["index.html", "manifest.webmanifest"]:
         shutil.copy(os.path.join(page_dir, name), out)
     for name in ["tables-gp.js", "tables-gp.wasm"]:
         shutil.copy(os.path.join(built, name), out)
+    # The loading bar counts the bytes of the files the page waits for.
+    sizes = {name: os.path.getsize(os.path.join(out, name)) for name in os.listdir(out)
+             if name.endswith((".wasm", ".pack"))}
+    page = open(os.path.join(page_dir, "page.js")).read()
+    with open(os.path.join(out, "page.js"), "w") as f:
+        f.write(page.replace("@SIZES@", json.dumps(sizes, sort_keys=True)))
 
     # Every file but the pictures and the fonts is kept for offline starts at install; a
     # device's own pictures (and fonts) join the cache when it first fetches them.
@@ -215,15 +227,44 @@ def main():
     worker = worker.replace("@VERSION@", version).replace("@FILES@", json.dumps(precache))
     with open(os.path.join(out, "sw.js"), "w") as f:
         f.write(worker)
+    compress_all(out)
     print(f"site.py: {out} version {version}")
     report(out, precache)
 
 
+def maskable_icon(icons):
+    """The 256 px icon in the middle of a 512 px square of its sky: inside any mask a phone
+    cuts its home screen's icons to."""
+    subprocess.run(["convert", os.path.join(icons, "tables-gp@2x.png"),
+                    "-background", MASKABLE_BACKGROUND, "-gravity", "center",
+                    "-extent", "512x512", os.path.join(icons, "tables-gp-maskable.png")],
+                   check=True)
+
+
+def compress(path):
+    """name.gz and name.br beside the file, with Debian's gzip and brotli, kept when smaller."""
+    size = os.path.getsize(path)
+    level = "11" if size <= BROTLI_BEST_UP_TO else "9"
+    for suffix, command in [(".gz", ["gzip", "-9", "-n", "-k", "-f", path]),
+                            (".br", ["brotli", "-q", level, "-k", "-f", path])]:
+        subprocess.run(command, check=True)
+        if os.path.getsize(path + suffix) >= size:
+            os.remove(path + suffix)
+
+
+def compress_all(out):
+    paths = [os.path.join(root, name) for root, _, names in os.walk(out) for name in names
+             if name.endswith(COMPRESSED)]
+    with concurrent.futures.ThreadPoolExecutor(int(os.environ.get("TGP_JOBS", os.cpu_count()))) as pool:
+        list(pool.map(compress, paths))
+
+
 def report(out, precache):
-    """What a device downloads on its first visit, as stored and compressed (gzip -9)."""
+    """What a device downloads on its first visit, as stored and as sent (brotli)."""
     def sizes(name):
-        data = open(os.path.join(out, name), "rb").read()
-        return len(data), len(gzip.compress(data, 9))
+        path = os.path.join(out, name)
+        sent = next((path + s for s in (".br", ".gz") if os.path.isfile(path + s)), path)
+        return os.path.getsize(path), os.path.getsize(sent)
 
     shared = [sizes(name) for name in precache if name != "./"]
     for name in ["tables-gp.wasm", "tables-gp.js", "common.pack", "fallback-fonts.pack"] + \

@@ -41,7 +41,7 @@ void registerKeys(SceneManager& scenes) {
     // Keeping is the way back; deleting a player takes a tap.
     scenes.setKeys("deleteuser", {.back = {"green_button_default"}});
     // Putting the copy in place takes a tap.
-    scenes.setKeys("backupoffer", {.back = {"blue_button_default"}});
+    scenes.setKeys("backupoffer", {.back = {"purple_button_default"}});
     scenes.setKeys("raceSelection",
                    {.back = {"back_button_default"},
                     .row = {"trophy_oval_b_button_default", "trophy_oval_s_button_default",
@@ -57,6 +57,9 @@ void registerKeys(SceneManager& scenes) {
         scenes.setKeys(result,
                        {.main = {"next_pop_red_outline_small_button_default"}, .back = {close}});
     }
+    // After practice, Return races again; the way back is home.
+    scenes.setKeys("practiceend",
+                   {.main = {"again_button_default"}, .back = {"home_button_default"}});
     // Continue, the button that goes on racing, is also its way out.
     scenes.setKeys("tenminendpopup",
                    {.main = {"play_again_button_default"}, .back = {"play_again_button_default"}});
@@ -76,12 +79,12 @@ void registerKeys(SceneManager& scenes) {
 
 } // namespace
 
-void registerScreens(SceneManager& scenes) {
-    registerPlayersScreens(scenes);
-    registerProgressionScreens(scenes);
-    registerRaceScreens(scenes);
-    registerHelpScreens(scenes);
-    registerParentsScreens(scenes);
+void registerScreens(SceneManager& scenes, GameContext& game) {
+    registerPlayersScreens(scenes, game);
+    registerProgressionScreens(scenes, game);
+    registerRaceScreens(scenes, game);
+    registerHelpScreens(scenes, game);
+    registerParentsScreens(scenes, game);
     registerKeys(scenes);
 }
 

@@ -4,8 +4,8 @@
 #include "platform/Folders.hpp"
 #include "platform/KeyValueBox.hpp"
 #include "platform/System.hpp"
+#include "services/Settings.hpp"
 #include "shell/Context.hpp"
-#include "shell/Settings.hpp"
 #include "shell/Timers.hpp"
 
 #include <string>
@@ -32,21 +32,22 @@ void store(KeyValueBox& box, std::int64_t status) {
 
 } // namespace
 
-std::string androidStoreAddress(Context& ctx, const StoreIds& ids) {
-    return "market://details?id=" + ids.android.value_or(ctx.settings.androidPackageId);
+std::string androidStoreAddress(const Settings& settings, const StoreIds& ids) {
+    return "market://details?id=" + ids.android.value_or(settings.androidPackageId);
 }
 
-std::string iosStoreAddress(Context& ctx, const StoreIds& ids) {
+std::string iosStoreAddress(const Settings& settings, const StoreIds& ids) {
     // A plain replacement rather than a printf format: the form is data, not code.
-    std::string address = ctx.settings.iosStoreAddress;
-    const std::string id = ids.ios.value_or(ctx.settings.iosStoreId);
+    std::string address = settings.iosStoreAddress;
+    const std::string id = ids.ios.value_or(settings.iosStoreId);
     if (const auto at = address.find("%s"); at != std::string::npos) {
         address.replace(at, 2, id);
     }
     return address;
 }
 
-void showRatingAlert(Context& ctx, const StoreIds& ids, const std::shared_ptr<KeyValueBox>& box) {
+void showRatingAlert(Context& ctx, const Settings& settings, const StoreIds& ids,
+                     const std::shared_ptr<KeyValueBox>& box) {
     const std::string platform = ctx.system.device().platformName;
     std::string message;
     std::string rateButton;
@@ -54,11 +55,11 @@ void showRatingAlert(Context& ctx, const StoreIds& ids, const std::shared_ptr<Ke
     if (platform == "iOS") {
         message = IOS_MESSAGE;
         rateButton = "Rate It Now";
-        storePage = iosStoreAddress(ctx, ids);
+        storePage = iosStoreAddress(settings, ids);
     } else if (platform == "Android") {
         message = ANDROID_MESSAGE;
         rateButton = "Rate This App";
-        storePage = androidStoreAddress(ctx, ids);
+        storePage = androidStoreAddress(settings, ids);
     } else {
         return;
     }
@@ -87,7 +88,7 @@ void showRatingAlert(Context& ctx, const StoreIds& ids, const std::shared_ptr<Ke
     };
 }
 
-void rateThis(Context& ctx, const StoreIds& ids) {
+void rateThis(Context& ctx, const Settings& settings, const StoreIds& ids) {
     auto box = std::make_shared<KeyValueBox>(ctx.folders.documentsDir(), RATE_BOX_NAME);
     const auto status = box->getInt(STATUS);
     const std::int64_t now = ctx.clock.unixSeconds();
@@ -102,16 +103,17 @@ void rateThis(Context& ctx, const StoreIds& ids) {
         // Subtracted from now, not added to the stored stamp: a damaged box may hold any
         // number, and the sum could overflow.
         if (box->getInt(TIMESTAMP).value_or(0) < now - RATE_REMIND_INTERVAL_S) {
-            showRatingAlert(ctx, ids, box);
+            showRatingAlert(ctx, settings, ids, box);
             box->setInt(TIMESTAMP, now);
             box->save();
         }
     } else if (*status == RATE_STATUS_RATE_COUNT) {
         // Not cancelled with the screen that asked: the alert comes wherever the player is.
         Context* context = &ctx;
+        const Settings* from = &settings;
         ctx.timers
             .after(RATE_PROMPT_DELAY_MS,
-                   [context, ids, box] { showRatingAlert(*context, ids, box); })
+                   [context, from, ids, box] { showRatingAlert(*context, *from, ids, box); })
             .detach();
     }
 }

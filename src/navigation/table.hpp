@@ -118,7 +118,7 @@ inline constexpr NavRow all[] = {
     {HomeBackupOffer, "home", "start-up, the records damaged and a good copy kept", "backupoffer",
      ToOverlay, Fade, 200, true},
     {BackupOfferUse, "backupoffer", "green_button_default", "home", ToScene, Fade, 200},
-    {BackupOfferNotNow, "backupoffer", "blue_button_default", "", Closes},
+    {BackupOfferNotNow, "backupoffer", "purple_button_default", "", Closes},
     {HelpOverlayClose, "helpoverlay", close, "home", ToScene, Fade, 400},
     {HelpOverlayParents, "helpoverlay", "parents_button_default held", "parentscorner", ToOverlay,
      Fade, 200, true},

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,9 @@ namespace tgp {
 namespace {
 
 constexpr const char* EOL = "\r\n";
+// Without it a spreadsheet opened by a double-click reads the file in the computer's own
+// code page, and "Zoë" comes out garbled.
+constexpr const char* BOM = "\xEF\xBB\xBF";
 
 std::string row(std::initializer_list<std::string> fields) {
     std::string line;
@@ -59,20 +64,6 @@ std::vector<std::filesystem::path> sameFileOtherDays(const std::filesystem::path
     }
     std::sort(found.begin(), found.end());
     return found;
-}
-
-// Each export holds the child's whole history, so older days' files say nothing more.
-void keepLastDays(const std::string& path, const std::string& day) {
-    const std::filesystem::path written(path);
-    const std::size_t dateAt = written.filename().string().rfind(day);
-    if (dateAt == std::string::npos) {
-        return;
-    }
-    const auto files = sameFileOtherDays(written, dateAt);
-    for (std::size_t i = 0; i + keptExportDays < files.size(); ++i) {
-        std::error_code ignored;
-        std::filesystem::remove(files[i], ignored);
-    }
 }
 
 } // namespace
@@ -142,17 +133,64 @@ std::string fileSafeName(const std::string& player) {
     return safe;
 }
 
+void keepRecentExports(const std::string& path, const std::string& day) {
+    const std::filesystem::path written(path);
+    const std::size_t dateAt = written.filename().string().rfind(day);
+    if (dateAt == std::string::npos) {
+        return;
+    }
+    const auto files = sameFileOtherDays(written, dateAt);
+    for (std::size_t i = 0; i + keptExportDays < files.size(); ++i) {
+        std::error_code ignored;
+        std::filesystem::remove(files[i], ignored);
+    }
+}
+
+namespace {
+
+// ASCII letters in one case and other bytes as one: two names equal so may be one file on
+// a disk that ignores case, as macOS and Windows do by default.
+std::string caseFolded(const std::string& name) {
+    std::string folded;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        folded += byte >= 0x80 ? '?' : static_cast<char>(std::tolower(byte));
+    }
+    return folded;
+}
+
+} // namespace
+
+std::string exportFileName(const std::string& player, const std::vector<std::string>& players) {
+    const std::string folded = caseFolded(player);
+    const bool clashes = std::any_of(players.begin(), players.end(), [&](const std::string& other) {
+        return other != player && caseFolded(other) == folded;
+    });
+    if (!clashes) {
+        return fileSafeName(player);
+    }
+    // FNV-1a of the exact spelling, after "__", which fileSafeName never writes.
+    std::uint32_t hash = 2166136261u;
+    for (const char c : player) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    }
+    char mark[16];
+    std::snprintf(mark, sizeof mark, "__%08X", static_cast<unsigned>(hash));
+    return fileSafeName(player) + mark;
+}
+
 ExportResult exportRecords(const std::string& folder, const std::string& player,
+                           const std::vector<std::string>& players,
                            const std::vector<AnswerRow>& rows, std::int64_t nowUnixSeconds) {
     const std::string day = isoLocalTime(nowUnixSeconds).substr(0, 10);
-    const std::string stem = folder + "/" + fileSafeName(player) + "-";
+    const std::string stem = folder + "/" + exportFileName(player, players) + "-";
     ExportResult result{false, stem + "answers-" + day + ".csv", stem + "facts-" + day + ".csv"};
     result.saved = ensureDirectory(folder) &&
-                   writeFileAtomically(result.answersPath, answersCsv(rows)) &&
-                   writeFileAtomically(result.factsPath, factsCsv(player, factGrid(rows)));
+                   writeFileAtomically(result.answersPath, BOM + answersCsv(rows)) &&
+                   writeFileAtomically(result.factsPath, BOM + factsCsv(player, factGrid(rows)));
     if (result.saved) {
-        keepLastDays(result.answersPath, day);
-        keepLastDays(result.factsPath, day);
+        keepRecentExports(result.answersPath, day);
+        keepRecentExports(result.factsPath, day);
     }
     return result;
 }

@@ -4,6 +4,9 @@
 #include "parents/exportCsv.hpp"
 #include "platform/Clock.hpp"
 #include "platform/Folders.hpp"
+#include "platform/System.hpp"
+#include "platform/files.hpp"
+#include "platform/types.hpp"
 #include "progression/rules.hpp"
 #include "questions/levels.hpp"
 #include "shell/Context.hpp"
@@ -13,6 +16,8 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <optional>
 
 namespace tgp {
 
@@ -25,6 +30,8 @@ constexpr Color greyColour{95, 102, 114, 255};
 
 // The chart's scale never drops below this, so a day of two minutes does not fill it.
 constexpr std::int64_t chartFloorMs = 5 * 60 * 1000;
+// What a bar's number takes above it.
+constexpr float minutesNumberHeight = 8;
 // Unheld medals are shown faintly, so a parent sees what is still to win.
 constexpr float unheldAlpha = 0.2f;
 
@@ -45,7 +52,13 @@ std::string fact(const FactStats& f) {
 
 } // namespace
 
-ParentsCorner::ParentsCorner(Context& ctx) : LayoutScreen(ctx, FOLDER) {}
+ParentsCorner::ParentsCorner(Context& ctx, GameContext& game)
+    : LayoutScreen(ctx, FOLDER), game(game) {}
+
+ParentsCorner::~ParentsCorner() {
+    // A file picked after the corner has gone is not merged.
+    ctx.alertHandlers.erase(pick_);
+}
 
 Rect ParentsCorner::area(const std::string& key) const {
     return toContent(ctx.conf, layoutEntry(layout, key));
@@ -81,17 +94,21 @@ void ParentsCorner::create() {
          hardestTitle.w)
         ->setColor(greyColour);
     place().text("trophies_title_txt", "Trophies", {"Helvetica-Bold", 10, inkColour});
+    // The answers' own times: what a child spends on a race's panels is not counted.
     place().text("minutes_title_txt",
-                 "Minutes of racing a day, the last " + std::to_string(chartDays) + " days",
+                 "Minutes spent answering each day, last " + std::to_string(chartDays) + " days",
                  {"Helvetica-Bold", 10, inkColour});
     export_ = place().button("export_button_default");
     export_->onRelease = [this](ImageButton&) { exportChild(); };
     practise_ = place().button("practise_button_default");
     practise_->onRelease = [this](ImageButton&) { practise(); };
-    const Rect savedArea = area("export_txt");
-    saved_ = text(view(), "", 7.5f, savedArea.x, savedArea.y, Align::Left, savedArea.w);
+    place().button("save_all_button_default")->onRelease = [this](ImageButton&) {
+        saveAllRecords();
+    };
+    place().button("load_all_button_default")->onRelease = [this](ImageButton&) { loadRecords(); };
+    say("");
 
-    players_ = ctx.db.getUsers();
+    players_ = game.db.getUsers();
     currentPlayer_ = args().user;
     const auto found = std::find_if(players_.begin(), players_.end(), [&](const UserDetail& u) {
         return currentPlayer_ && u.user_name == *currentPlayer_;
@@ -119,7 +136,7 @@ void ParentsCorner::showChild() {
         content_->removeSelf();
     }
     content_ = view().add(std::make_shared<Group>());
-    saved_->setText("");
+    say("");
     const bool many = players_.size() > 1;
     left_->setVisible(many);
     right_->setVisible(many);
@@ -136,7 +153,7 @@ void ParentsCorner::showChild() {
     const UserDetail& player = players_[shown_];
     name_->setText(player.user_name);
     newPictureAt(ctx, *content_, "home/" + player.image_name + ".png", area("child_car"));
-    const std::vector<AnswerRow> rows = AnswerLog(ctx.db).answersOf(player.user_name);
+    const std::vector<AnswerRow> rows = AnswerLog(game.db).answersOf(player.user_name);
     const FactGrid grid = factGrid(rows);
     // Practice draws from the tables raced, so a child who has not raced has none yet.
     practise_->setVisible(!rows.empty());
@@ -148,15 +165,48 @@ void ParentsCorner::showChild() {
 
 void ParentsCorner::drawLegend() {
     const Rect r = area("legend_area");
-    // Each label takes its own width, so long ones do not run into the next swatch.
-    float x = r.x;
-    for (int i = 0; i < masteryKinds; ++i) {
-        const auto m = static_cast<Mastery>(i);
-        newPictureAt(ctx, view(), cellPicture(m), {x, r.y, r.h, r.h})->name =
-            std::string("legend_") + masteryName(m);
-        const auto label = text(view(), masteryName(m), 7, x + r.h * 1.2f, r.y + r.h * 0.12f);
-        x = label->x() + label->width() + r.h * 0.9f;
+    const float swatches = static_cast<float>(masteryKinds) * r.h * 2.1f;
+    // Each label takes its own width, so long ones do not run into the next swatch; where the
+    // screen's shape leaves the row too short, the labels shrink to fit it.
+    float size = 7;
+    for (int pass = 0; pass < 2; ++pass) {
+        auto legend = std::make_shared<Group>();
+        float x = r.x;
+        for (int i = 0; i < masteryKinds; ++i) {
+            const auto m = static_cast<Mastery>(i);
+            newPictureAt(ctx, *legend, cellPicture(m), {x, r.y, r.h, r.h})->name =
+                std::string("legend_") + masteryName(m);
+            const auto label =
+                text(*legend, masteryName(m), size, x + r.h * 1.2f, r.y + r.h * 0.12f);
+            x = label->x() + label->width() + r.h * 0.9f;
+        }
+        const float labels = x - r.x - swatches;
+        if (pass == 1 || labels + swatches <= r.w) {
+            view().add(legend);
+            return;
+        }
+        size *= (r.w - swatches) / labels;
     }
+}
+
+void ParentsCorner::say(const std::string& line) {
+    if (saved_) {
+        saved_->removeSelf();
+    }
+    // A long path wraps onto many lines; the words shrink until they fit their box.
+    const Rect r = area("export_txt");
+    float size = 7.5f;
+    for (int pass = 0; pass < 4; ++pass) {
+        saved_ = text(view(), line, size, r.x, r.y, Align::Left, r.w);
+        saved_->name = "export_txt";
+        if (saved_->height() <= r.h) {
+            return;
+        }
+        saved_->removeSelf();
+        size *= std::max(0.5f, r.h / saved_->height());
+    }
+    saved_ = text(view(), line, size, r.x, r.y, Align::Left, r.w);
+    saved_->name = "export_txt";
 }
 
 void ParentsCorner::drawGrid(Group& into, const FactGrid& grid) {
@@ -215,7 +265,7 @@ void ParentsCorner::drawTrophies(Group& into, const std::string& player) {
     constexpr int across = 4;
     const float cw = r.w / across, ch = r.h / (levelCount / across);
     const Rect medal = toContent(ctx.conf, {"", 0, 0, 11, 12});
-    const std::map<int, std::array<bool, 3>> held = trophiesByLevel(ctx.db, player);
+    const std::map<int, std::array<bool, 3>> held = trophiesByLevel(game.db, player);
     for (int level = 1; level <= levelCount; ++level) {
         const float x = r.x + cw * static_cast<float>((level - 1) % across);
         const float y = r.y + ch * static_cast<float>((level - 1) / across);
@@ -248,18 +298,21 @@ void ParentsCorner::drawMinutes(Group& into, const std::vector<AnswerRow>& rows)
     }
     const float slot = r.w / static_cast<float>(chartDays);
     const float bar = slot * 0.62f;
+    // The tallest bar's number stands inside the chart, below its title.
+    const float highest = r.h - minutesNumberHeight;
     for (std::size_t i = 0; i < perDay.size(); ++i) {
         const DayMinutes& d = perDay[i];
         const float x = r.x + slot * static_cast<float>(i);
-        const float h = r.h * static_cast<float>(d.ms) / static_cast<float>(top);
+        const float h = highest * static_cast<float>(d.ms) / static_cast<float>(top);
         if (d.ms > 0) {
             auto picture = newPictureAt(ctx, into, "parentscorner/bar.png",
                                         {x + (slot - bar) / 2, r.y + r.h - h, bar, h});
             picture->name = "bar_" + d.date;
             // Whole minutes, at least 1: a day with any racing never reads as none.
             const std::int64_t minutes = std::max<std::int64_t>(1, (d.ms + 30'000) / 60'000);
-            text(into, std::to_string(minutes), 6.5f, x + slot / 2, r.y + r.h - h - 8,
-                 Align::Center, slot);
+            text(into, std::to_string(minutes), 6.5f, x + slot / 2,
+                 r.y + r.h - h - minutesNumberHeight, Align::Center, slot)
+                ->name = "minutes_" + d.date;
         }
         const bool today = i + 1 == perDay.size();
         text(into, today ? "today" : std::to_string(std::stoi(d.date.substr(8))), 6.5f,
@@ -284,13 +337,100 @@ void ParentsCorner::exportChild() {
     ctx.sound.playSound(NAV_SOUND);
     const std::string player = players_[shown_].user_name;
     const std::string folder = ctx.folders.documentsDir() + "/exports";
-    const ExportResult result =
-        exportRecords(folder, player, AnswerLog(ctx.db).answersOf(player), ctx.clock.unixSeconds());
-    saved_->setText(result.saved ? "Saved " + result.answersPath + "\nand " + result.factsPath
-                                 : "Could not save in " + folder);
+    std::vector<std::string> players;
+    for (const UserDetail& p : players_) {
+        players.push_back(p.user_name);
+    }
+    const ExportResult result = exportRecords(
+        folder, player, players, AnswerLog(game.db).answersOf(player), ctx.clock.unixSeconds());
+    say(result.saved ? "Saved " + result.answersPath + "\nand " + result.factsPath
+                     : "Could not save in " + folder);
     if (result.saved) {
         ctx.folders.offerSaved({result.answersPath, result.factsPath});
     }
+}
+
+namespace {
+
+std::string count(std::int64_t n, const std::string& one, const std::string& many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// The newest file of a folder, or nothing.
+std::optional<std::filesystem::path> newestFileIn(const std::string& folder) {
+    std::optional<std::filesystem::path> newest;
+    std::filesystem::file_time_type newestTime{};
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        std::error_code ignored;
+        const auto time = it->last_write_time(ignored);
+        if (it->is_regular_file(ignored) && (!newest || time > newestTime)) {
+            newest = it->path();
+            newestTime = time;
+        }
+    }
+    return newest;
+}
+
+} // namespace
+
+void ParentsCorner::saveAllRecords() {
+    ctx.sound.playSound(NAV_SOUND);
+    const std::string folder = ctx.folders.documentsDir() + "/exports";
+    const std::string day = isoLocalTime(ctx.clock.unixSeconds()).substr(0, 10);
+    const std::string path = folder + "/family-records-" + day + ".sqlite";
+    std::string error;
+    if (!ensureDirectory(folder) || !game.db.saveAllRecords(path, error)) {
+        say("Could not save the records in " + folder + ". " + error);
+        return;
+    }
+    keepRecentExports(path, day);
+    say("Saved every player's records in " + path +
+        ". Load them on another device from its parents' corner.");
+    ctx.folders.offerSaved({path});
+}
+
+void ParentsCorner::loadRecords() {
+    ctx.sound.playSound(NAV_SOUND);
+    const std::string picked = ctx.folders.tempDir() + "/picked-records.sqlite";
+    ctx.alertHandlers.erase(pick_);
+    pick_ = ctx.system.pickFile(picked);
+    if (pick_ >= 0) {
+        ctx.alertHandlers[pick_] = [this, picked](const Event& answer) {
+            pick_ = -1;
+            if (answer.buttonIndex == 1) {
+                mergeFrom(picked, "the file chosen");
+            }
+            std::error_code ignored;
+            std::filesystem::remove(picked, ignored);
+        };
+        return;
+    }
+    const std::string folder = ctx.folders.documentsDir() + "/imports";
+    if (const auto file = newestFileIn(folder)) {
+        mergeFrom(file->string(), file->filename().string());
+    } else {
+        say("To load records saved on another device, put the file in " + folder +
+            " and tap Load all.");
+    }
+}
+
+void ParentsCorner::mergeFrom(const std::string& path, const std::string& shown) {
+    const Merged merged = game.db.mergeRecords(path);
+    if (!merged.merged) {
+        say("Nothing was loaded: " + merged.error);
+        return;
+    }
+    const std::string child = this->child();
+    players_ = game.db.getUsers();
+    const auto found = std::find_if(players_.begin(), players_.end(),
+                                    [&](const UserDetail& u) { return u.user_name == child; });
+    shown_ = found == players_.end() ? 0 : static_cast<std::size_t>(found - players_.begin());
+    showChild();
+    say("Loaded " + shown + ": " + count(merged.players, "new player", "new players") + ", " +
+        count(merged.races, "won race", "won races") + " and " +
+        count(merged.answers, "answer", "answers") + " added.");
 }
 
 } // namespace tgp

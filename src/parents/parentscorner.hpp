@@ -2,11 +2,13 @@
 // The parents' corner, an overlay over home behind the help overlay's hold gate: for one
 // child at a time, what the records say of each fact, the facts worth practising, the
 // trophies per table and the racing minutes of the last two weeks, and a button that
-// saves it all as CSV files. Choosing another child here changes nobody's turn.
+// saves it all as CSV files; buttons that save and load the whole family's records. Choosing
+// another child here changes nobody's turn.
 
 #include "navigation/overlays.hpp"
 #include "parents/mastery.hpp"
 #include "records/database.hpp"
+#include "services/GameContext.hpp"
 #include "shell/Layout.hpp"
 #include "shell/LayoutScreen.hpp"
 
@@ -23,7 +25,8 @@ class ParentsCorner final : public LayoutScreen, public Takes<HelpFor> {
     static constexpr int chartDays = 14;
     static constexpr std::size_t hardestShown = 10;
 
-    explicit ParentsCorner(Context& ctx);
+    ParentsCorner(Context& ctx, GameContext& game);
+    ~ParentsCorner() override;
     void create() override;
 
     // The child on show; empty when no player exists.
@@ -33,9 +36,19 @@ class ParentsCorner final : public LayoutScreen, public Takes<HelpFor> {
     void exportChild();
     // Races the child on show through the facts listed to practise.
     void practise();
+    // The whole family's records to one file a parent takes to another device, and such a
+    // file merged in: picked where the device has a picker, otherwise the newest file in
+    // the data folder's imports/.
+    void saveAllRecords();
+    void loadRecords();
 
   private:
+    GameContext& game;
     void showChild();
+    // shown: how the corner names the file.
+    void mergeFrom(const std::string& path, const std::string& shown);
+    // One line under the buttons: what was saved or loaded, or why not.
+    void say(const std::string& line);
     void drawLegend();
     void drawGrid(Group& into, const FactGrid& grid);
     void drawHardest(Group& into, const FactGrid& grid);
@@ -51,6 +64,7 @@ class ParentsCorner final : public LayoutScreen, public Takes<HelpFor> {
     std::shared_ptr<Group> content_; // everything that belongs to the child on show
     std::shared_ptr<Text> name_, saved_;
     std::shared_ptr<ImageButton> left_, right_, export_, practise_;
+    int pick_ = -1; // the picker's answer still awaited
 };
 
 } // namespace tgp

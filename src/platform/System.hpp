@@ -18,6 +18,13 @@ class System {
     virtual int showAlert(const std::string& title, const std::string& message,
                           const std::vector<std::string>& buttons) = 0;
     virtual void openAddress(const std::string& address) = 0;
+    // Asks the player for a file to bring in, copied to `into`; the answer comes later as
+    // an AlertAnswer event with the returned id, button 1 when the file is there. -1 on a
+    // device with nothing to ask: the game then looks in a folder of its own.
+    virtual int pickFile(const std::string& into) {
+        (void)into;
+        return -1;
+    }
 };
 
 } // namespace tgp

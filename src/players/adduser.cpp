@@ -4,8 +4,8 @@
 #include "players/profiles.hpp"
 #include "players/register.hpp"
 #include "players/widgets.hpp"
+#include "services/Settings.hpp"
 #include "shell/Context.hpp"
-#include "shell/Settings.hpp"
 #include "shell/sound.hpp"
 
 namespace tgp {
@@ -14,11 +14,11 @@ namespace {
 
 class AddUser final : public PlayerOverlay, public Takes<NewPlayerFrom> {
   public:
-    explicit AddUser(Context& ctx) : PlayerOverlay(ctx, "adduser") {}
+    AddUser(Context& ctx, GameContext& game) : PlayerOverlay(ctx, game, "adduser") {}
 
     void create() override {
         // Every screen that logs starts the client too; starting it again is harmless.
-        ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
+        ctx.analytics.init(game.settings.analyticsKey, "flurry");
         loadLayout();
         place().picture("background_new_user_pop-up");
         place().text("new_user_txt", "New User", {"Futura-CondensedExtraBold", 26, BLACK});
@@ -63,7 +63,7 @@ class AddUser final : public PlayerOverlay, public Takes<NewPlayerFrom> {
         // OK before the field exists (during the fade in) has no name to add.
         const std::string typed = field_ ? field_->text() : std::string();
         const auto added =
-            SavedData(ctx.db, ctx.folders, typed, carNames()[carIndex_], previousChangeUser_);
+            SavedData(game.db, ctx.folders, typed, carNames()[carIndex_], previousChangeUser_);
         if (!added) {
             return;
         }
@@ -89,8 +89,8 @@ class AddUser final : public PlayerOverlay, public Takes<NewPlayerFrom> {
 
 } // namespace
 
-std::unique_ptr<Screen> newAddUser(Context& ctx) {
-    return std::make_unique<AddUser>(ctx);
+std::unique_ptr<Screen> newAddUser(Context& ctx, GameContext& game) {
+    return std::make_unique<AddUser>(ctx, game);
 }
 
 } // namespace tgp

@@ -9,7 +9,7 @@ namespace {
 
 class AppStartPopup final : public PlayerOverlay {
   public:
-    explicit AppStartPopup(Context& ctx) : PlayerOverlay(ctx, "appstartpopup") {}
+    AppStartPopup(Context& ctx, GameContext& game) : PlayerOverlay(ctx, game, "appstartpopup") {}
 
     void create() override {
         loadLayout();
@@ -32,8 +32,8 @@ class AppStartPopup final : public PlayerOverlay {
 
 } // namespace
 
-std::unique_ptr<Screen> newAppStartPopup(Context& ctx) {
-    return std::make_unique<AppStartPopup>(ctx);
+std::unique_ptr<Screen> newAppStartPopup(Context& ctx, GameContext& game) {
+    return std::make_unique<AppStartPopup>(ctx, game);
 }
 
 } // namespace tgp

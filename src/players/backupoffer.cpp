@@ -24,11 +24,13 @@ std::string dayOf(const std::string& copy) {
 
 class BackupOffer final : public PlayerOverlay, public Takes<BackupCopy> {
   public:
-    explicit BackupOffer(Context& ctx) : PlayerOverlay(ctx, "backupoffer") {}
+    BackupOffer(Context& ctx, GameContext& game) : PlayerOverlay(ctx, game, "backupoffer") {}
 
     void create() override {
         loadLayout();
-        place().picture("background_backup_offer");
+        // Its frame and buttons are those of other overlays, so it costs no pictures of its own.
+        Placer(ctx, view(), "practiceend", layout)
+            .picture("background_backup_offer", "practice_frame");
         const Rect box = toContent(ctx.conf, layoutEntry(layout, "message_txt"));
         place().text("title_txt", "The records file is damaged",
                      {"Futura-CondensedExtraBold", 22, RED, Align::Center, box.w});
@@ -37,23 +39,26 @@ class BackupOffer final : public PlayerOverlay, public Takes<BackupCopy> {
                                                       "? The damaged file is kept beside it."
                                                 : "No good copy of the records is left.";
         place().text("message_txt", offer, {"Futura-Medium", 15, BLACK, Align::Center, box.w});
-        const TextStyle label{"Futura-Medium", 15.5f, WHITE, Align::Center, box.w * 170 / 380};
-        labelledButton("green_button_default", "use_txt", "Use the copy", label, [this] {
-            nav();
-            ctx.db.startFromBackup();
-            navigate<Nav::BackupOfferUse>(*ctx.scenes);
-        });
-        labelledButton("blue_button_default", "not_now_txt", "Not now", label, [this] {
-            nav();
-            navigate<Nav::BackupOfferNotNow>(*ctx.scenes);
-        });
+        const Placer buttons(ctx, view(), "changeuser", layout);
+        const TextStyle label{"Futura-Medium", 15.5f, WHITE, Align::Center};
+        tgp::labelledButton(buttons, "green_button_default", "use_txt", "Use the copy", label,
+                            [this] {
+                                nav();
+                                game.db.startFromBackup();
+                                navigate<Nav::BackupOfferUse>(*ctx.scenes);
+                            });
+        tgp::labelledButton(buttons, "purple_button_default", "not_now_txt", "Not now", label,
+                            [this] {
+                                nav();
+                                navigate<Nav::BackupOfferNotNow>(*ctx.scenes);
+                            });
     }
 };
 
 } // namespace
 
-std::unique_ptr<Screen> newBackupOffer(Context& ctx) {
-    return std::make_unique<BackupOffer>(ctx);
+std::unique_ptr<Screen> newBackupOffer(Context& ctx, GameContext& game) {
+    return std::make_unique<BackupOffer>(ctx, game);
 }
 
 } // namespace tgp

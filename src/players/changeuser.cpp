@@ -11,7 +11,7 @@ namespace {
 
 class ChangeUser final : public PlayerOverlay, public Takes<PlayerToChange> {
   public:
-    explicit ChangeUser(Context& ctx) : PlayerOverlay(ctx, "changeuser") {}
+    ChangeUser(Context& ctx, GameContext& game) : PlayerOverlay(ctx, game, "changeuser") {}
 
     void create() override {
         loadLayout();
@@ -33,7 +33,7 @@ class ChangeUser final : public PlayerOverlay, public Takes<PlayerToChange> {
         if (!openedFor_) {
             kept_ = args().kept;
         }
-        players_ = PlayerList(ctx.db);
+        players_ = PlayerList(game.db);
         showPlayer();
     }
 
@@ -57,7 +57,7 @@ class ChangeUser final : public PlayerOverlay, public Takes<PlayerToChange> {
     void confirmChangeUser() {
         nav();
         const PlayerChoice chosen = players_.shown();
-        tgp::confirmChangeUser(ctx.db, ctx.folders, chosen, openedFor_, kept_);
+        tgp::confirmChangeUser(game.db, ctx.folders, chosen, openedFor_, kept_);
         navigate<Nav::ChangeUserOk>(*ctx.scenes, {chosen.name, chosen.image});
     }
 
@@ -80,8 +80,8 @@ class ChangeUser final : public PlayerOverlay, public Takes<PlayerToChange> {
 
 } // namespace
 
-std::unique_ptr<Screen> newChangeUser(Context& ctx) {
-    return std::make_unique<ChangeUser>(ctx);
+std::unique_ptr<Screen> newChangeUser(Context& ctx, GameContext& game) {
+    return std::make_unique<ChangeUser>(ctx, game);
 }
 
 } // namespace tgp

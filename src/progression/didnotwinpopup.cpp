@@ -12,8 +12,8 @@ constexpr Color RED{194, 12, 26, 255};
 
 } // namespace
 
-DidNotWinPopup::DidNotWinPopup(Context& ctx)
-    : PopupOverlay(ctx, "didnotwinpopup", "didnotwinpopup") {}
+DidNotWinPopup::DidNotWinPopup(Context& ctx, GameContext& game)
+    : PopupOverlay(ctx, game, "didnotwinpopup", "didnotwinpopup") {}
 
 void DidNotWinPopup::build() {
     place().picture("bronze_pop_up_frame");
@@ -39,9 +39,13 @@ void DidNotWinPopup::build() {
 void DidNotWinPopup::hints() {
     // A level outside the sixteen would name no hint picture.
     const int level = std::clamp(args().level, 1, levelCount);
-    auto hint = place(nativeLayer())
-                    .picture("background_homehelp", "challenges_help_" + std::to_string(level));
-    DisplayObject* shown = hint.get();
+    // Every card stands in the home help's scenery, so that picture's bleed carries on
+    // each into the bands; the card and its bleed go together.
+    auto card = nativeLayer().add(std::make_shared<Group>());
+    auto hint =
+        place(*card).picture("background_homehelp", "challenges_help_" + std::to_string(level),
+                             "homehelp/background_homehelp_bleed.png");
+    Group* shown = card.get();
     hint->setTouchHandler([this, shown](const TouchEvent&) {
         setResult(OverlayResult::helpscreenpopup);
         shown->removeSelf();

@@ -11,7 +11,8 @@ constexpr Color RED{200, 34, 47, 255};
 
 } // namespace
 
-Gameover::Gameover(Context& ctx) : PopupOverlay(ctx, "gameover", "popup") {}
+Gameover::Gameover(Context& ctx, GameContext& game)
+    : PopupOverlay(ctx, game, "gameover", "popup") {}
 
 void Gameover::build() {
     ctx.sound.playSound("ChallengeComplete_15_mono");

@@ -2,7 +2,8 @@
 
 namespace tgp {
 
-NewRecordPopup::NewRecordPopup(Context& ctx) : FinalOverlay(ctx, "newrecordpopup") {}
+NewRecordPopup::NewRecordPopup(Context& ctx, GameContext& game)
+    : FinalOverlay(ctx, game, "newrecordpopup") {}
 
 void NewRecordPopup::build() {
     place().picture("bronze_pop_up_frame");

@@ -2,18 +2,18 @@
 
 #include "navigation/navigate.hpp"
 #include "platform/Analytics.hpp"
+#include "services/Settings.hpp"
 #include "shell/Context.hpp"
-#include "shell/Settings.hpp"
 #include "shell/sound.hpp"
 
 namespace tgp {
 
-PopupOverlay::PopupOverlay(Context& ctx, std::string name, std::string folder)
-    : LayoutScreen(ctx, std::move(name), std::move(folder)) {}
+PopupOverlay::PopupOverlay(Context& ctx, GameContext& game, std::string name, std::string folder)
+    : LayoutScreen(ctx, std::move(name), std::move(folder)), game(game) {}
 
 void PopupOverlay::create() {
     // Each screen that logs events initialises the client when it is loaded; again is harmless.
-    ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
+    ctx.analytics.init(game.settings.analyticsKey, "flurry");
     loadLayout();
     build();
 }
@@ -33,7 +33,8 @@ void PopupOverlay::logEvent(const std::string& event) {
     ctx.analytics.logEvent(event);
 }
 
-FinalOverlay::FinalOverlay(Context& ctx, const std::string& name) : PopupOverlay(ctx, name, name) {}
+FinalOverlay::FinalOverlay(Context& ctx, GameContext& game, const std::string& name)
+    : PopupOverlay(ctx, game, name, name) {}
 
 bool FinalOverlay::afterMissing() const {
     return args().type == RaceType::Missing;

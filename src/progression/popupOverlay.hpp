@@ -4,6 +4,7 @@
 
 #include "navigation/navigate.hpp"
 #include "navigation/overlays.hpp"
+#include "services/GameContext.hpp"
 #include "shell/Context.hpp"
 #include "shell/LayoutScreen.hpp"
 
@@ -25,7 +26,7 @@ class PopupOverlay : public LayoutScreen {
     void create() final;
 
   protected:
-    PopupOverlay(Context& ctx, std::string name, std::string folder);
+    PopupOverlay(Context& ctx, GameContext& game, std::string name, std::string folder);
     // Builds the overlay's elements; the layout is read by then.
     virtual void build() = 0;
 
@@ -40,6 +41,8 @@ class PopupOverlay : public LayoutScreen {
         navigate<Then>(*ctx.scenes);
     }
     void logEvent(const std::string& event);
+
+    GameContext& game;
 };
 
 // The two overlays after a won final, trophypopup and newrecordpopup: a close button, and
@@ -47,7 +50,7 @@ class PopupOverlay : public LayoutScreen {
 // a Missing final is on the home screen, as no race type follows it.
 class FinalOverlay : public PopupOverlay, public Takes<WonRace> {
   protected:
-    FinalOverlay(Context& ctx, const std::string& name);
+    FinalOverlay(Context& ctx, GameContext& game, const std::string& name);
     // Events are eventPrefix followed by "close", "play_again" and "play_next".
     void buildButtons(const std::string& eventPrefix, const std::string& nextLabel);
     bool afterMissing() const;

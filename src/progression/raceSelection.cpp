@@ -5,10 +5,11 @@
 #include "progression/rules.hpp"
 #include "questions/levels.hpp"
 #include "questions/timeformat.hpp"
+#include "services/GameContext.hpp"
+#include "services/Settings.hpp"
 #include "shell/Context.hpp"
 #include "shell/LayoutScreen.hpp"
 #include "shell/Scene.hpp"
-#include "shell/Settings.hpp"
 #include "shell/factory.hpp"
 #include "shell/sound.hpp"
 
@@ -44,11 +45,12 @@ constexpr std::array<RaceTypeKeys, 3> raceTypeKeys{{
 
 class RaceSelection final : public LayoutScreen, public Takes<ChosenTable> {
   public:
-    explicit RaceSelection(Context& ctx) : LayoutScreen(ctx, "raceSelection", FOLDER) {}
+    RaceSelection(Context& ctx, GameContext& game)
+        : LayoutScreen(ctx, "raceSelection", FOLDER), game(game) {}
 
     void create() override {
         // Every screen that logs starts the client too; starting it again is harmless.
-        ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
+        ctx.analytics.init(game.settings.analyticsKey, "flurry");
         loadLayout();
         place().picture("background_game_selection");
         place()
@@ -71,7 +73,7 @@ class RaceSelection final : public LayoutScreen, public Takes<ChosenTable> {
         view().insert(rebuilt_);
     }
 
-    void willEnter() override { createSoundButtonOnRaceSelection(ctx, view()); }
+    void willEnter() override { createSoundButton(ctx, view()); }
 
     void enter() override {
         ctx.sound.playBackgroundSound(TUNE);
@@ -103,19 +105,20 @@ class RaceSelection final : public LayoutScreen, public Takes<ChosenTable> {
     }
 
   private:
+    GameContext& game;
     // The status of the level: a car per round and a best time per race type.
     void createGameStatus() {
         for (const RaceTypeKeys& keys : raceTypeKeys) {
             const char letter = medalLetter(raceTypeInfo(keys.type).medal.value());
             for (int round = 1; round <= roundsPerRaceType; ++round) {
                 const std::string key = std::string("cars_") + letter + std::to_string(round);
-                const bool open = roundOpen(ctx.db, player_, level_, keys.type, round);
+                const bool open = roundOpen(game.db, player_, level_, keys.type, round);
                 place(*rebuilt_).picture(open ? key : key + "_locked");
             }
         }
         for (const RaceTypeKeys& keys : raceTypeKeys) {
-            const bool held = trophyHeld(ctx.db, player_, level_, keys.type);
-            const auto best = held ? bestRoundTime(ctx.db, player_, level_, keys.type)
+            const bool held = trophyHeld(game.db, player_, level_, keys.type);
+            const auto best = held ? bestRoundTime(game.db, player_, level_, keys.type)
                                    : std::optional<std::int64_t>{};
             place(*rebuilt_).text(keys.bestTime, stringToTimeFormat(best.value_or(0)),
                                   {"DigitaldreamFatNarrow", 16, held ? BLACK : FADED});
@@ -123,12 +126,12 @@ class RaceSelection final : public LayoutScreen, public Takes<ChosenTable> {
     }
 
     void updateUserGameTime() {
-        place(*rebuilt_).text("10_00_countdown_txt", racingTimeShown(ctx.db, player_),
+        place(*rebuilt_).text("10_00_countdown_txt", racingTimeShown(game.db, player_),
                               {"DigitaldreamFatNarrow", 17, BLACK});
     }
 
     void raceTypeButton(Group& parent, const RaceTypeKeys& keys) {
-        const bool open = raceTypeOpen(ctx.db, player_, level_, keys.type);
+        const bool open = raceTypeOpen(game.db, player_, level_, keys.type);
         auto button =
             open ? place(parent).button(keys.openButton)
                  : place(parent).button(keys.lockedButton, keys.lockedButton, keys.lockedButton);
@@ -137,7 +140,7 @@ class RaceSelection final : public LayoutScreen, public Takes<ChosenTable> {
 
     void race(const RaceTypeKeys& keys) {
         // Asked again: a locked button stays silent.
-        if (!raceTypeOpen(ctx.db, player_, level_, keys.type)) {
+        if (!raceTypeOpen(game.db, player_, level_, keys.type)) {
             return;
         }
         ctx.sound.playSound(NAV_SOUND);
@@ -164,8 +167,8 @@ class RaceSelection final : public LayoutScreen, public Takes<ChosenTable> {
 
 } // namespace
 
-std::unique_ptr<Screen> newRaceSelection(Context& ctx) {
-    return std::make_unique<RaceSelection>(ctx);
+std::unique_ptr<Screen> newRaceSelection(Context& ctx, GameContext& game) {
+    return std::make_unique<RaceSelection>(ctx, game);
 }
 
 } // namespace tgp

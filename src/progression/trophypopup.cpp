@@ -6,7 +6,8 @@
 
 namespace tgp {
 
-TrophyPopup::TrophyPopup(Context& ctx) : FinalOverlay(ctx, "trophypopup") {}
+TrophyPopup::TrophyPopup(Context& ctx, GameContext& game)
+    : FinalOverlay(ctx, game, "trophypopup") {}
 
 void TrophyPopup::build() {
     ctx.sound.playSound("ChallengeComplete_15_mono");

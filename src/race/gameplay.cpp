@@ -4,9 +4,9 @@
 #include "platform/Analytics.hpp"
 #include "questions/levels.hpp"
 #include "questions/timeformat.hpp"
+#include "services/Settings.hpp"
 #include "shell/Context.hpp"
 #include "shell/Images.hpp"
-#include "shell/Settings.hpp"
 #include "shell/Trace.hpp"
 #include "shell/conf.hpp"
 #include "shell/factory.hpp"
@@ -61,9 +61,9 @@ std::string raceTypeNameKey(RaceType type) {
 
 } // namespace
 
-Gameplay::Gameplay(Context& ctx)
-    : LayoutScreen(ctx, "gameplay", FOLDER), race_(ctx.db, ctx.timers, ctx.clock, *this, colours_) {
-}
+Gameplay::Gameplay(Context& ctx, GameContext& game)
+    : LayoutScreen(ctx, "gameplay", FOLDER), game(game),
+      race_(game.db, ctx.timers, ctx.clock, *this, colours_) {}
 
 void Gameplay::takeRace() {
     // An entry that hands no race races on with the player, level and race type it had.
@@ -77,7 +77,7 @@ void Gameplay::takeRace() {
 
 void Gameplay::create() {
     // The sound button logs its taps here; each screen that logs starts the client.
-    ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
+    ctx.analytics.init(game.settings.analyticsKey, "flurry");
     takeRace();
     loadLayout();
     Group& v = view();
@@ -104,7 +104,7 @@ void Gameplay::create() {
         button->onRelease = [this](ImageButton& pressed) { race_.onAnswerRelease(pressed.id); };
         answers_[static_cast<std::size_t>(b - 1)] = questionLayer_->add(std::move(button));
     }
-    track_ = createProgressBar(ctx, v);
+    track_ = createProgressBar(ctx, game.db, v);
     marksLayer_ = v.add(std::make_shared<Group>());
     soundLayer_ = v.add(std::make_shared<Group>());
     panelLayer_ = v.add(std::make_shared<Group>());
@@ -135,7 +135,7 @@ void Gameplay::buildEntryElements() {
 }
 
 void Gameplay::willEnter() {
-    createSoundButtonOnGamePlay(ctx, *soundLayer_);
+    createSoundButton(ctx, *soundLayer_);
 }
 
 void Gameplay::enter() {

@@ -32,6 +32,7 @@ struct KeptAnswers {
     std::vector<AnswerRow> rows;
     std::size_t onFile = 0; // how many of the first rows the side file holds
     bool syncWanted = false;
+    bool nameSynced = false; // the side file's folder is synced since it was made
     bool failureSaid = false;
 };
 

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <charconv>
 #include <ctime>
+#include <filesystem>
 #include <utility>
 
 namespace tgp {
@@ -157,7 +158,7 @@ bool appendToFile(const std::string& path, const std::string& text) {
 }
 
 void syncFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
@@ -246,11 +247,18 @@ void AnswerLog::writeAnswers() const {
         }
         kept.onFile = kept.rows.size();
     }
-    if (std::exchange(kept.syncWanted, false) && kept.onFile > 0) {
-        syncFile(keptAnswersPath(store.path));
+    if (!std::exchange(kept.syncWanted, false) || kept.onFile == 0) {
+        return;
     }
+    // At the end of a race, so that no tap of a race waits for the store.
     if (kept.onFile >= storeEveryRows) {
         storeAnswers();
+    } else {
+        syncFile(keptAnswersPath(store.path));
+        // Once for a new file, so that a power cut finds its name as well.
+        if (!std::exchange(kept.nameSynced, true)) {
+            syncFile(std::filesystem::path(store.path).parent_path().string());
+        }
     }
 }
 
@@ -331,6 +339,7 @@ void AnswerLog::takeLeftoverAnswers() const {
     store.kept.rows.insert(store.kept.rows.begin(), std::make_move_iterator(found.begin()),
                            std::make_move_iterator(found.end()));
     store.kept.onFile += found.size();
+    store.kept.nameSynced = true;
     if (found.empty()) {
         ::unlink(side.c_str());
     }

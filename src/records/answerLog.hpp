@@ -53,8 +53,9 @@ class AnswerLog {
     // The player's rows in the order they were answered, those not yet in the table too.
     std::vector<AnswerRow> answersOf(const std::string& user) const;
 
-    // After a frame: new rows go onto the side file, synced when a race has ended, and
-    // into the table once there are many. Cheap when there is nothing new.
+    // After a frame: new rows go onto the side file; when a race has ended, the file is
+    // synced, or its rows go into the table once there are many. Cheap when there is
+    // nothing new.
     void writeAnswers() const;
     // Every row kept so far goes into the table now (suspend, quit, a player's deletion).
     void storeAnswers() const;

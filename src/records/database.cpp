@@ -140,7 +140,10 @@ Database::Database(std::string path, std::function<std::string()> today)
     store_->path = std::move(path);
 }
 
-Database::~Database() = default;
+// A run that ends without a quit (a test, a tool) leaves no answer behind either.
+Database::~Database() {
+    AnswerLog(*this).storeAnswers();
+}
 
 const std::string& Database::path() const {
     return store_->path;

@@ -2,6 +2,7 @@
 // and such a file merged into these records by player name.
 
 #include "records/Connection.hpp"
+#include "records/answerLog.hpp"
 #include "records/backups.hpp"
 #include "records/database.hpp"
 
@@ -82,6 +83,8 @@ constexpr const char* kMergeAnswers =
 } // namespace
 
 bool Database::saveAllRecords(const std::string& path, std::string& error) const {
+    // Answers still waiting beside the records go with them.
+    AnswerLog(*this).storeAnswers();
     const std::string temp = path + ".tmp-" + std::to_string(::getpid());
     std::remove(temp.c_str());
     {
@@ -117,6 +120,8 @@ Merged Database::mergeRecords(const std::string& source) const {
         return result;
     }
     loadDB(); // the answer log's table, where a file from an older build lacks it
+    // Each answer once: those still waiting beside the records are compared too.
+    AnswerLog(*this).storeAnswers();
     Connection db(*store_);
     if (!db.run("ATTACH DATABASE ? AS other", {source})) {
         result.error = "The file cannot be read: " + db.error();
@@ -127,21 +132,26 @@ Merged Database::mergeRecords(const std::string& source) const {
                                            countOf(db, "SELECT count(*) FROM main.GameRecords"),
                                            countOf(db, "SELECT count(*) FROM main.AnswerLog")};
     };
+    // The answers kept beside the table go in first: when the same ones come in, they are ours.
+    const AnswerLog log(*this);
+    const auto kept = static_cast<std::int64_t>(store_->kept.rows.size());
     const auto before = counts();
     const bool races = theyHave(db, "GameRecords"), time = theyHave(db, "GAMETIMER"),
                answers = theyHave(db, "AnswerLog");
     result.merged = db.transaction([&] {
-        return db.run(kMergePlayers, {}) && (!races || db.run(kMergeRaces, {})) &&
+        return log.insertKept(db) && db.run(kMergePlayers, {}) &&
+               (!races || db.run(kMergeRaces, {})) &&
                (!time || (db.run(kMergeTimeNew, {}) && db.run(kMergeTimeLonger, {}))) &&
                (!answers || db.run(kMergeAnswers, {}));
     });
     if (!result.merged) {
         result.error = "The records could not be merged: " + db.error();
     } else {
+        log.forgetKept();
         const auto after = counts();
         result.players = after[0] - before[0];
         result.races = after[1] - before[1];
-        result.answers = after[2] - before[2];
+        result.answers = after[2] - before[2] - kept;
     }
     db.run("DETACH DATABASE other", {});
     return result;

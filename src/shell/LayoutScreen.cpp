@@ -4,8 +4,9 @@
 
 namespace tgp {
 
-std::shared_ptr<Picture> Placer::picture(const std::string& key, const std::string& image) const {
-    return newPicture(ctx_, into_, folder_, layout_, key, image);
+std::shared_ptr<Picture> Placer::picture(const std::string& key, const std::string& image,
+                                         const std::string& bleedPath) const {
+    return newPicture(ctx_, into_, folder_, layout_, key, image, bleedPath);
 }
 
 std::shared_ptr<Picture> Placer::suffixedPicture(const std::string& key,

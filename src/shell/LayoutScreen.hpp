@@ -19,7 +19,8 @@ class Placer {
     Placer(Context& ctx, Group& into, std::string folder, const LayoutTable& layout)
         : ctx_(ctx), into_(into), folder_(std::move(folder)), layout_(layout) {}
 
-    std::shared_ptr<Picture> picture(const std::string& key, const std::string& image = "") const;
+    std::shared_ptr<Picture> picture(const std::string& key, const std::string& image = "",
+                                     const std::string& bleedPath = "") const;
     // A picture that carries the image variant suffix in its name, as buttons do.
     std::shared_ptr<Picture> suffixedPicture(const std::string& key,
                                              const std::string& image = "") const;

@@ -55,11 +55,10 @@ class Bleed final : public DisplayObject {
     Rect hole_;
 };
 
-// The picture's name with "_bleed", when the package has one: drawn from the same
-// template, wider and taller by the same margin on each side.
-void placeBleed(Context& ctx, Group& parent, const std::string& path, const Rect& rect,
+// The bleed picture, when the package has it: drawn from the same template, wider and
+// taller by the same margin on each side.
+void placeBleed(Context& ctx, Group& parent, const std::string& bleedPath, const Rect& rect,
                 const Image& picture) {
-    const std::string bleedPath = path.substr(0, path.size() - 4) + "_bleed.png";
     ImagePtr bleed = ctx.images.optional(bleedPath);
     if (!bleed || picture.pixelWidth() <= 0 || picture.pixelHeight() <= 0) {
         return;
@@ -76,12 +75,14 @@ void placeBleed(Context& ctx, Group& parent, const std::string& path, const Rect
 
 std::shared_ptr<Picture> newPicture(Context& ctx, Group& parent, const std::string& folder,
                                     const LayoutTable& layout, const std::string& key,
-                                    const std::string& imageName) {
+                                    const std::string& imageName, const std::string& bleedPath) {
     const LayoutEntry& e = layoutEntry(layout, key);
     const std::string path = imagepath(folder, imageName.empty() ? e.image : imageName);
     ImagePtr image = ctx.images.picture(path);
     const Rect rect = toContent(ctx.conf, e);
-    placeBleed(ctx, parent, path, rect, *image);
+    placeBleed(ctx, parent,
+               bleedPath.empty() ? path.substr(0, path.size() - 4) + "_bleed.png" : bleedPath, rect,
+               *image);
     return place(parent, std::make_shared<Picture>(std::move(image), path), key, rect);
 }
 

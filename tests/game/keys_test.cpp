@@ -40,7 +40,7 @@ class AnswerLog : public Screen {
 class KeysTest : public ::testing::Test {
   protected:
     void addPlayer() {
-        game.ctx().db.insertUser(anna, "user_pink_medium_car");
+        game.gameContext().db.insertUser(anna, "user_pink_medium_car");
         game.scenes().gotoScene("home", Effect::None, 0);
         ASSERT_TRUE(game.settle());
     }
@@ -83,8 +83,8 @@ class KeysTest : public ::testing::Test {
         return std::count(game.sounds().begin(), game.sounds().end(), "audio/" + sound + ".wav");
     }
 
-    TestGame game{{.screens = [](SceneManager& scenes) {
-        registerScreens(scenes);
+    TestGame game{{.screens = [](SceneManager& scenes, GameContext& game) {
+        registerScreens(scenes, game);
         scenes.registerScene("answers",
                              [](Context& ctx) { return std::make_unique<AnswerLog>(ctx); });
     }}};
@@ -251,6 +251,8 @@ TEST_P(ResultKeys, PressTheOverlaysButton) {
         args = handOver(LostRace{7});
     } else if (overlay == "tenminendpopup") {
         args = handOver(AllowanceOver{anna});
+    } else if (overlay == "practiceend") {
+        args = handOver(PracticeDone{anna, {{7, 8, false}}});
     } else if (overlay != "racehelp") {
         args = handOver(WonRace{.round = 1, .type = RaceType::InOrder});
     }
@@ -278,7 +280,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ResultCase{"newrecordpopup", false, OverlayResult::closedButton},
                       ResultCase{"tenminendpopup", true, OverlayResult::closedBtnTenMinEndPopUp},
                       ResultCase{"tenminendpopup", false, OverlayResult::closedBtnTenMinEndPopUp},
-                      ResultCase{"racehelp", false, OverlayResult::helpscreenpopup}),
+                      ResultCase{"racehelp", false, OverlayResult::helpscreenpopup},
+                      ResultCase{"practiceend", true, OverlayResult::playAgain}),
     [](const auto& info) {
         return std::string(info.param.overlay) + (info.param.enter ? "Return" : "Escape");
     });
@@ -387,7 +390,7 @@ TEST_F(KeysTest, PlayerOverlaysGoBackWithoutLosingAPlayer) {
     EXPECT_EQ(game.overlay(), "deleteuser");
     key(Key::Back); // Keep
     EXPECT_EQ(game.overlay(), "changeuser");
-    EXPECT_TRUE(game.ctx().db.getUserDetails(anna).has_value());
+    EXPECT_TRUE(game.gameContext().db.getUserDetails(anna).has_value());
     enter(); // OK
     EXPECT_EQ(game.overlay(), "");
     EXPECT_TRUE(game.showsText(anna));

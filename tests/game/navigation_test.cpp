@@ -178,7 +178,7 @@ const Step raceSelectionHelp =
 // Won races of table 7 stored before the race scene is first built.
 void storeWins(TestGame& game, const std::string& type, int rounds) {
     for (int round = 1; round <= rounds; ++round) {
-        game.ctx().db.saveGameRecords(anna, 12, 7, 50, 1, round, type, 50);
+        game.gameContext().db.saveGameRecords(anna, 12, 7, 50, 1, round, type, 50);
     }
 }
 
@@ -248,13 +248,13 @@ const Step newRecord = after(raceOf("Random", 3), win);
 const Step missingTrophy = after(raceOf("Missing", 2), win);
 const Step missingRecord = after(raceOf("Missing", 3), win);
 const Step tenMinutesRaced =
-    after(firstRound, [](TestGame& game) { game.ctx().db.setGameTimer(anna, 700, 1); });
+    after(firstRound, [](TestGame& game) { game.gameContext().db.setGameTimer(anna, 700, 1); });
 const Step notice = after(tenMinutesRaced, goTap);
 
 // Anna has raced table 7 and missed 7 x 8 once: the corner offers her a practice race.
 void answered(TestGame& game) {
     withPlayer(game);
-    AnswerLog(game.ctx().db)
+    AnswerLog(game.gameContext().db)
         .saveAnswer({.user_name = anna,
                      .que1 = 7,
                      .que2 = 8,
@@ -328,7 +328,7 @@ std::vector<Walk> walks() {
         {Nav::BackupOfferUse, "backupoffer", "goto home fade 200", backupOffer,
          tapping("backupoffer", "green_button_default")},
         {Nav::BackupOfferNotNow, "backupoffer", "hide overlay", backupOffer,
-         tapping("backupoffer", "blue_button_default")},
+         tapping("backupoffer", "purple_button_default")},
         {Nav::HelpOverlayClose, "helpoverlay", "goto home fade 400", helpOverlay,
          tapping("helpoverlay", close)},
         {Nav::HelpOverlayParents, "helpoverlay", "show parentscorner fade 200 modal", helpOverlay,

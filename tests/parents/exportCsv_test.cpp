@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -40,11 +42,55 @@ TEST(ExportCsvTest, FileNamesStayInTheFolderAndNeverCollide) {
     }
 }
 
+// On a disk that ignores case, as macOS and Windows do, names that differ only in case
+// would be one file: they are told apart, and every other name stays as it is.
+TEST(ExportCsvTest, NamesDifferingOnlyInCaseNeverShareAFile) {
+    const struct {
+        std::vector<std::string> players;
+        bool marked; // the first player's file name carries a mark
+    } cases[] = {
+        {{"Ann", "ann"}, true},
+        {{"ann", "ANN", "Mia"}, true},
+        {{"Zo\xC3\xAB", "ZO\xC3\x8B"}, true}, // Zoë and ZOË
+        {{"Mia", "Sam"}, false},
+        {{"Ann", "Anna"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.players[0] + " among " + std::to_string(c.players.size()));
+        std::set<std::string> folded;
+        for (const std::string& p : c.players) {
+            std::string name = exportFileName(p, c.players);
+            EXPECT_EQ(name.starts_with(fileSafeName(p)), true) << "still the child's name";
+            std::transform(name.begin(), name.end(), name.begin(),
+                           [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+            EXPECT_TRUE(folded.insert(name).second) << p << " shares a file";
+        }
+        EXPECT_EQ(exportFileName(c.players[0], c.players) != fileSafeName(c.players[0]), c.marked);
+    }
+    test::TempDir dir;
+    const std::vector<std::string> both{"Ann", "ann"};
+    const ExportResult upper = exportRecords(dir.file("exports"), "Ann", both, {}, 1798110733);
+    const ExportResult lower = exportRecords(dir.file("exports"), "ann", both, {}, 1798110733);
+    ASSERT_TRUE(upper.saved && lower.saved);
+    EXPECT_NE(upper.answersPath, lower.answersPath);
+}
+
+// Opened by a double-click, a spreadsheet reads UTF-8 only with its byte-order mark.
+TEST(ExportCsvTest, BothFilesBeginWithTheByteOrderMark) {
+    test::TempDir dir;
+    const ExportResult r =
+        exportRecords(dir.file("exports"), "Zo\xC3\xAB", {"Zo\xC3\xAB"}, {}, 1798110733);
+    ASSERT_TRUE(r.saved);
+    for (const std::string& path : {r.answersPath, r.factsPath}) {
+        EXPECT_TRUE(test::fileBytes(path).starts_with("\xEF\xBB\xBFplayer,")) << path;
+    }
+}
+
 TEST(ExportCsvTest, AFolderThatCannotBeMadeIsReportedAndNothingIsWritten) {
     test::TempDir dir;
     const std::string blocker = dir.file("exports");
     test::writeBytes(blocker, "a file where the folder would go");
-    const ExportResult r = exportRecords(blocker, "Mia", {}, 1798110733);
+    const ExportResult r = exportRecords(blocker, "Mia", {"Mia"}, {}, 1798110733);
     EXPECT_FALSE(r.saved);
     EXPECT_FALSE(std::filesystem::exists(r.answersPath));
 }
@@ -58,9 +104,10 @@ TEST(ExportCsvTest, OnlyTheLastFewDaysOfAChildsExportsAreKept) {
     std::filesystem::create_directories(folder);
     test::writeBytes(dir.file("exports/Mia-answers-notes.csv"), "kept");
     for (int i = 0; i < 6; ++i) {
-        ASSERT_TRUE(exportRecords(folder, "Mia", {}, first + i * day).saved);
-        ASSERT_TRUE(exportRecords(folder, "Mia", {}, first + i * day + 60).saved); // same day
-        ASSERT_TRUE(exportRecords(folder, "Mi", {}, first).saved);
+        ASSERT_TRUE(exportRecords(folder, "Mia", {"Mia", "Mi"}, {}, first + i * day).saved);
+        ASSERT_TRUE(exportRecords(folder, "Mia", {"Mia", "Mi"}, {}, first + i * day + 60)
+                        .saved); // same day
+        ASSERT_TRUE(exportRecords(folder, "Mi", {"Mia", "Mi"}, {}, first).saved);
     }
     std::vector<std::string> mia, mi, other;
     for (const auto& e : std::filesystem::directory_iterator(folder)) {

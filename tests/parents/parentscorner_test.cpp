@@ -14,7 +14,7 @@
 #include <sstream>
 
 namespace tgp {
-void registerScreens(SceneManager& scenes);
+void registerScreens(SceneManager& scenes, GameContext& game);
 
 namespace {
 
@@ -37,7 +37,7 @@ class ParentsCornerTest : public ::testing::Test {
   protected:
     explicit ParentsCornerTest(bool players = true)
         : game({.screens = registerScreens, .start = false}) {
-        const Database& db = game.ctx().db;
+        const Database& db = game.gameContext().db;
         db.loadDB();
         if (players) {
             db.insertUser("Mia", "user_pink_medium_car");
@@ -139,6 +139,40 @@ TEST_F(ParentsCornerTest, StartsOnHomesPlayerAndSwitchingChildrenChangesNobodysT
     EXPECT_FALSE(game.showsText("Mia"));
 }
 
+// However long a day, its number stands inside the chart, below the chart's title, which
+// says what the minutes are.
+TEST_F(ParentsCornerTest, TheTallestBarsNumberStaysBelowTheChartsTitle) {
+    const std::int64_t now = game.platform().unixSeconds();
+    const std::string today = isoLocalTime(now).substr(0, 10);
+    std::int64_t shown = 0;
+    for (const std::int64_t minutes : {2, 5, 12, 45}) {
+        SCOPED_TRACE(minutes);
+        AnswerLog(game.gameContext().db)
+            .saveAnswer({.user_name = "Sam",
+                         .que1 = 3,
+                         .que2 = 4,
+                         .type = "InOrder",
+                         .level = 3,
+                         .round = 1,
+                         .firstTap = true,
+                         .ms = (minutes - shown) * 60'000,
+                         .answeredAt = isoLocalTime(now - 60)});
+        shown = minutes;
+        openCorner();
+        const DisplayObject* title = game.find("minutes_title_txt");
+        const DisplayObject* number = game.find("minutes_" + today);
+        ASSERT_NE(title, nullptr);
+        ASSERT_NE(number, nullptr);
+        EXPECT_TRUE(game.showsText(std::to_string(minutes)));
+        EXPECT_GE(number->screenRect().y, title->screenRect().y + title->screenRect().h);
+        EXPECT_TRUE(game.showsText("Minutes spent answering each day, last 14 days"));
+        game.tapKey("parentscorner", "close_button_default");
+        game.settle();
+        game.tapKey("helpoverlay", "close_button_default");
+        game.settle();
+    }
+}
+
 TEST_F(ParentsCornerTest, SavesBothFilesInTheExportsFolderAndShowsWhere) {
     openCorner();
     game.tapKey("parentscorner", "right_arrow_button_default");
@@ -149,21 +183,24 @@ TEST_F(ParentsCornerTest, SavesBothFilesInTheExportsFolderAndShowsWhere) {
     const std::string answers = folder + "/Mia-answers-" + day + ".csv";
     const std::string facts = folder + "/Mia-facts-" + day + ".csv";
     EXPECT_TRUE(game.showsText("Saved " + answers + "\nand " + facts));
+    EXPECT_LE(game.find("export_txt")->height(), game.keyRect("parentscorner", "export_txt").h)
+        << "two long paths fit under the buttons";
     EXPECT_EQ(game.platform().offered, (std::vector<std::vector<std::string>>{{answers, facts}}))
         << "both files are handed to the device to take away";
 
     const auto answerLines = lines(readWholeFile(answers).value_or(""));
-    const auto rows = AnswerLog(game.ctx().db).answersOf("Mia");
+    const auto rows = AnswerLog(game.gameContext().db).answersOf("Mia");
     ASSERT_EQ(answerLines.size(), rows.size() + 1);
-    EXPECT_EQ(answerLines[0], "player,answered_at,table,multiplier,answer,hidden,race_type,level,"
-                              "round,right_first_tap,wrong_taps,ms,skipped");
+    EXPECT_EQ(answerLines[0],
+              "\xEF\xBB\xBFplayer,answered_at,table,multiplier,answer,hidden,race_type,level,"
+              "round,right_first_tap,wrong_taps,ms,skipped");
     EXPECT_EQ(answerLines[1], "Mia," + rows[0].answeredAt + ",2,1,2,,In Order,2,3,yes,0," +
                                   std::to_string(rows[0].ms) + ",no");
 
     const auto factLines = lines(readWholeFile(facts).value_or(""));
     ASSERT_EQ(factLines.size(), 145u) << "a header and every fact of the grid";
     EXPECT_EQ(factLines[0],
-              "player,table,multiplier,answer,tries,right_first_tap,median_ms,mastery");
+              "\xEF\xBB\xBFplayer,table,multiplier,answer,tries,right_first_tap,median_ms,mastery");
     EXPECT_THAT(factLines, ::testing::Contains(HasSubstr("Mia,7,7,49,6,0,5600,learning")));
     EXPECT_THAT(factLines, ::testing::Contains("Mia,12,12,144,0,0,,not seen yet"));
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -178,6 +215,79 @@ TEST_F(ParentsCornerTest, OffersNothingWhenTheFilesCannotBeSaved) {
     game.tapKey("parentscorner", "export_button_default");
     EXPECT_TRUE(game.showsText("Could not save in " + folder));
     EXPECT_TRUE(game.platform().offered.empty());
+}
+
+// Records of another device: Mia there too, and Zoe only there.
+std::string otherDevicesRecords(const std::string& folder) {
+    std::filesystem::create_directories(folder);
+    const Database other(folder + "/tablet.sqlite");
+    other.loadDB();
+    other.insertUser("Mia", "user_pink_medium_car");
+    other.insertUser("Zoe", "user_blue_slow_car");
+    other.saveGameRecords("Zoe", 12, 3, 44, 1, 1, "InOrder", 44);
+    std::string error;
+    const std::string saved = folder + "/family-records-2026-12-01.sqlite";
+    EXPECT_TRUE(other.saveAllRecords(saved, error)) << error;
+    std::filesystem::remove(folder + "/tablet.sqlite");
+    return saved;
+}
+
+TEST_F(ParentsCornerTest, SavesEveryPlayersRecordsToOneFileTheDeviceOffers) {
+    openCorner();
+    game.tapKey("parentscorner", "save_all_button_default");
+    const std::string day = isoLocalTime(game.platform().unixSeconds()).substr(0, 10);
+    const std::string saved =
+        game.platform().documentsDir() + "/exports/family-records-" + day + ".sqlite";
+    EXPECT_TRUE(game.showsText("Saved every player's records in " + saved +
+                               ". Load them on another device from its parents' corner."));
+    EXPECT_EQ(game.platform().offered, (std::vector<std::vector<std::string>>{{saved}}));
+    const Database copy(saved);
+    EXPECT_EQ(copy.getUsers(), game.gameContext().db.getUsers());
+    EXPECT_EQ(copy.getUsersRecords(), game.gameContext().db.getUsersRecords());
+    EXPECT_EQ(AnswerLog(copy).answersOf("Mia"), AnswerLog(game.gameContext().db).answersOf("Mia"));
+}
+
+TEST_F(ParentsCornerTest, LoadsTheNewestFileOfImportsOnADeviceWithoutAPicker) {
+    openCorner();
+    const std::string imports = game.platform().documentsDir() + "/imports";
+    game.tapKey("parentscorner", "load_all_button_default");
+    EXPECT_TRUE(game.showsText("To load records saved on another device, put the file in " +
+                               imports + " and tap Load all."));
+
+    otherDevicesRecords(imports);
+    game.tapKey("parentscorner", "load_all_button_default");
+    EXPECT_TRUE(game.showsText("Loaded family-records-2026-12-01.sqlite: 1 new player, 1 won "
+                               "race and 0 answers added."));
+    EXPECT_EQ(game.gameContext().db.getUsers().size(), 3u);
+    EXPECT_EQ(corner().child(), "Sam") << "the child on show stays";
+    corner().step(1);
+    EXPECT_EQ(corner().child(), "Zoe");
+
+    test::writeBytes(imports + "/notes.sqlite", "not records at all, but newer");
+    game.tapKey("parentscorner", "load_all_button_default");
+    EXPECT_TRUE(game.showsText("Nothing was loaded: notes.sqlite is damaged: file is not a "
+                               "database."));
+}
+
+TEST_F(ParentsCornerTest, LoadsWhatTheDevicesPickerGives) {
+    game.platform().hasFilePicker = true;
+    openCorner();
+    game.tapKey("parentscorner", "load_all_button_default");
+    ASSERT_EQ(game.platform().picks.size(), 1u);
+    game.platform().answerAlert(game.platform().picks[0].id, 0); // the picker dismissed
+    game.settle();
+    EXPECT_EQ(game.gameContext().db.getUsers().size(), 2u);
+
+    game.tapKey("parentscorner", "load_all_button_default");
+    ASSERT_EQ(game.platform().picks.size(), 2u);
+    const auto& pick = game.platform().picks[1];
+    std::filesystem::copy_file(otherDevicesRecords(game.dataDir().file("elsewhere")), pick.into);
+    game.platform().answerAlert(pick.id, 1);
+    game.settle();
+    EXPECT_EQ(game.gameContext().db.getUsers().size(), 3u);
+    EXPECT_TRUE(game.showsText("Loaded the file chosen: 1 new player, 1 won race and 0 answers "
+                               "added."));
+    EXPECT_FALSE(std::filesystem::exists(pick.into)) << "the picked copy is not kept";
 }
 
 class NoPlayersCornerTest : public ParentsCornerTest {

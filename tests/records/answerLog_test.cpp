@@ -151,13 +151,16 @@ TEST_F(AnswerLogTest, AnswersWaitBesideTheRecordsAndAStoppedRunLosesNoneNorTakes
     EXPECT_FALSE(fs::exists(side));
 }
 
-TEST_F(AnswerLogTest, ManyRacesOfAnswersGoIntoTheTableInOneCommit) {
+TEST_F(AnswerLogTest, ManyRacesOfAnswersGoIntoTheTableInOneCommitAtARacesEnd) {
     for (int i = 0; i < 239; ++i) {
         log.saveAnswer(answer("Ann", i % 12 + 1, 2));
         log.writeAnswers();
     }
     EXPECT_EQ(tableRows(db.path()), 0);
     log.saveAnswer(answer("Ann", 1, 3));
+    log.writeAnswers();
+    EXPECT_EQ(tableRows(db.path()), 0); // not in the middle of a race
+    log.keepAnswersSafe();
     log.writeAnswers();
     EXPECT_EQ(tableRows(db.path()), 240);
     EXPECT_FALSE(fs::exists(keptAnswersPath(db.path())));

@@ -203,9 +203,11 @@ def full_file_system(r):
         r.data = os.path.join(mount, "data")
         r.db = os.path.join(r.data, "maths.sqlite")
         before = rows(r.db, "GameRecords")
-        g = r.home(r.game())
+        g = r.home(r.game())  # its first open makes the answers' table
+        answers = len(rows(r.db, "AnswerLog"))
+        filler = os.path.join(mount, "filler")
         try:
-            with open(os.path.join(mount, "filler"), "wb") as f:
+            with open(filler, "wb") as f:
                 while True:
                     f.write(b"\0" * 4096)
                     f.flush()
@@ -214,11 +216,17 @@ def full_file_system(r):
         r.win_a_race(g)
         r.win_next_round(g)
         lost = 2 - (len(rows(r.db, "GameRecords")) - len(before))
-        told = len([n for n in notices(g) if "could not be saved" in n])
+        told = len([n for n in notices(g) if "win could not be saved" in n])
         r.expect(lost > 0, "the file system was not full")
         r.expect(lost <= told, "%d wins lost, %d said on screen" % (lost, told))
+        # The answers: said once, kept, and all stored once there is room again.
+        told = len([n for n in notices(g) if "answers could not be saved" in n])
+        r.expect(told == 1, "answers not saved, said %d times" % told)
+        os.remove(filler)
         r.end(g)
         r.expect(rows(r.db, "GameRecords")[:len(before)] == before, "the stored races changed")
+        stored = len(rows(r.db, "AnswerLog")) - answers
+        r.expect(stored == 24, "%d of the two races' 24 answers stored" % stored)
     finally:
         subprocess.run(["umount", "-l", mount], capture_output=True)
 

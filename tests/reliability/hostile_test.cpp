@@ -349,7 +349,7 @@ TEST_F(Hostile, ADamagedFileStartsFromTheNewestCopyWhenAParentAgrees) {
         game().settle();
         ASSERT_EQ(game().overlay(), "backupoffer");
         EXPECT_THAT(textsWith(game(), "Start again from the copy of"), SizeIs(1));
-        game().tapKey("backupoffer", agreed ? "green_button_default" : "blue_button_default");
+        game().tapKey("backupoffer", agreed ? "green_button_default" : "purple_button_default");
         game().settle();
         said();
         EXPECT_EQ(game().showsText("Ben"), agreed);
@@ -398,7 +398,7 @@ TEST_F(Hostile, TheAnswersOfARaceOutliveAQuitASuspendAndAStop) {
             game().advance(0);
             EXPECT_EQ(answersStored(), 12);
         } else {
-            EXPECT_EQ(AnswerLog(game().app().context().db).answersOf("Ben").size(), 12u);
+            EXPECT_EQ(AnswerLog(game().gameContext().db).answersOf("Ben").size(), 12u);
             const Database next((data() / "maths.sqlite").string());
             next.loadDB();
             const AnswerLog taken(next);

@@ -2,10 +2,11 @@
 // second tab and with the server gone:
 //   first run -> add "Ann" through the page's text input -> In Order round 1 won ->
 //   "through to round 2" -> reload -> Ann, the won race and the racing time are kept ->
-//   the parents' corner saves her records as downloads -> a second tab is told the game is open -> the server stops -> the game starts offline.
+//   the parents' corner saves her records as downloads -> a practice race from the corner
+//   -> a second tab is told the game is open -> the server stops -> the game starts offline.
 // usage: node journey.mjs --repo R --site WWW --assets A --out DIR
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, readFileSync, readdirSync } from 'node:fs';
+import { copyFileSync, mkdirSync, readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { options, run, sleep } from './browser.mjs';
 
@@ -164,6 +165,63 @@ await run(o, async ({ server, browser, shown }) => {
     }
     console.log(`downloads as saved: ${saved.join(', ')}`);
     await tab.screenshot(join(o.out, '06-parents-corner-saved.png'));
+
+    // The whole family's records to one download, and a file of another device's records
+    // (those, with a player of its own) loaded through the browser's file picker.
+    await tab.tap(o.assets, 'parentscorner', 'save_all_button_default');
+    await tab.waitUntil(`FS.readdir('/data/exports').some((n) => n.endsWith('.sqlite'))`);
+    const family = (await tab.evaluate(`FS.readdir('/data/exports')`))
+        .find((n) => n.endsWith('.sqlite'));
+    for (let i = 0; i < 100 && !readdirSync(downloads).includes(family); i++) {
+        await sleep(100);
+    }
+    const carried = join(o.out, 'other-device.sqlite');
+    copyFileSync(join(downloads, family), carried);
+    if (sql(carried, 'SELECT group_concat(user_name) FROM UserDetails') !== 'Annabelle') {
+        throw new Error(`the family's download holds ${sql(carried, 'SELECT * FROM UserDetails')}`);
+    }
+    sql(carried, "INSERT INTO UserDetails (user_name, image_name, status) VALUES " +
+                 "('Zoe', 'user_blue_slow_car', 1)");
+    const chooser = tab.page.waitForFileChooser({ timeout: 10000 });
+    await tab.tap(o.assets, 'parentscorner', 'load_all_button_default');
+    await (await chooser).accept([carried]);
+    const merged = join(o.out, 'merged.sqlite');
+    for (let i = 0; i < 100; i++) {
+        await tab.copyFile('/data/maths.sqlite', merged);
+        if (sql(merged, 'SELECT group_concat(user_name) FROM UserDetails') === 'Annabelle,Zoe') {
+            break;
+        }
+        await sleep(100);
+    }
+    const after = [sql(merged, 'SELECT group_concat(user_name) FROM UserDetails'),
+                   sql(merged, 'SELECT count(*) FROM GameRecords')];
+    if (after.join() !== 'Annabelle,Zoe,1') {
+        throw new Error(`after loading the other device's records: ${after}`);
+    }
+    console.log(`family records downloaded as ${family}, loaded back with a new player: ok`);
+    await tab.screenshot(join(o.out, '06a-parents-corner-loaded.png'));
+
+    // From the corner, a practice race of her facts: it ends in its own overlay and adds no
+    // won race to the records.
+    tab.skipToEnd();
+    await tab.tapThen(o.assets, 'parentscorner', 'practise_button_default', /scene gameplay enter/);
+    q = await tab.waitFor(question);
+    await tab.tap(o.assets, 'raceintopopup', 'go_button_default');
+    for (;;) {
+        await tab.tap(o.assets, 'gameplay', `answer_box_yellow_${q[2]}`);
+        const next = await tab.waitFor(new RegExp(`${question.source}|overlay practiceend enter`));
+        if (next[0].includes('practiceend')) {
+            break;
+        }
+        q = next;
+    }
+    await tab.screenshot(join(o.out, '06b-practice-done.png'));
+    await tab.copyFile('/data/maths.sqlite', db);
+    const races = sql(db, 'SELECT count(*) FROM GameRecords');
+    if (races !== '1') {
+        throw new Error(`a practice race stored a won race: ${races} rows`);
+    }
+    console.log('practice race ended in its overlay, no won race stored: ok');
 
     // One device, one game: a second tab says so and leaves the records alone.
     const second = await browser.newTab(PHONE);

@@ -5,9 +5,8 @@
 // usage: node screens.mjs --repo R --site WWW --assets A
 //        --out DIR --reference DIR [--update 1]
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, existsSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdirSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { join } from 'node:path';
-import { gzipSync } from 'node:zlib';
 import { Browser, Server, options, sleep } from './browser.mjs';
 
 const o = options();
@@ -36,14 +35,20 @@ const SCREENS = [
 ];
 
 // The files of the page's folder a first visit downloads: what the page fetched and what
-// the worker keeps for offline starts; their size, gzip -9, the way servers compress.
+// the worker keeps for offline starts; their size as the project's server sends them to a
+// browser that takes brotli.
+function sentSize(path) {
+    const copy = ['.br', '.gz'].map((suffix) => path + suffix).find((p) => existsSync(p));
+    return statSync(copy ?? path).size;
+}
+
 function firstVisitBytes(site, fetched) {
     const worker = readFileSync(join(site, 'sw.js'), 'utf8');
     const kept = JSON.parse(worker.match(/const FILES = (\[.*\]);/)[1]);
     const files = new Set([...kept, ...fetched].map((name) => name === './' ? 'index.html' : name));
     let total = 0;
     for (const name of files) {
-        total += gzipSync(readFileSync(join(site, name)), { level: 9 }).length;
+        total += sentSize(join(site, name));
     }
     return total;
 }

@@ -9,4 +9,13 @@ int HeadlessSystem::showAlert(const std::string& title, const std::string& messa
     return id;
 }
 
+int HeadlessSystem::pickFile(const std::string& into) {
+    if (!hasFilePicker) {
+        return -1;
+    }
+    const int id = nextAlertId_++;
+    picks.push_back({id, into});
+    return id;
+}
+
 } // namespace tgp

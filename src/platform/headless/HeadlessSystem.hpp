@@ -17,6 +17,8 @@ class HeadlessSystem : public System {
     int showAlert(const std::string& title, const std::string& message,
                   const std::vector<std::string>& buttons) override;
     void openAddress(const std::string& address) override { openedAddresses.push_back(address); }
+    // Only where a test gives the device a picker; the test then answers as an alert.
+    int pickFile(const std::string& into) override;
 
     struct Alert {
         int id;
@@ -25,6 +27,12 @@ class HeadlessSystem : public System {
     };
     std::vector<Alert> alerts;
     std::vector<std::string> openedAddresses;
+    bool hasFilePicker = false;
+    struct Pick {
+        int id;
+        std::string into;
+    };
+    std::vector<Pick> picks;
     bool statusBarHidden = false;
 
   private:

@@ -25,6 +25,8 @@ EM_JS(void, jsOpenInNewTab, (const char* address),
       { Module.tgpPage.openInNewTab(UTF8ToString(address)); });
 
 EM_JS(void, jsDownload, (const char* path), { Module.tgpPage.download(UTF8ToString(path)); });
+EM_JS(void, jsPickFile, (int id, const char* into),
+      { Module.tgpPage.pickFile(id, UTF8ToString(into)); });
 EM_JS(void, jsFetchFallbackFaces, (), { Module.tgpPage.fetchFallbackFaces(); });
 
 bool contains(const std::string& text, const char* part) {
@@ -127,6 +129,12 @@ void WebPlatform::offerSaved(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
         jsDownload(path.c_str());
     }
+}
+
+int WebPlatform::pickFile(const std::string& into) {
+    const int id = nextAlertId_++;
+    jsPickFile(id, into.c_str());
+    return id;
 }
 
 void WebPlatform::typed(const std::string& utf8) {

@@ -38,6 +38,7 @@ class WebPlatform final : public SdlPlatform {
                   const std::vector<std::string>& buttons) override;
     void openAddress(const std::string& address) override;
     void offerSaved(const std::vector<std::string>& paths) override;
+    int pickFile(const std::string& into) override;
 
     // From the page: text typed into the input element, and its Backspace and Return.
     void typed(const std::string& utf8);

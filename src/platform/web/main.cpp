@@ -33,17 +33,18 @@ EM_JS(void, jsScene, (const char* name), { Module.tgpPage.scene(UTF8ToString(nam
 struct Tab {
     explicit Tab(const tgp::SdlOptions& options)
         : platform(options), analytics(platform.cachesDir() + "/analytics.jsonl"),
-          game(platform, analytics, tgp::AppOptions{jsTrace() != 0, tgp::registerScreens}) {}
+          game(platform, analytics, tgp::AppOptions{.trace = jsTrace() != 0},
+               tgp::registerScreens) {}
     tgp::WebPlatform platform;
     tgp::FileAnalytics analytics;
     tgp::Game game;
 };
 
 // Steps run on every browser frame while something moves or is about to; otherwise the
-// loop rests until the next deadline, looking in on SDL's queue (keys, resizes) this often.
-// A touch steps at once whatever the loop does.
+// loop rests until the next deadline, looking in on SDL's queue this seldom. A touch, a
+// key, the wheel, a resize or the page hidden steps at once whatever the loop does.
 constexpr int kRestAfterMs = 50;
-constexpr int kLookInMs = 100;
+constexpr int kLookInMs = 1000;
 
 tgp::SdlOptions options;
 std::unique_ptr<Tab> tab;

@@ -10,9 +10,42 @@
     const DATA = '/data';
     const page = {};
 
+    const statusLine = document.getElementById('status-line');
+    const progress = document.getElementById('progress');
     function say(text) {
-        status.textContent = text;
+        statusLine.textContent = text;
+        progress.hidden = true;
         status.hidden = !text;
+    }
+
+    // ---- loading: a bar of the bytes the start waits for (the code, the common files and
+    // this device's pictures), as the build measured them
+    const SIZES = @SIZES@;
+    const waited = { 'tables-gp.wasm': 0, 'common.pack': 0, 'pictures@2x.pack': 0 };
+    function showProgress() {
+        let total = 0;
+        let got = 0;
+        for (const name in waited) {
+            total += SIZES[name] || 0;
+            got += Math.min(waited[name], SIZES[name] || 0);
+        }
+        progress.firstElementChild.style.width = (total ? 100 * got / total : 0) + '%';
+    }
+    // The response with its bytes counted as they arrive.
+    function counted(name, response) {
+        if (!response.body || !(name in waited) || typeof TransformStream === 'undefined') {
+            return response;
+        }
+        const counter = new TransformStream({
+            transform: function (chunk, controller) {
+                waited[name] += chunk.byteLength;
+                showProgress();
+                controller.enqueue(chunk);
+            },
+        });
+        return new Response(response.body.pipeThrough(counter), {
+            status: response.status, statusText: response.statusText, headers: response.headers,
+        });
     }
 
     // ---- the game's files: packages of [index length][index JSON][bytes]
@@ -21,8 +54,23 @@
             if (!response.ok) {
                 throw new Error(name + ': ' + response.status);
             }
-            return response.arrayBuffer();
+            return counted(name, response).arrayBuffer();
         });
+    }
+    // The code compiles as it arrives, counted on the way.
+    function instantiateWasm(imports, receive) {
+        const name = 'tables-gp.wasm';
+        fetch(name).then(function (response) {
+            if (!response.ok) {
+                throw new Error(name + ': ' + response.status);
+            }
+            return WebAssembly.instantiateStreaming(counted(name, response), imports);
+        }).then(function (result) {
+            receive(result.instance);
+        }).catch(function (error) {
+            say('The game could not load: ' + error.message);
+        });
+        return {};
     }
 
     function unpack(buffer) {
@@ -299,6 +347,19 @@
     for (const name of ['touchend', 'pointerup', 'keydown']) {
         window.addEventListener(name, resumeAudio, true);
     }
+    // What SDL queued from these is handled now, not when the resting loop next looks.
+    for (const name of ['keydown', 'keyup', 'wheel']) {
+        window.addEventListener(name, function () {
+            if (page.started) {
+                Module._tgp_web_pump();
+            }
+        });
+    }
+    document.addEventListener('visibilitychange', function () {
+        if (page.started) {
+            Module._tgp_web_pump();
+        }
+    });
 
     // ---- what the game borrows from the page
     page.openInNewTab = function (address) {
@@ -306,11 +367,31 @@
     };
     page.download = function (path) {
         const link = document.createElement('a');
-        link.href = URL.createObjectURL(new Blob([FS.readFile(path)], { type: 'text/csv' }));
+        const type = path.endsWith('.csv') ? 'text/csv' : 'application/octet-stream';
+        link.href = URL.createObjectURL(new Blob([FS.readFile(path)], { type: type }));
         link.download = path.substring(path.lastIndexOf('/') + 1);
         link.click();
         // Kept a while: some browsers read the file only after the click has returned.
         setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+    };
+    // A file the player chooses, copied into the game's folders; answered as alert id is.
+    page.pickFile = function (id, into) {
+        const input = document.createElement('input');
+        input.type = 'file';
+        input.addEventListener('change', function () {
+            const file = input.files && input.files[0];
+            if (!file) {
+                Module._tgp_web_alert(id, 0);
+                return;
+            }
+            file.arrayBuffer().then(function (bytes) {
+                FS.writeFile(into, new Uint8Array(bytes));
+                Module._tgp_web_alert(id, 1);
+            }, function () {
+                Module._tgp_web_alert(id, 0);
+            });
+        });
+        input.click();
     };
     page.showAlert = function (id, title, message, buttons) {
         const dialog = document.getElementById('alert');
@@ -340,8 +421,10 @@
         if (!pageHead) {
             // The files carry the faces' own names; the table maps the game's to them.
             const files = JSON.parse(FS.readFile('/assets/fonts/faces.json', { encoding: 'utf8' }));
-            pageHead = '<meta http-equiv="Content-Security-Policy" content="default-src \'self\'; ' +
-                'font-src blob:; style-src \'self\' \'unsafe-inline\'"><style>' +
+            // The site named as well as 'self': Firefox takes a frame's srcdoc for no site.
+            const site = location.origin;
+            pageHead = '<meta http-equiv="Content-Security-Policy" content="default-src \'self\' ' +
+                site + '; font-src blob:; style-src \'self\' ' + site + ' \'unsafe-inline\'"><style>' +
                 FACES.map(function (face) {
                     const data = FS.readFile('/assets/fonts/' + (files[face] || face + '.otf'));
                     const url = URL.createObjectURL(new Blob([data], { type: 'font/otf' }));
@@ -494,6 +577,13 @@
         holdScreen();
     };
 
+    function keepForOffline() {
+        if ('serviceWorker' in navigator) {
+            navigator.serviceWorker.register('sw.js').catch(function (error) {
+                console.error('tables-gp: no offline copy: ' + error);
+            });
+        }
+    }
     // The worker keeps what this device fetched for itself (its pictures, the fallback
     // faces), also when it did not yet control the page when they came.
     function keepOffline(name) {
@@ -541,6 +631,9 @@
     let common = null;
     page.fetchPictures = function (suffix) {
         const pictures = 'pictures' + suffix + '.pack';
+        delete waited['pictures@2x.pack']; // the likeliest, counted until main has chosen
+        waited[pictures] = 0;
+        showProgress();
         Promise.all([common, fetchPackage(pictures), keptFallbackFaces()])
             .then(function (packages) {
                 keepOffline(pictures);
@@ -548,6 +641,9 @@
                 say('');
                 Module._tgp_web_start();
                 page.started = performance.now();
+                // Only now: what the worker keeps then comes from the browser's cache, not
+                // a second time over the network beside the page's own downloads.
+                keepForOffline();
                 fit();
                 if (!(history.state && history.state.tgp)) {
                     armBack();
@@ -577,6 +673,7 @@
     window.Module = {
         canvas: canvas,
         tgpPage: page,
+        instantiateWasm: instantiateWasm,
         preRun: [function () {
             Module.addRunDependency('records');
             openFailuresSaid();
@@ -599,9 +696,4 @@
     };
 
     document.addEventListener('contextmenu', function (event) { event.preventDefault(); });
-    if ('serviceWorker' in navigator) {
-        navigator.serviceWorker.register('sw.js').catch(function (error) {
-            console.error('tables-gp: no offline copy: ' + error);
-        });
-    }
 })();
