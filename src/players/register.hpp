@@ -1,6 +1,8 @@
 #pragma once
 // The players' cars and the placeholder that stands for "no player yet".
 
+#include "shell/Catalogue.hpp"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -13,7 +15,7 @@ struct RegisterEntry {
 };
 
 // Never stored: a current name equal to it means the game has no player.
-inline constexpr RegisterEntry placeholderPlayer{"User Name", "user_blue_slow_car"};
+inline constexpr RegisterEntry placeholderPlayer{N_("User Name"), "user_blue_slow_car"};
 
 bool isPlaceholder(std::string_view userName);
 

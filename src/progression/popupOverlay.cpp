@@ -64,7 +64,7 @@ void FinalOverlay::buildButtons(const std::string& eventPrefix, const std::strin
                }
            },
            {pictures, "next_game_button_default"});
-    place().text("play_again_txt", "Play again", {"Futura-Medium", 26});
+    place().text("play_again_txt", ctx.words.tr("Play again"), {"Futura-Medium", 26});
     place().text("next_game_txt", nextLabel, {"Futura-Medium", 26});
 }
 

@@ -430,6 +430,12 @@ void SceneManager::removeScene(const std::string& name) {
     impl_->queue.push_back({Request::Op::Remove, name, {}, 0, {}, {}});
 }
 
+void SceneManager::removeAllScenes() {
+    for (const auto& [name, scene] : impl_->scenes) {
+        removeScene(name);
+    }
+}
+
 std::string SceneManager::currentSceneName() const {
     return impl_->currentName;
 }
