@@ -1,6 +1,6 @@
 #include "parents/mastery.hpp"
 
-#include "shell/Catalogue.hpp"
+#include "platform/words.hpp"
 #include <algorithm>
 #include <ctime>
 #include <map>

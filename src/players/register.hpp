@@ -1,7 +1,7 @@
 #pragma once
 // The players' cars and the placeholder that stands for "no player yet".
 
-#include "shell/Catalogue.hpp"
+#include "platform/words.hpp"
 
 #include <array>
 #include <string>

@@ -1,6 +1,6 @@
 #include "questions/raceTypes.hpp"
 
-#include "shell/Catalogue.hpp"
+#include "platform/words.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
 #include "records/answerLog.hpp"
 
 #include "platform/files.hpp"
+#include "platform/words.hpp"
 #include "records/Connection.hpp"
 #include "records/database.hpp"
-#include "shell/Catalogue.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>

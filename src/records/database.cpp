@@ -1,10 +1,10 @@
 #include "records/database.hpp"
 
 #include "platform/warn.hpp"
+#include "platform/words.hpp"
 #include "records/Connection.hpp"
 #include "records/answerLog.hpp"
 #include "records/backups.hpp"
-#include "shell/Catalogue.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>

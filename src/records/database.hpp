@@ -11,7 +11,7 @@
 // another thread once the first frame is drawn: the records are read meanwhile, and the
 // first write waits for the check's verdict.
 
-#include "shell/Catalogue.hpp"
+#include "platform/words.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -22,6 +22,9 @@
 #include <vector>
 
 namespace tgp {
+
+// The records' file in the data folder; its name is part of the format.
+inline constexpr const char* recordsFileName = "maths.sqlite";
 
 namespace records {
 struct RecordsStore;

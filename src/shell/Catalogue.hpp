@@ -3,6 +3,8 @@
 // the English text. English needs no file: a message missing from a catalogue is shown
 // as written.
 
+#include "platform/words.hpp"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -14,12 +16,6 @@
 namespace tgp {
 
 class Folders;
-
-// Marks a text for the catalogue where it is written and leaves it English; the screen
-// that shows it looks it up with tr.
-constexpr const char* N_(const char* english) {
-    return english;
-}
 
 class Catalogue {
   public:
