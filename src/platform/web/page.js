@@ -670,6 +670,14 @@
         });
     }
 
+    // The game's lines kept for a driver that cannot read the console (classic WebDriver).
+    page.lines = [];
+    function said(text) {
+        if (page.lines.length < 5000) {
+            page.lines.push(text);
+        }
+    }
+
     window.Module = {
         canvas: canvas,
         tgpPage: page,
@@ -691,8 +699,8 @@
                 });
             });
         }],
-        print: function (text) { console.log(text); },
-        printErr: function (text) { console.error(text); },
+        print: function (text) { said(text); console.log(text); },
+        printErr: function (text) { said(text); console.error(text); },
     };
 
     document.addEventListener('contextmenu', function (event) { event.preventDefault(); });
