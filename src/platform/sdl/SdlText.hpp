@@ -52,6 +52,8 @@ class SdlText {
   private:
     TTF_Font* font(const std::string& name, int pixelSize);
     const std::string& fontFile(const std::string& name);
+    // The layouts' names of the faces and the files holding them (fonts/faces.json).
+    const std::map<std::string, std::string>& faces();
     // A stretch of a line in one face and direction.
     struct Run;
     // The letters [from, to) of a line at their bidirectional levels, each run drawn by the
@@ -70,6 +72,7 @@ class SdlText {
     std::string fontsDir_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::map<std::string, std::string> fontFiles_; // name -> file, empty when none loads
+    std::optional<std::map<std::string, std::string>> faces_;
     std::optional<std::vector<std::string>> fallbackFaces_;
     bool noFontTold_ = false;
 };
