@@ -5,6 +5,7 @@
 #include "platform/KeyValueBox.hpp"
 #include "platform/System.hpp"
 #include "services/Settings.hpp"
+#include "shell/Catalogue.hpp"
 #include "shell/Context.hpp"
 #include "shell/Timers.hpp"
 
@@ -17,13 +18,13 @@ namespace {
 constexpr const char* STATUS = "status";
 constexpr const char* TIMESTAMP = "timestamp";
 
-const char* const ALERT_TITLE = "Rate this app?";
+const char* const ALERT_TITLE = N_("Rate this app?");
 const char* const IOS_MESSAGE =
-    "If you enjoy using this app, would you mind taking a moment to rate it? It won't take more "
-    "than a minute. Thanks for your support!";
+    N_("If you enjoy using this app, would you mind taking a moment to rate it? It won't take "
+       "more than a minute. Thanks for your support!");
 const char* const ANDROID_MESSAGE =
-    "If you enjoy using this app, would you take a moment to rate it? It won't take more than a "
-    "minute. Thanks for your support!";
+    N_("If you enjoy using this app, would you take a moment to rate it? It won't take more "
+       "than a minute. Thanks for your support!");
 
 void store(KeyValueBox& box, std::int64_t status) {
     box.setInt(STATUS, status);
@@ -53,18 +54,19 @@ void showRatingAlert(Context& ctx, const Settings& settings, const StoreIds& ids
     std::string rateButton;
     std::string storePage;
     if (platform == "iOS") {
-        message = IOS_MESSAGE;
-        rateButton = "Rate It Now";
+        message = ctx.words.tr(IOS_MESSAGE);
+        rateButton = ctx.words.tr("Rate It Now");
         storePage = iosStoreAddress(settings, ids);
     } else if (platform == "Android") {
-        message = ANDROID_MESSAGE;
-        rateButton = "Rate This App";
+        message = ctx.words.tr(ANDROID_MESSAGE);
+        rateButton = ctx.words.tr("Rate This App");
         storePage = androidStoreAddress(settings, ids);
     } else {
         return;
     }
-    const int id =
-        ctx.system.showAlert(ALERT_TITLE, message, {rateButton, "Remind Me Later", "No, Thanks"});
+    const int id = ctx.system.showAlert(
+        ctx.words.tr(ALERT_TITLE), message,
+        {rateButton, ctx.words.tr("Remind Me Later"), ctx.words.tr("No, Thanks")});
     Context* context = &ctx;
     ctx.alertHandlers[id] = [context, box, storePage](const Event& answer) {
         if (answer.action != "clicked") {

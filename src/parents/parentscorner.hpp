@@ -41,8 +41,12 @@ class ParentsCorner final : public LayoutScreen, public Takes<HelpFor> {
     // the data folder's imports/.
     void saveAllRecords();
     void loadRecords();
+    // The next language in the corner's round: the device's, then each the game speaks.
+    void chooseNextLanguage();
 
   private:
+    void build();
+    void buildLanguageButton();
     GameContext& game;
     void showChild();
     // shown: how the corner names the file.
@@ -62,7 +66,7 @@ class ParentsCorner final : public LayoutScreen, public Takes<HelpFor> {
     std::vector<UserDetail> players_;
     std::size_t shown_ = 0;
     std::shared_ptr<Group> content_; // everything that belongs to the child on show
-    std::shared_ptr<Text> name_, saved_;
+    std::shared_ptr<Text> name_, saved_, language_;
     std::shared_ptr<ImageButton> left_, right_, export_, practise_;
     int pick_ = -1; // the picker's answer still awaited
 };

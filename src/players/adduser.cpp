@@ -21,9 +21,10 @@ class AddUser final : public PlayerOverlay, public Takes<NewPlayerFrom> {
         ctx.analytics.init(game.settings.analyticsKey, "flurry");
         loadLayout();
         place().picture("background_new_user_pop-up");
-        place().text("new_user_txt", "New User", {"Futura-CondensedExtraBold", 26, BLACK});
-        labelledButton("green_button_default", "ok_txt", "OK", {"Futura-Medium", 15.5f, WHITE},
-                       [this] { save(); });
+        place().text("new_user_txt", ctx.words.tr("New User"),
+                     {"Futura-CondensedExtraBold", 26, BLACK});
+        labelledButton("green_button_default", "ok_txt", ctx.words.tr("OK"),
+                       {"Futura-Medium", 15.5f, WHITE}, [this] { save(); });
         // Closing adds nobody and is silent; home finds its player again.
         button("close_button_default", [this] { navigate<Nav::AddUserClose>(*ctx.scenes); });
         showCar();

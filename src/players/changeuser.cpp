@@ -16,13 +16,14 @@ class ChangeUser final : public PlayerOverlay, public Takes<PlayerToChange> {
     void create() override {
         loadLayout();
         place().picture("background_change_user_popup");
-        place().text("change_user_txt", "Change User", {"Futura-CondensedExtraBold", 26, BLACK});
-        labelledButton("purple_button_default", "new_user_txt", "New User",
+        place().text("change_user_txt", ctx.words.tr("Change User"),
+                     {"Futura-CondensedExtraBold", 26, BLACK});
+        labelledButton("purple_button_default", "new_user_txt", ctx.words.tr("New User"),
                        {"Futura-Medium", 14.5f, WHITE}, [this] { onNewuser(); });
         const TextStyle label{"Futura-Medium", 15.5f, WHITE};
-        labelledButton("red_button_default", "delete_txt", "Delete", label,
+        labelledButton("red_button_default", "delete_txt", ctx.words.tr("Delete"), label,
                        [this] { requestDeleteUser(); });
-        labelledButton("green_button_default", "ok_txt", "OK", label,
+        labelledButton("green_button_default", "ok_txt", ctx.words.tr("OK"), label,
                        [this] { confirmChangeUser(); });
         button("left_arrow_button_default", [this] { step(-1); });
         button("right_arrow_button_default", [this] { step(+1); });

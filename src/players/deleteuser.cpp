@@ -22,15 +22,17 @@ class DeleteUser final : public PlayerOverlay, public Takes<PlayerToDelete> {
         place().picture("background_delete_user");
         place().text("user_name_txt", player_, {"Futura-Medium", 30, BLACK, Align::Center});
         const TextStyle label{"Futura-Medium", 15.5f, WHITE};
-        labelledButton("green_button_default", "keep_txt", "Keep", label, [this] { onKeepUser(); });
-        labelledButton("red_button_default", "delete_txt", "Delete", label, [this] { onDelete(); });
+        labelledButton("green_button_default", "keep_txt", ctx.words.tr("Keep"), label,
+                       [this] { onKeepUser(); });
+        labelledButton("red_button_default", "delete_txt", ctx.words.tr("Delete"), label,
+                       [this] { onDelete(); });
     }
 
     void enter() override {
         if (!args().image.empty()) {
             car_.show(ctx, view(), layout, args().image);
         }
-        place().text("change_user_txt", "Are you sure you want to delete this user?",
+        place().text("change_user_txt", ctx.words.tr("Are you sure you want to delete this user?"),
                      {"Futura-CondensedExtraBold", 20, {194, 12, 26, 255}});
     }
 

@@ -8,6 +8,7 @@
 #include "questions/levels.hpp"
 #include "services/GameContext.hpp"
 #include "services/Settings.hpp"
+#include "shell/Catalogue.hpp"
 #include "shell/Context.hpp"
 #include "shell/LayoutScreen.hpp"
 #include "shell/Notice.hpp"
@@ -47,7 +48,9 @@ class Home final : public LayoutScreen, public Takes<ShownPlayer> {
         const RememberedPlayer remembered = loadRememberedPlayer(ctx.folders);
         player_ = resolveCurrentUser(game.db, player_, {args().user, args().image}, remembered);
         rememberCurrentPlayer(game.db, ctx.folders, player_.name, remembered);
-        nameText_->setText(player_.name);
+        // The records keep the English marker for "no player"; only its label is translated.
+        nameText_->setText(isPlaceholder(player_.name) ? ctx.words.tr(placeholderPlayer.userName)
+                                                       : player_.name);
         car_.show(ctx, view(), layout, player_.carPath);
         buildStrip();
         updateGameTimer();
@@ -77,9 +80,9 @@ class Home final : public LayoutScreen, public Takes<ShownPlayer> {
 
     void createView() {
         car_.show(ctx, view(), layout, placeholderCurrentPlayer().carPath);
-        nameText_ = place().text("user_name_txt", std::string(placeholderPlayer.userName),
+        nameText_ = place().text("user_name_txt", ctx.words.tr(placeholderPlayer.userName),
                                  {"Futura-Medium", 16, BLACK});
-        labelledButton(place(), "change_user_button_default", "change_txt", "Change",
+        labelledButton(place(), "change_user_button_default", "change_txt", ctx.words.tr("Change"),
                        {"Futura-Medium", 12, WHITE}, [this] { changePlayer(); });
         for (const char* key : {"timer", "race_me_outline", "choose_your_times_table_outline"}) {
             place().picture(key);
@@ -125,7 +128,10 @@ class Home final : public LayoutScreen, public Takes<ShownPlayer> {
         }
         if (!game.db.problem().empty()) {
             // On the grass between the strip and the buttons.
-            problemLine_ = newNoticeLine(ctx, view(), game.db.problem(), 228);
+            problemLine_ = newNoticeLine(
+                ctx, view(),
+                fill(ctx.words.tr(game.db.problemMessage()), {{"copy", game.db.problemCopy()}}),
+                228);
         }
     }
 

@@ -1,4 +1,5 @@
 #include "progression/didnotwinpopup.hpp"
+#include "shell/Context.hpp"
 
 #include "questions/levels.hpp"
 
@@ -29,10 +30,12 @@ void DidNotWinPopup::build() {
     });
     button("close_button_default",
            [this] { finish<Nav::DidNotWinClose>(OverlayResult::closedButton); });
-    place().text("unlucky_txt", "Unlucky!", {"Futura-CondensedExtraBold", 28, RED});
-    place().text("you_didnt_win_txt", "You didn't win this time", {"Futura-Medium", 28});
-    place().text("hints_tips_txt", "Hint", {"Futura-Medium", 26, BLACK, Align::Center});
-    place().text("try_again_txt", "Try again", {"Futura-Medium", 26});
+    place().text("unlucky_txt", ctx.words.tr("Unlucky!"), {"Futura-CondensedExtraBold", 28, RED});
+    place().text("you_didnt_win_txt", ctx.words.tr("You didn't win this time"),
+                 {"Futura-Medium", 28});
+    place().text("hints_tips_txt", ctx.words.tr("Hint"),
+                 {"Futura-Medium", 26, BLACK, Align::Center});
+    place().text("try_again_txt", ctx.words.tr("Try again"), {"Futura-Medium", 26});
     logEvent("Unlucky- pop_up");
 }
 

@@ -1,4 +1,5 @@
 #include "progression/raceSelection.hpp"
+#include "shell/Catalogue.hpp"
 
 #include "navigation/navigate.hpp"
 #include "platform/Analytics.hpp"
@@ -56,7 +57,7 @@ class RaceSelection final : public LayoutScreen, public Takes<ChosenTable> {
         place()
             .button("back_button_default", "back_button_default", "back_button_button_over")
             ->onRelease = [this](ImageButton&) { back(); };
-        place().text("back_button_txt", "BACK", {"Futura-Medium", 6, WHITE});
+        place().text("back_button_txt", ctx.words.tr("BACK"), {"Futura-Medium", 6, WHITE});
         place().button("help_button_default")->onRelease = [this](ImageButton&) { help(); };
         for (const char* key :
              {"orvane_logo_button_default", "sunmark_outline", "timer", "10_clock"}) {
@@ -65,10 +66,10 @@ class RaceSelection final : public LayoutScreen, public Takes<ChosenTable> {
         for (int round = 1; round <= roundsPerRaceType; ++round) {
             const std::string key = "round_" + std::to_string(round) + "_txt";
             const Rect box = toContent(ctx.conf, layoutEntry(layout, key));
-            place().text(key, "Round " + std::to_string(round),
+            place().text(key, fill(ctx.words.tr("Round {n}"), {{"n", std::to_string(round)}}),
                          {"Futura-Medium", 10, BLACK, Align::Center, box.w, box.h});
         }
-        place().text("best_time_txt", "best time", {"Futura-Medium", 10, BLACK});
+        place().text("best_time_txt", ctx.words.tr("best time"), {"Futura-Medium", 10, BLACK});
         raceTypeButton(view(), raceTypeKeys[0]);
         view().insert(rebuilt_);
     }
@@ -93,7 +94,8 @@ class RaceSelection final : public LayoutScreen, public Takes<ChosenTable> {
             }
         }
         for (const RaceTypeKeys& keys : raceTypeKeys) {
-            place(*rebuilt_).text(keys.playText, "PLAY", {"Futura-CondensedExtraBold", 17, WHITE});
+            place(*rebuilt_).text(keys.playText, ctx.words.tr("PLAY"),
+                                  {"Futura-CondensedExtraBold", 17, WHITE});
         }
         updateUserGameTime();
         createGameStatus();

@@ -18,10 +18,11 @@ void TenMinEndPopup::build() {
         finish<Nav::TenMinEndHome>(OverlayResult::tenminpopuphomebutton);
     });
     const std::string bold = "Futura-CondensedExtraBold";
-    place().text("10_min_end_txt", "You've completed 10 minutes of racing.", {bold, 24});
-    place().text("10_min_end_carry_on_txt", "Want to keep racing?", {bold, 24});
-    place().text("home_txt", "Home", {"Futura-Medium", 24});
-    place().text("continue_txt", "Continue", {"Futura-Medium", 24});
+    place().text("10_min_end_txt", ctx.words.tr("You've completed 10 minutes of racing."),
+                 {bold, 24});
+    place().text("10_min_end_carry_on_txt", ctx.words.tr("Want to keep racing?"), {bold, 24});
+    place().text("home_txt", ctx.words.tr("Home"), {"Futura-Medium", 24});
+    place().text("continue_txt", ctx.words.tr("Continue"), {"Futura-Medium", 24});
     logEvent("Ten minutes end");
 }
 

@@ -13,6 +13,7 @@
 #include "shell/Timers.hpp"
 #include "shell/Trace.hpp"
 #include "shell/conf.hpp"
+#include "shell/language.hpp"
 #include "shell/sound.hpp"
 
 #include <algorithm>
@@ -51,6 +52,8 @@ struct App::Impl {
           sound(p.audio), ctx{p, a, conf, images, timers, sound, trace}, scenes(ctx),
           keys(scenes, conf.contentWidth, conf.contentHeight), notice(ctx, scenes.stage()) {
         ctx.scenes = &scenes;
+        ctx.words =
+            Catalogue::load(p.folders, currentLanguage(p.folders, p.system.device().languages));
         const int hz = p.renderer.refreshRateHz();
         frameMs = static_cast<std::uint64_t>(1000 / (hz > 0 ? hz : 60));
         trace.line("conf " + std::to_string(static_cast<int>(conf.contentWidth)) + "x" +

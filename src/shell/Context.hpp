@@ -2,6 +2,7 @@
 // What every screen is handed by its manager: the services of the running game.
 
 #include "platform/Platform.hpp"
+#include "shell/Catalogue.hpp"
 
 #include <functional>
 #include <map>
@@ -32,6 +33,7 @@ struct Context {
     Sound& sound;
     Trace& trace;
     SceneManager* scenes = nullptr; // set once the manager exists
+    Catalogue words{};              // English until start-up reads the player's language
     // Who waits for the answer of each native alert, by alert id. The loop hands every
     // AlertAnswer event to its entry and then drops the entry.
     std::map<int, std::function<void(const Event&)>> alertHandlers{};

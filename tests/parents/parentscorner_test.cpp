@@ -4,6 +4,7 @@
 #include "records/database.hpp"
 #include "shell/Context.hpp"
 #include "shell/HoldGate.hpp"
+#include "shell/language.hpp"
 #include "support/AnswerHistory.hpp"
 #include "support/TestGame.hpp"
 
@@ -304,6 +305,43 @@ TEST_F(NoPlayersCornerTest, SaysSoAndOffersNothingToSave) {
     corner().exportChild();
     EXPECT_FALSE(std::filesystem::exists(game.platform().documentsDir() + "/exports"));
     EXPECT_TRUE(game.platform().offered.empty());
+}
+
+} // namespace
+} // namespace tgp
+
+namespace tgp {
+namespace {
+
+// The corner's language button goes round the device's language and then each the game
+// speaks; the choice is kept in the data folder and the corner speaks it at once.
+TEST_F(ParentsCornerTest, TheLanguageButtonChoosesTheGamesLanguageAndKeepsIt) {
+    openCorner();
+    const std::string file = game.platform().documentsDir() + "/language.json";
+    EXPECT_TRUE(game.showsText("Language: as the device (English)"));
+    game.tapKey("parentscorner", "language_button"); // English, chosen
+    EXPECT_TRUE(game.showsText("Language: English"));
+    game.tapKey("parentscorner", "language_button");
+    EXPECT_EQ(game.ctx().words.language(), "fr");
+    EXPECT_THAT(readWholeFile(file).value_or(""), HasSubstr("\"fr\""));
+    EXPECT_TRUE(game.showsText("Coin des parents"));
+    EXPECT_TRUE(game.showsText("Langue\xC2\xA0: Fran\xC3\xA7"
+                               "ais"));
+    EXPECT_EQ(corner().child(), "Sam") << "the child on show stays";
+
+    game.tapKey("parentscorner", "close_button_default");
+    game.settle();
+    EXPECT_TRUE(game.showsText("Comment jouer")) << "the help pages are built in French";
+    holdDoor(holdGateMs);
+    for (std::size_t i = 2; i < gameLanguages().size(); ++i) {
+        game.tapKey("parentscorner", "language_button");
+    }
+    EXPECT_EQ(game.ctx().words.language(), "zh_CN");
+    EXPECT_TRUE(game.showsText("\xE5\xAE\xB6\xE9\x95\xBF\xE8\xA7\x92")); // 家长角
+    game.tapKey("parentscorner", "language_button");
+    EXPECT_EQ(game.ctx().words.language(), "en") << "back to the device's";
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_TRUE(game.showsText("Parents' corner"));
 }
 
 } // namespace
