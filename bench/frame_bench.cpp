@@ -73,7 +73,7 @@ struct BenchApp {
     App& app = game.app();
     Context& ctx = app.context();
     std::shared_ptr<Group> screen = std::make_shared<Group>();
-    explicit BenchApp(const Platform& platform) : game(platform, analytics, {}) {
+    explicit BenchApp(const Platform& platform) : game(platform, analytics, {}, {}) {
         fillScreen(ctx, *screen);
         app.scenes().stage().insert(screen);
         app.step(0); // the first frame

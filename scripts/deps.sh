@@ -6,8 +6,9 @@
 # package checks add. --list prints the set, one a line.
 set -euo pipefail
 
-# Building and running the game, its pictures, sounds and fonts.
-play=(g++ make cmake pkg-config
+# Building and running the game, its pictures, sounds, fonts and message catalogues
+# (gettext's msgfmt compiles them, xgettext keeps their template).
+play=(g++ make cmake pkg-config gettext
       libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
       libsqlite3-dev nlohmann-json3-dev liblitehtml-dev libgumbo-dev
       librsvg2-dev libcairo2-dev libpng-dev libimagequant-dev

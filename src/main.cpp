@@ -10,6 +10,7 @@
 #include "platform/sdl/SdlPlatform.hpp"
 #include "platform/warn.hpp"
 #include "records/backups.hpp"
+#include "records/database.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,7 +41,7 @@ int restore(const tgp::CommandLine& line) {
             return 1;
         }
         std::string why;
-        if (!tgp::restoreRecords(dir + "/maths.sqlite", line.restore, why)) {
+        if (!tgp::restoreRecords(dir + "/" + tgp::recordsFileName, line.restore, why)) {
             tgp::warn("records not restored: " + why);
             return 1;
         }
@@ -107,10 +108,10 @@ int main(int argc, char** argv) {
         int status = 0;
         {
             tgp::FileAnalytics analytics(platform.cachesDir() + "/analytics.jsonl");
-            tgp::Game game(platform, analytics,
-                           tgp::AppOptions{.trace = line->trace,
-                                           .screens = tgp::registerScreens,
-                                           .frameTimes = line->frameTimes});
+            tgp::AppOptions app;
+            app.trace = line->trace;
+            app.frameTimes = line->frameTimes;
+            tgp::Game game(platform, analytics, std::move(app), tgp::registerScreens);
             game.start();
             status = game.run();
         }

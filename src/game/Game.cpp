@@ -6,8 +6,8 @@
 #include "platform/System.hpp"
 #include "platform/files.hpp"
 #include "records/answerLog.hpp"
+#include "services/Settings.hpp"
 #include "shell/Context.hpp"
-#include "shell/Settings.hpp"
 #include "shell/Trace.hpp"
 #include "shell/sound.hpp"
 
@@ -23,14 +23,25 @@ constexpr std::uint32_t checkPollMs = 50;
 
 std::string databasePath(const Folders& folders) {
     ensureDirectory(folders.documentsDir());
-    return folders.documentsDir() + "/maths.sqlite";
+    return folders.documentsDir() + "/" + recordsFileName;
+}
+
+AppOptions withScreens(AppOptions options, ScreenRegistry screens, GameContext& game) {
+    if (screens) {
+        options.screens = [screens = std::move(screens), &game](SceneManager& scenes) {
+            screens(scenes, game);
+        };
+    }
+    return options;
 }
 
 } // namespace
 
-Game::Game(const Platform& platform, Analytics& analytics, AppOptions options)
+Game::Game(const Platform& platform, Analytics& analytics, AppOptions options,
+           ScreenRegistry screens)
     : platform_(platform), analytics_(analytics), db_(databasePath(platform.folders)),
-      app_(platform, analytics, db_, std::move(options)) {
+      settings_(Settings::load(platform.folders)),
+      app_(platform, analytics, withScreens(std::move(options), std::move(screens), game_)) {
     db_.setStoreFailureHandler([this](const std::string& line) { app_.notify(line); });
     app_.setAfterStep([this](bool leaving) {
         watchCheck();
@@ -62,7 +73,7 @@ void Game::start() {
     trace.line(std::string("start gotoScene ") + firstScene);
     app_.showFirstScene(firstScene);
     trace.line("start analytics init");
-    analytics_.init(app_.context().settings.analyticsKey, "flurry");
+    analytics_.init(settings_.analyticsKey, "flurry");
 }
 
 int Game::run() {

@@ -3,23 +3,30 @@
 
 #include "platform/Platform.hpp"
 #include "records/database.hpp"
+#include "services/GameContext.hpp"
+#include "services/Settings.hpp"
 #include "shell/App.hpp"
 #include "shell/Timers.hpp"
+
+#include <functional>
 
 namespace tgp {
 
 class Analytics;
 class SceneManager;
 
-// Registers every screen of the game with the manager.
-void registerScreens(SceneManager& scenes);
+// Registers every screen of the game with the manager, each handed what it uses.
+void registerScreens(SceneManager& scenes, GameContext& game);
+using ScreenRegistry = std::function<void(SceneManager&, GameContext&)>;
 
 class Game {
   public:
-    // options.screens says which screens there are: registerScreens, or a test's own.
-    Game(const Platform& platform, Analytics& analytics, AppOptions options);
+    // screens says which screens there are: registerScreens, or a test's own.
+    Game(const Platform& platform, Analytics& analytics, AppOptions options,
+         ScreenRegistry screens);
 
     App& app() { return app_; }
+    GameContext& context() { return game_; }
     // Start-up in its order: status bar, loadDB (its check goes on after the first frame),
     // home without transition, analytics.
     void start();
@@ -33,6 +40,8 @@ class Game {
     Platform platform_;
     Analytics& analytics_;
     Database db_;
+    Settings settings_;
+    GameContext game_{db_, settings_};
     App app_; // its screens go before the records they use
     Timer checkWake_;
     bool checkWanted_ = false;

@@ -79,12 +79,12 @@ void registerKeys(SceneManager& scenes) {
 
 } // namespace
 
-void registerScreens(SceneManager& scenes) {
-    registerPlayersScreens(scenes);
-    registerProgressionScreens(scenes);
-    registerRaceScreens(scenes);
-    registerHelpScreens(scenes);
-    registerParentsScreens(scenes);
+void registerScreens(SceneManager& scenes, GameContext& game) {
+    registerPlayersScreens(scenes, game);
+    registerProgressionScreens(scenes, game);
+    registerRaceScreens(scenes, game);
+    registerHelpScreens(scenes, game);
+    registerParentsScreens(scenes, game);
     registerKeys(scenes);
 }
 

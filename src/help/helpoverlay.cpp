@@ -1,12 +1,15 @@
 #include "help/helpoverlay.hpp"
 
 #include "navigation/navigate.hpp"
+#include "platform/Folders.hpp"
+#include "shell/Catalogue.hpp"
 #include "shell/Context.hpp"
 #include "shell/Images.hpp"
 #include "shell/factory.hpp"
 #include "shell/sound.hpp"
 
 #include <array>
+#include <filesystem>
 
 namespace tgp {
 namespace {
@@ -27,19 +30,31 @@ struct Page {
 // The image names and layout keys of the middle two rows cross over: the assets are
 // named so.
 constexpr std::array<Page, 4> PAGES{{
-    {"info-help", "use_app_default", "use_app_over", "use_app_default", "How to use this App",
+    {"info-help", "use_app_default", "use_app_over", "use_app_default", N_("How to use this App"),
      "html/info-help.html"},
     {"orvane-sunmark", "about_orvane_default", "about_orvane_over", "about_brandx_default",
-     "Orvane's \nSunmark", "html/orvane-sunmark.html"},
-    {"about-help", "sunmark_default", "sunmark_over", "about_orvane_default", "About Orvane",
+     N_("Orvane's \nSunmark"), "html/orvane-sunmark.html"},
+    {"about-help", "sunmark_default", "sunmark_over", "about_orvane_default", N_("About Orvane"),
      "html/info-about-orvane.html"},
-    {"credits-help", "credits_default", "credits_over", "credits_default", "Credits",
+    {"credits-help", "credits_default", "credits_over", "credits_default", N_("Credits"),
      "html/info-credits.html"},
 }};
 
 // The text sits on the button's left part, leaving its right part to the picture.
 constexpr float TEXT_INSET = 0.06f; // of the button's width, from its left edge
 constexpr float TEXT_PART = 0.62f;  // of the button's width, to wrap within
+
+// The page in the player's language where it has one; else the English page.
+std::string localPage(const Context& ctx, const std::string& path) {
+    const std::string& code = ctx.words.language();
+    if (code == "en" || !path.starts_with("html/")) {
+        return path;
+    }
+    const std::string local = "html/" + code + "/" + path.substr(5);
+    std::error_code error;
+    return std::filesystem::is_regular_file(ctx.folders.packageDir() + "/" + local, error) ? local
+                                                                                           : path;
+}
 
 } // namespace
 
@@ -80,7 +95,7 @@ void HelpOverlay::create() {
         };
         const Rect r = button->rect();
         TextStyle style{"Helvetica-Bold", 10.9f, BLACK, Align::Left, r.w * TEXT_PART, 0};
-        auto text = std::make_shared<Text>(ctx.renderer, page.text, style);
+        auto text = std::make_shared<Text>(ctx.renderer, ctx.words.tr(page.text), style);
         text->name = std::string(page.id) + "_txt";
         text->setPosition(r.x + r.w * TEXT_INSET, r.y + (r.h - text->height()) / 2);
         view().add(text);
@@ -102,7 +117,7 @@ void HelpOverlay::showWebFile(const std::string& path) {
     const Rect area = toContent(ctx.conf, layoutEntry(layout, "background_webView"));
     web_ = nativeLayer().add(
         std::make_shared<HtmlView>(ctx.renderer, ctx.folders, ctx.images.suffix(), area));
-    web_->load(path);
+    web_->load(localPage(ctx, path));
 }
 
 void HelpOverlay::closeWebPopup() {

@@ -3,8 +3,8 @@
 #include "help/rateThisApp.hpp"
 #include "navigation/navigate.hpp"
 #include "platform/Analytics.hpp"
+#include "services/Settings.hpp"
 #include "shell/Context.hpp"
-#include "shell/Settings.hpp"
 #include "shell/factory.hpp"
 #include "shell/sound.hpp"
 
@@ -18,8 +18,8 @@ constexpr float PRESSED_W = 300, PRESSED_H = 53, PRESSED_CX = 284, PRESSED_CY = 
 
 } // namespace
 
-Market::Market(Context& ctx)
-    : LayoutScreen(ctx, FOLDER),
+Market::Market(Context& ctx, GameContext& game)
+    : LayoutScreen(ctx, FOLDER), game(game),
       gate_(
           ctx.timers, [this] { return pressedLook(); }, [this] { holdCompleted(); }) {}
 
@@ -32,7 +32,7 @@ std::shared_ptr<DisplayObject> Market::pressedLook() {
 
 void Market::create() {
     // Each screen that logs events starts the client when it is loaded; again is harmless.
-    ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
+    ctx.analytics.init(game.settings.analyticsKey, "flurry");
     loadLayout();
     place().picture("promo_screen_pop_1");
     auto close = place().button("close_button_default");
@@ -50,7 +50,7 @@ void Market::enter() {
 
 void Market::holdCompleted() {
     navigate<Nav::MarketHeld>(*ctx.scenes);
-    rateThis(ctx, {ctx.settings.androidPackageId, ctx.settings.iosStoreId});
+    rateThis(ctx, game.settings, {game.settings.androidPackageId, game.settings.iosStoreId});
     ctx.analytics.logEvent("Marketing - click to view");
 }
 

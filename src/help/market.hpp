@@ -2,6 +2,7 @@
 // The market overlay: the Sunmark panel whose yes button opens the book overlay only
 // after the finger has stayed on it for 1500 ms.
 
+#include "services/GameContext.hpp"
 #include "shell/HoldGate.hpp"
 #include "shell/Layout.hpp"
 #include "shell/LayoutScreen.hpp"
@@ -14,13 +15,14 @@ inline constexpr std::uint32_t MARKET_HOLD_MS = holdGateMs;
 
 class Market final : public LayoutScreen {
   public:
-    explicit Market(Context& ctx);
+    Market(Context& ctx, GameContext& game);
     void create() override;
     void enter() override;
     void exit() override;
     void destroy() override;
 
   private:
+    GameContext& game;
     std::shared_ptr<DisplayObject> pressedLook();
     void holdCompleted();
     std::shared_ptr<Picture> yes_;

@@ -3,9 +3,9 @@
 #include "navigation/navigate.hpp"
 #include "platform/Analytics.hpp"
 #include "platform/System.hpp"
+#include "services/Settings.hpp"
 #include "shell/Context.hpp"
 #include "shell/Images.hpp"
-#include "shell/Settings.hpp"
 #include "shell/factory.hpp"
 
 #include <array>
@@ -52,11 +52,12 @@ std::string getLanguage(const Context& ctx) {
     return ctx.system.device().localeCountry == "GB" ? "GB" : "US";
 }
 
-OrvaneSunmark::OrvaneSunmark(Context& ctx) : LayoutScreen(ctx, FOLDER) {}
+OrvaneSunmark::OrvaneSunmark(Context& ctx, GameContext& game)
+    : LayoutScreen(ctx, FOLDER), game(game) {}
 
 void OrvaneSunmark::create() {
     // Each screen that logs events starts the client when it is loaded; again is harmless.
-    ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
+    ctx.analytics.init(game.settings.analyticsKey, "flurry");
     loadLayout();
     place().picture("promo_screen_pop", "promo_screen_pop_2");
     auto close = place().button("close_button_default");
@@ -135,7 +136,7 @@ void OrvaneSunmark::buildStrip() {
 
 void OrvaneSunmark::openBook(int k) {
     const auto& pages =
-        getLanguage(ctx) == "GB" ? ctx.settings.ukBookAddresses : ctx.settings.usBookAddresses;
+        getLanguage(ctx) == "GB" ? game.settings.ukBookAddresses : game.settings.usBookAddresses;
     if (k >= 1 && static_cast<std::size_t>(k) <= pages.size()) {
         ctx.system.openAddress(pages[static_cast<std::size_t>(k) - 1]);
     }

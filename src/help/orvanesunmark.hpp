@@ -2,6 +2,7 @@
 // The book overlay: a scrolling strip of Sunmark covers for the device's region;
 // releasing a cover opens that book's page outside the app.
 
+#include "services/GameContext.hpp"
 #include "shell/Layout.hpp"
 #include "shell/LayoutScreen.hpp"
 #include "shell/Timers.hpp"
@@ -19,11 +20,12 @@ std::string getLanguage(const Context& ctx);
 
 class OrvaneSunmark final : public LayoutScreen {
   public:
-    explicit OrvaneSunmark(Context& ctx);
+    OrvaneSunmark(Context& ctx, GameContext& game);
     void create() override;
     void enter() override;
 
   private:
+    GameContext& game;
     void buildStrip();
     void openBook(int k);
     void removeArrows();

@@ -11,6 +11,7 @@ namespace tgp {
 
 struct Context;
 class KeyValueBox;
+struct Settings;
 
 inline constexpr const char* RATE_BOX_NAME = "myRate";
 inline constexpr std::int64_t RATE_STATUS_RATE_COUNT = 2;
@@ -26,12 +27,13 @@ struct StoreIds {
     std::optional<std::string> ios;     // numeric store id
 };
 
-void rateThis(Context& ctx, const StoreIds& ids);
+void rateThis(Context& ctx, const Settings& settings, const StoreIds& ids);
 // The box stays open until the player answers, and the answer is saved in it.
-void showRatingAlert(Context& ctx, const StoreIds& ids, const std::shared_ptr<KeyValueBox>& box);
+void showRatingAlert(Context& ctx, const Settings& settings, const StoreIds& ids,
+                     const std::shared_ptr<KeyValueBox>& box);
 
 // The store page addresses for the given (or default) identifiers.
-std::string androidStoreAddress(Context& ctx, const StoreIds& ids);
-std::string iosStoreAddress(Context& ctx, const StoreIds& ids);
+std::string androidStoreAddress(const Settings& settings, const StoreIds& ids);
+std::string iosStoreAddress(const Settings& settings, const StoreIds& ids);
 
 } // namespace tgp

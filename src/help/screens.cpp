@@ -4,11 +4,12 @@
 #include "help/helpoverlay.hpp"
 #include "help/market.hpp"
 #include "help/orvanesunmark.hpp"
+#include "services/GameContext.hpp"
 #include "shell/Scene.hpp"
 
 namespace tgp {
 
-void registerHelpScreens(SceneManager& scenes) {
+void registerHelpScreens(SceneManager& scenes, GameContext& game) {
     scenes.registerOverlay("helpoverlay",
                            [](Context& ctx) { return std::make_unique<HelpOverlay>(ctx); });
     scenes.registerScene("homehelp", [](Context& ctx) {
@@ -21,9 +22,11 @@ void registerHelpScreens(SceneManager& scenes) {
     scenes.registerOverlay("racehelp", [](Context& ctx) {
         return std::make_unique<HelpPicture>(ctx, "racehelp", "background_racehelp", leaveRaceHelp);
     });
-    scenes.registerOverlay("market", [](Context& ctx) { return std::make_unique<Market>(ctx); });
-    scenes.registerOverlay("orvanesunmark",
-                           [](Context& ctx) { return std::make_unique<OrvaneSunmark>(ctx); });
+    scenes.registerOverlay("market",
+                           [&game](Context& ctx) { return std::make_unique<Market>(ctx, game); });
+    scenes.registerOverlay("orvanesunmark", [&game](Context& ctx) {
+        return std::make_unique<OrvaneSunmark>(ctx, game);
+    });
 }
 
 } // namespace tgp

@@ -1,5 +1,6 @@
 #include "parents/mastery.hpp"
 
+#include "platform/words.hpp"
 #include <algorithm>
 #include <ctime>
 #include <map>
@@ -155,15 +156,15 @@ const char* masteryName(Mastery m) {
     case Mastery::NotSeen:
         break;
     case Mastery::TooSoon:
-        return "tried, too soon to say";
+        return N_("tried, too soon to say");
     case Mastery::Learning:
-        return "learning";
+        return N_("learning");
     case Mastery::Slow:
-        return "right but slow";
+        return N_("right but slow");
     case Mastery::Known:
-        return "known";
+        return N_("known");
     }
-    return "not seen yet";
+    return N_("not seen yet");
 }
 
 } // namespace tgp

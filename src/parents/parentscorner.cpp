@@ -9,9 +9,12 @@
 #include "platform/types.hpp"
 #include "progression/rules.hpp"
 #include "questions/levels.hpp"
+#include "shell/Catalogue.hpp"
 #include "shell/Context.hpp"
+#include "shell/Scene.hpp"
 #include "shell/conf.hpp"
 #include "shell/factory.hpp"
+#include "shell/language.hpp"
 #include "shell/sound.hpp"
 
 #include <algorithm>
@@ -52,7 +55,8 @@ std::string fact(const FactStats& f) {
 
 } // namespace
 
-ParentsCorner::ParentsCorner(Context& ctx) : LayoutScreen(ctx, FOLDER) {}
+ParentsCorner::ParentsCorner(Context& ctx, GameContext& game)
+    : LayoutScreen(ctx, FOLDER), game(game) {}
 
 ParentsCorner::~ParentsCorner() {
     // A file picked after the corner has gone is not merged.
@@ -73,6 +77,17 @@ std::shared_ptr<Text> ParentsCorner::text(Group& into, const std::string& words,
 
 void ParentsCorner::create() {
     loadLayout();
+    currentPlayer_ = args().user;
+    build();
+    players_ = game.db.getUsers();
+    const auto found = std::find_if(players_.begin(), players_.end(), [&](const UserDetail& u) {
+        return currentPlayer_ && u.user_name == *currentPlayer_;
+    });
+    shown_ = found == players_.end() ? 0 : static_cast<std::size_t>(found - players_.begin());
+    showChild();
+}
+
+void ParentsCorner::build() {
     place().picture("background");
     place().picture("background_white");
     place().button("close_button_default")->onRelease = [this](ImageButton&) {
@@ -80,22 +95,25 @@ void ParentsCorner::create() {
         // Back to the help pages the parent came from.
         navigate<Nav::ParentsCornerClose>(*ctx.scenes, {currentPlayer_});
     };
-    place().text("title_txt", "Parents' corner", {"Helvetica-Bold", 15, inkColour});
+    place().text("title_txt", ctx.words.tr("Parents' corner"), {"Helvetica-Bold", 15, inkColour});
     left_ = place().button("left_arrow_button_default");
     left_->onRelease = [this](ImageButton&) { step(-1); };
     right_ = place().button("right_arrow_button_default");
     right_->onRelease = [this](ImageButton&) { step(1); };
     name_ = place().text("child_name_txt", "", {"Helvetica-Bold", 13, inkColour, Align::Center});
     drawLegend();
-    place().text("hardest_title_txt", "Practise these", {"Helvetica-Bold", 10, inkColour});
+    place().text("hardest_title_txt", ctx.words.tr("Practise these"),
+                 {"Helvetica-Bold", 10, inkColour});
     const Rect hardestTitle = area("hardest_title_txt");
-    text(view(), "first time", 6.5f, hardestTitle.x, hardestTitle.y + 2.5f, Align::Right,
-         hardestTitle.w)
+    text(view(), ctx.words.tr("first time"), 6.5f, hardestTitle.x, hardestTitle.y + 2.5f,
+         Align::Right, hardestTitle.w)
         ->setColor(greyColour);
-    place().text("trophies_title_txt", "Trophies", {"Helvetica-Bold", 10, inkColour});
+    place().text("trophies_title_txt", ctx.words.tr("Trophies"), {"Helvetica-Bold", 10, inkColour});
     // The answers' own times: what a child spends on a race's panels is not counted.
     place().text("minutes_title_txt",
-                 "Minutes spent answering each day, last " + std::to_string(chartDays) + " days",
+                 fill(ctx.words.trn("Minutes spent answering each day, last {n} day",
+                                    "Minutes spent answering each day, last {n} days", chartDays),
+                      {{"n", std::to_string(chartDays)}}),
                  {"Helvetica-Bold", 10, inkColour});
     export_ = place().button("export_button_default");
     export_->onRelease = [this](ImageButton&) { exportChild(); };
@@ -106,14 +124,52 @@ void ParentsCorner::create() {
     };
     place().button("load_all_button_default")->onRelease = [this](ImageButton&) { loadRecords(); };
     say("");
+    buildLanguageButton();
+}
 
-    players_ = ctx.db.getUsers();
-    currentPlayer_ = args().user;
-    const auto found = std::find_if(players_.begin(), players_.end(), [&](const UserDetail& u) {
-        return currentPlayer_ && u.user_name == *currentPlayer_;
-    });
-    shown_ = found == players_.end() ? 0 : static_cast<std::size_t>(found - players_.begin());
+void ParentsCorner::buildLanguageButton() {
+    const Rect r = area("language_button");
+    auto back = view().add(std::make_shared<RectShape>(Color{232, 236, 242, 255}));
+    back->name = "language_button";
+    back->setRect(r);
+    back->setTapHandler([this] { chooseNextLanguage(); });
+    const std::string saved = savedLanguage(ctx.folders);
+    const Language* shown = findLanguage(ctx.words.language());
+    const std::string name = shown != nullptr ? shown->name : ctx.words.language();
+    // A parent who cannot read the current language still finds their own language's name.
+    const std::string label =
+        saved.empty()
+            ? fill(ctx.words.tr("Language: as the device ({language})"), {{"language", name}})
+            : fill(ctx.words.tr("Language: {language}"), {{"language", name}});
+    language_ = text(view(), label, 8, r.x + r.w / 2, r.y, Align::Center, r.w);
+    language_->name = "language_txt";
+    language_->setPosition(r.x, r.y + (r.h - language_->height()) / 2);
+}
+
+void ParentsCorner::chooseNextLanguage() {
+    ctx.sound.playSound(NAV_SOUND);
+    const std::string saved = savedLanguage(ctx.folders);
+    const auto& all = gameLanguages();
+    std::string next = all.front().code;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (saved == all[i].code) {
+            next = i + 1 < all.size() ? all[i + 1].code : "";
+        }
+    }
+    const bool kept = saveLanguage(ctx.folders, next);
+    ctx.words =
+        Catalogue::load(ctx.folders, currentLanguage(ctx.folders, ctx.system.device().languages));
+    ctx.scenes->removeAllScenes();
+    const std::size_t child = shown_;
+    view().clear();
+    content_.reset();
+    saved_.reset();
+    build();
+    shown_ = child;
     showChild();
+    if (!kept) {
+        say(ctx.words.tr("The language could not be kept for next time."));
+    }
 }
 
 std::string ParentsCorner::child() const {
@@ -142,7 +198,7 @@ void ParentsCorner::showChild() {
     export_->setVisible(!players_.empty());
     practise_->setVisible(false);
     if (players_.empty()) {
-        name_->setText("No players yet");
+        name_->setText(ctx.words.tr("No players yet"));
         drawGrid(*content_, factGrid({}));
         drawHardest(*content_, factGrid({}));
         drawTrophies(*content_, "");
@@ -152,7 +208,7 @@ void ParentsCorner::showChild() {
     const UserDetail& player = players_[shown_];
     name_->setText(player.user_name);
     newPictureAt(ctx, *content_, "home/" + player.image_name + ".png", area("child_car"));
-    const std::vector<AnswerRow> rows = AnswerLog(ctx.db).answersOf(player.user_name);
+    const std::vector<AnswerRow> rows = AnswerLog(game.db).answersOf(player.user_name);
     const FactGrid grid = factGrid(rows);
     // Practice draws from the tables raced, so a child who has not raced has none yet.
     practise_->setVisible(!rows.empty());
@@ -175,8 +231,8 @@ void ParentsCorner::drawLegend() {
             const auto m = static_cast<Mastery>(i);
             newPictureAt(ctx, *legend, cellPicture(m), {x, r.y, r.h, r.h})->name =
                 std::string("legend_") + masteryName(m);
-            const auto label =
-                text(*legend, masteryName(m), size, x + r.h * 1.2f, r.y + r.h * 0.12f);
+            const auto label = text(*legend, ctx.words.tr(masteryName(m)), size, x + r.h * 1.2f,
+                                    r.y + r.h * 0.12f);
             x = label->x() + label->width() + r.h * 0.9f;
         }
         const float labels = x - r.x - swatches;
@@ -242,8 +298,9 @@ void ParentsCorner::drawHardest(Group& into, const FactGrid& grid) {
                                [](const FactStats& f) { return f.tries > 0; });
         });
         text(into,
-             raced ? "Nothing to practise: every fact raced so far is known." : "No races yet.", 8,
-             r.x, r.y, Align::Left, r.w);
+             raced ? ctx.words.tr("Nothing to practise: every fact raced so far is known.")
+                   : ctx.words.tr("No races yet."),
+             8, r.x, r.y, Align::Left, r.w);
         return;
     }
     const float line = r.h / static_cast<float>(hardestShown);
@@ -254,8 +311,10 @@ void ParentsCorner::drawHardest(Group& into, const FactGrid& grid) {
         newPictureAt(ctx, into, cellPicture(f.mastery), {r.x, y + line * 0.1f, swatch, swatch});
         auto t = text(into, fact(f), 8.5f, r.x + swatch * 1.4f, y, Align::Left, 0, true);
         t->name = "hardest_" + std::to_string(i + 1);
-        text(into, std::to_string(f.firstTapRight) + " of " + std::to_string(f.tries), 8, r.x,
-             y + line * 0.05f, Align::Right, r.w);
+        text(into,
+             fill(ctx.words.tr("{right} of {tries}"),
+                  {{"right", std::to_string(f.firstTapRight)}, {"tries", std::to_string(f.tries)}}),
+             8, r.x, y + line * 0.05f, Align::Right, r.w);
     }
 }
 
@@ -264,7 +323,7 @@ void ParentsCorner::drawTrophies(Group& into, const std::string& player) {
     constexpr int across = 4;
     const float cw = r.w / across, ch = r.h / (levelCount / across);
     const Rect medal = toContent(ctx.conf, {"", 0, 0, 11, 12});
-    const std::map<int, std::array<bool, 3>> held = trophiesByLevel(ctx.db, player);
+    const std::map<int, std::array<bool, 3>> held = trophiesByLevel(game.db, player);
     for (int level = 1; level <= levelCount; ++level) {
         const float x = r.x + cw * static_cast<float>((level - 1) % across);
         const float y = r.y + ch * static_cast<float>((level - 1) / across);
@@ -293,7 +352,7 @@ void ParentsCorner::drawMinutes(Group& into, const std::vector<AnswerRow>& rows)
         top = std::max(top, d.ms);
     }
     if (std::none_of(perDay.begin(), perDay.end(), [](const DayMinutes& d) { return d.ms > 0; })) {
-        text(into, "No racing on these days.", 8, r.x, r.y + r.h / 3);
+        text(into, ctx.words.tr("No racing on these days."), 8, r.x, r.y + r.h / 3);
     }
     const float slot = r.w / static_cast<float>(chartDays);
     const float bar = slot * 0.62f;
@@ -314,8 +373,8 @@ void ParentsCorner::drawMinutes(Group& into, const std::vector<AnswerRow>& rows)
                 ->name = "minutes_" + d.date;
         }
         const bool today = i + 1 == perDay.size();
-        text(into, today ? "today" : std::to_string(std::stoi(d.date.substr(8))), 6.5f,
-             x + slot / 2, days.y, Align::Center, today ? slot * 1.6f : slot, today);
+        text(into, today ? ctx.words.tr("today") : std::to_string(std::stoi(d.date.substr(8))),
+             6.5f, x + slot / 2, days.y, Align::Center, today ? slot * 1.6f : slot, today);
     }
 }
 
@@ -341,19 +400,16 @@ void ParentsCorner::exportChild() {
         players.push_back(p.user_name);
     }
     const ExportResult result = exportRecords(
-        folder, player, players, AnswerLog(ctx.db).answersOf(player), ctx.clock.unixSeconds());
-    say(result.saved ? "Saved " + result.answersPath + "\nand " + result.factsPath
-                     : "Could not save in " + folder);
+        folder, player, players, AnswerLog(game.db).answersOf(player), ctx.clock.unixSeconds());
+    say(result.saved ? fill(ctx.words.tr("Saved {answers}\nand {facts}"),
+                            {{"answers", result.answersPath}, {"facts", result.factsPath}})
+                     : fill(ctx.words.tr("Could not save in {folder}"), {{"folder", folder}}));
     if (result.saved) {
         ctx.folders.offerSaved({result.answersPath, result.factsPath});
     }
 }
 
 namespace {
-
-std::string count(std::int64_t n, const std::string& one, const std::string& many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
 
 // The newest file of a folder, or nothing.
 std::optional<std::filesystem::path> newestFileIn(const std::string& folder) {
@@ -380,13 +436,15 @@ void ParentsCorner::saveAllRecords() {
     const std::string day = isoLocalTime(ctx.clock.unixSeconds()).substr(0, 10);
     const std::string path = folder + "/family-records-" + day + ".sqlite";
     std::string error;
-    if (!ensureDirectory(folder) || !ctx.db.saveAllRecords(path, error)) {
-        say("Could not save the records in " + folder + ". " + error);
+    if (!ensureDirectory(folder) || !game.db.saveAllRecords(path, error)) {
+        say(fill(ctx.words.tr("Could not save the records in {folder}. {why}"),
+                 {{"folder", folder}, {"why", error}}));
         return;
     }
     keepRecentExports(path, day);
-    say("Saved every player's records in " + path +
-        ". Load them on another device from its parents' corner.");
+    say(fill(ctx.words.tr("Saved every player's records in {file}. Load them on "
+                          "another device from its parents' corner."),
+             {{"file", path}}));
     ctx.folders.offerSaved({path});
 }
 
@@ -399,7 +457,7 @@ void ParentsCorner::loadRecords() {
         ctx.alertHandlers[pick_] = [this, picked](const Event& answer) {
             pick_ = -1;
             if (answer.buttonIndex == 1) {
-                mergeFrom(picked);
+                mergeFrom(picked, ctx.words.tr("the file chosen"));
             }
             std::error_code ignored;
             std::filesystem::remove(picked, ignored);
@@ -408,29 +466,38 @@ void ParentsCorner::loadRecords() {
     }
     const std::string folder = ctx.folders.documentsDir() + "/imports";
     if (const auto file = newestFileIn(folder)) {
-        mergeFrom(file->string());
+        mergeFrom(file->string(), file->filename().string());
     } else {
-        say("To load records saved on another device, put the file in " + folder +
-            " and tap Load all.");
+        say(fill(ctx.words.tr("To load records saved on another device, put the file "
+                              "in {folder} and tap Load all."),
+                 {{"folder", folder}}));
     }
 }
 
-void ParentsCorner::mergeFrom(const std::string& path) {
-    const Merged merged = ctx.db.mergeRecords(path);
+void ParentsCorner::mergeFrom(const std::string& path, const std::string& shown) {
+    const Merged merged = game.db.mergeRecords(path);
     if (!merged.merged) {
-        say("Nothing was loaded: " + merged.error);
+        say(fill(ctx.words.tr("Nothing was loaded: {why}"), {{"why", merged.error}}));
         return;
     }
     const std::string child = this->child();
-    players_ = ctx.db.getUsers();
+    players_ = game.db.getUsers();
     const auto found = std::find_if(players_.begin(), players_.end(),
                                     [&](const UserDetail& u) { return u.user_name == child; });
     shown_ = found == players_.end() ? 0 : static_cast<std::size_t>(found - players_.begin());
     showChild();
-    say("Loaded " + std::filesystem::path(path).filename().string() + ": " +
-        count(merged.players, "new player", "new players") + ", " +
-        count(merged.races, "won race", "won races") + " and " +
-        count(merged.answers, "answer", "answers") + " added.");
+    const Catalogue& words = ctx.words;
+    const auto n = [](std::int64_t v) {
+        return std::pair{std::string_view("n"), std::to_string(v)};
+    };
+    say(fill(words.tr("Loaded {file}: {players}, {races} and {answers} added."),
+             {{"file", shown},
+              {"players", fill(words.trn("{n} new player", "{n} new players", merged.players),
+                               {n(merged.players)})},
+              {"races",
+               fill(words.trn("{n} won race", "{n} won races", merged.races), {n(merged.races)})},
+              {"answers", fill(words.trn("{n} answer", "{n} answers", merged.answers),
+                               {n(merged.answers)})}}));
 }
 
 } // namespace tgp

@@ -8,6 +8,7 @@
 #include "navigation/overlays.hpp"
 #include "parents/mastery.hpp"
 #include "records/database.hpp"
+#include "services/GameContext.hpp"
 #include "shell/Layout.hpp"
 #include "shell/LayoutScreen.hpp"
 
@@ -24,7 +25,7 @@ class ParentsCorner final : public LayoutScreen, public Takes<HelpFor> {
     static constexpr int chartDays = 14;
     static constexpr std::size_t hardestShown = 10;
 
-    explicit ParentsCorner(Context& ctx);
+    ParentsCorner(Context& ctx, GameContext& game);
     ~ParentsCorner() override;
     void create() override;
 
@@ -40,10 +41,16 @@ class ParentsCorner final : public LayoutScreen, public Takes<HelpFor> {
     // the data folder's imports/.
     void saveAllRecords();
     void loadRecords();
+    // The next language in the corner's round: the device's, then each the game speaks.
+    void chooseNextLanguage();
 
   private:
+    void build();
+    void buildLanguageButton();
+    GameContext& game;
     void showChild();
-    void mergeFrom(const std::string& path);
+    // shown: how the corner names the file.
+    void mergeFrom(const std::string& path, const std::string& shown);
     // One line under the buttons: what was saved or loaded, or why not.
     void say(const std::string& line);
     void drawLegend();
@@ -59,7 +66,7 @@ class ParentsCorner final : public LayoutScreen, public Takes<HelpFor> {
     std::vector<UserDetail> players_;
     std::size_t shown_ = 0;
     std::shared_ptr<Group> content_; // everything that belongs to the child on show
-    std::shared_ptr<Text> name_, saved_;
+    std::shared_ptr<Text> name_, saved_, language_;
     std::shared_ptr<ImageButton> left_, right_, export_, practise_;
     int pick_ = -1; // the picker's answer still awaited
 };

@@ -4,8 +4,8 @@
 #include "players/profiles.hpp"
 #include "players/register.hpp"
 #include "players/widgets.hpp"
+#include "services/Settings.hpp"
 #include "shell/Context.hpp"
-#include "shell/Settings.hpp"
 #include "shell/sound.hpp"
 
 namespace tgp {
@@ -14,16 +14,17 @@ namespace {
 
 class AddUser final : public PlayerOverlay, public Takes<NewPlayerFrom> {
   public:
-    explicit AddUser(Context& ctx) : PlayerOverlay(ctx, "adduser") {}
+    AddUser(Context& ctx, GameContext& game) : PlayerOverlay(ctx, game, "adduser") {}
 
     void create() override {
         // Every screen that logs starts the client too; starting it again is harmless.
-        ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
+        ctx.analytics.init(game.settings.analyticsKey, "flurry");
         loadLayout();
         place().picture("background_new_user_pop-up");
-        place().text("new_user_txt", "New User", {"Futura-CondensedExtraBold", 26, BLACK});
-        labelledButton("green_button_default", "ok_txt", "OK", {"Futura-Medium", 15.5f, WHITE},
-                       [this] { save(); });
+        place().text("new_user_txt", ctx.words.tr("New User"),
+                     {"Futura-CondensedExtraBold", 26, BLACK});
+        labelledButton("green_button_default", "ok_txt", ctx.words.tr("OK"),
+                       {"Futura-Medium", 15.5f, WHITE}, [this] { save(); });
         // Closing adds nobody and is silent; home finds its player again.
         button("close_button_default", [this] { navigate<Nav::AddUserClose>(*ctx.scenes); });
         showCar();
@@ -63,7 +64,7 @@ class AddUser final : public PlayerOverlay, public Takes<NewPlayerFrom> {
         // OK before the field exists (during the fade in) has no name to add.
         const std::string typed = field_ ? field_->text() : std::string();
         const auto added =
-            SavedData(ctx.db, ctx.folders, typed, carNames()[carIndex_], previousChangeUser_);
+            SavedData(game.db, ctx.folders, typed, carNames()[carIndex_], previousChangeUser_);
         if (!added) {
             return;
         }
@@ -89,8 +90,8 @@ class AddUser final : public PlayerOverlay, public Takes<NewPlayerFrom> {
 
 } // namespace
 
-std::unique_ptr<Screen> newAddUser(Context& ctx) {
-    return std::make_unique<AddUser>(ctx);
+std::unique_ptr<Screen> newAddUser(Context& ctx, GameContext& game) {
+    return std::make_unique<AddUser>(ctx, game);
 }
 
 } // namespace tgp

@@ -9,16 +9,18 @@ namespace {
 
 class AppStartPopup final : public PlayerOverlay {
   public:
-    explicit AppStartPopup(Context& ctx) : PlayerOverlay(ctx, "appstartpopup") {}
+    AppStartPopup(Context& ctx, GameContext& game) : PlayerOverlay(ctx, game, "appstartpopup") {}
 
     void create() override {
         loadLayout();
         place().picture("bronze_pop_up_frame");
-        place().text("oops_txt", "Oops!", {"Futura-CondensedExtraBold", 28, {200, 34, 47, 255}});
-        place().text("create_account_txt", "Please create \n an account before racing",
+        place().text("oops_txt", ctx.words.tr("Oops!"),
+                     {"Futura-CondensedExtraBold", 28, {200, 34, 47, 255}});
+        place().text("create_account_txt",
+                     ctx.words.tr("Please create \n an account before racing"),
                      {"Futura-Medium", 24, BLACK, Align::Center, ctx.conf.contentWidth,
                       ctx.conf.contentHeight / 2});
-        labelledButton("round2_pop_up_car_button_default", "new_user_txt", "New User",
+        labelledButton("round2_pop_up_car_button_default", "new_user_txt", ctx.words.tr("New User"),
                        {"Futura-Medium", 20, BLACK}, [this] {
                            nav();
                            navigate<Nav::AppStartNewPlayer>(*ctx.scenes);
@@ -32,8 +34,8 @@ class AppStartPopup final : public PlayerOverlay {
 
 } // namespace
 
-std::unique_ptr<Screen> newAppStartPopup(Context& ctx) {
-    return std::make_unique<AppStartPopup>(ctx);
+std::unique_ptr<Screen> newAppStartPopup(Context& ctx, GameContext& game) {
+    return std::make_unique<AppStartPopup>(ctx, game);
 }
 
 } // namespace tgp

@@ -24,7 +24,7 @@ std::string dayOf(const std::string& copy) {
 
 class BackupOffer final : public PlayerOverlay, public Takes<BackupCopy> {
   public:
-    explicit BackupOffer(Context& ctx) : PlayerOverlay(ctx, "backupoffer") {}
+    BackupOffer(Context& ctx, GameContext& game) : PlayerOverlay(ctx, game, "backupoffer") {}
 
     void create() override {
         loadLayout();
@@ -32,23 +32,26 @@ class BackupOffer final : public PlayerOverlay, public Takes<BackupCopy> {
         Placer(ctx, view(), "practiceend", layout)
             .picture("background_backup_offer", "practice_frame");
         const Rect box = toContent(ctx.conf, layoutEntry(layout, "message_txt"));
-        place().text("title_txt", "The records file is damaged",
+        place().text("title_txt", ctx.words.tr("The records file is damaged"),
                      {"Futura-CondensedExtraBold", 22, RED, Align::Center, box.w});
         const std::string& copy = args().path;
-        const std::string offer = !copy.empty() ? "Start again from the copy of " + dayOf(copy) +
-                                                      "? The damaged file is kept beside it."
-                                                : "No good copy of the records is left.";
+        const std::string offer =
+            !copy.empty()
+                ? fill(ctx.words.tr("Start again from the copy of {day}? The damaged file is kept "
+                                    "beside it."),
+                       {{"day", dayOf(copy)}})
+                : ctx.words.tr("No good copy of the records is left.");
         place().text("message_txt", offer, {"Futura-Medium", 15, BLACK, Align::Center, box.w});
         const Placer buttons(ctx, view(), "changeuser", layout);
         const TextStyle label{"Futura-Medium", 15.5f, WHITE, Align::Center};
-        tgp::labelledButton(buttons, "green_button_default", "use_txt", "Use the copy", label,
-                            [this] {
+        tgp::labelledButton(buttons, "green_button_default", "use_txt",
+                            ctx.words.tr("Use the copy"), label, [this] {
                                 nav();
-                                ctx.db.startFromBackup();
+                                game.db.startFromBackup();
                                 navigate<Nav::BackupOfferUse>(*ctx.scenes);
                             });
-        tgp::labelledButton(buttons, "purple_button_default", "not_now_txt", "Not now", label,
-                            [this] {
+        tgp::labelledButton(buttons, "purple_button_default", "not_now_txt",
+                            ctx.words.tr("Not now"), label, [this] {
                                 nav();
                                 navigate<Nav::BackupOfferNotNow>(*ctx.scenes);
                             });
@@ -57,8 +60,8 @@ class BackupOffer final : public PlayerOverlay, public Takes<BackupCopy> {
 
 } // namespace
 
-std::unique_ptr<Screen> newBackupOffer(Context& ctx) {
-    return std::make_unique<BackupOffer>(ctx);
+std::unique_ptr<Screen> newBackupOffer(Context& ctx, GameContext& game) {
+    return std::make_unique<BackupOffer>(ctx, game);
 }
 
 } // namespace tgp

@@ -11,18 +11,19 @@ namespace {
 
 class ChangeUser final : public PlayerOverlay, public Takes<PlayerToChange> {
   public:
-    explicit ChangeUser(Context& ctx) : PlayerOverlay(ctx, "changeuser") {}
+    ChangeUser(Context& ctx, GameContext& game) : PlayerOverlay(ctx, game, "changeuser") {}
 
     void create() override {
         loadLayout();
         place().picture("background_change_user_popup");
-        place().text("change_user_txt", "Change User", {"Futura-CondensedExtraBold", 26, BLACK});
-        labelledButton("purple_button_default", "new_user_txt", "New User",
+        place().text("change_user_txt", ctx.words.tr("Change User"),
+                     {"Futura-CondensedExtraBold", 26, BLACK});
+        labelledButton("purple_button_default", "new_user_txt", ctx.words.tr("New User"),
                        {"Futura-Medium", 14.5f, WHITE}, [this] { onNewuser(); });
         const TextStyle label{"Futura-Medium", 15.5f, WHITE};
-        labelledButton("red_button_default", "delete_txt", "Delete", label,
+        labelledButton("red_button_default", "delete_txt", ctx.words.tr("Delete"), label,
                        [this] { requestDeleteUser(); });
-        labelledButton("green_button_default", "ok_txt", "OK", label,
+        labelledButton("green_button_default", "ok_txt", ctx.words.tr("OK"), label,
                        [this] { confirmChangeUser(); });
         button("left_arrow_button_default", [this] { step(-1); });
         button("right_arrow_button_default", [this] { step(+1); });
@@ -33,7 +34,7 @@ class ChangeUser final : public PlayerOverlay, public Takes<PlayerToChange> {
         if (!openedFor_) {
             kept_ = args().kept;
         }
-        players_ = PlayerList(ctx.db);
+        players_ = PlayerList(game.db);
         showPlayer();
     }
 
@@ -57,7 +58,7 @@ class ChangeUser final : public PlayerOverlay, public Takes<PlayerToChange> {
     void confirmChangeUser() {
         nav();
         const PlayerChoice chosen = players_.shown();
-        tgp::confirmChangeUser(ctx.db, ctx.folders, chosen, openedFor_, kept_);
+        tgp::confirmChangeUser(game.db, ctx.folders, chosen, openedFor_, kept_);
         navigate<Nav::ChangeUserOk>(*ctx.scenes, {chosen.name, chosen.image});
     }
 
@@ -80,8 +81,8 @@ class ChangeUser final : public PlayerOverlay, public Takes<PlayerToChange> {
 
 } // namespace
 
-std::unique_ptr<Screen> newChangeUser(Context& ctx) {
-    return std::make_unique<ChangeUser>(ctx);
+std::unique_ptr<Screen> newChangeUser(Context& ctx, GameContext& game) {
+    return std::make_unique<ChangeUser>(ctx, game);
 }
 
 } // namespace tgp

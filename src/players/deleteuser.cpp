@@ -3,8 +3,8 @@
 #include "players/factories.hpp"
 #include "players/profiles.hpp"
 #include "players/widgets.hpp"
+#include "services/Settings.hpp"
 #include "shell/Context.hpp"
-#include "shell/Settings.hpp"
 
 namespace tgp {
 
@@ -12,25 +12,27 @@ namespace {
 
 class DeleteUser final : public PlayerOverlay, public Takes<PlayerToDelete> {
   public:
-    explicit DeleteUser(Context& ctx) : PlayerOverlay(ctx, "deleteuser") {}
+    DeleteUser(Context& ctx, GameContext& game) : PlayerOverlay(ctx, game, "deleteuser") {}
 
     void create() override {
         // Every screen that logs starts the client too; starting it again is harmless.
-        ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
+        ctx.analytics.init(game.settings.analyticsKey, "flurry");
         loadLayout();
         player_ = args().user;
         place().picture("background_delete_user");
         place().text("user_name_txt", player_, {"Futura-Medium", 30, BLACK, Align::Center});
         const TextStyle label{"Futura-Medium", 15.5f, WHITE};
-        labelledButton("green_button_default", "keep_txt", "Keep", label, [this] { onKeepUser(); });
-        labelledButton("red_button_default", "delete_txt", "Delete", label, [this] { onDelete(); });
+        labelledButton("green_button_default", "keep_txt", ctx.words.tr("Keep"), label,
+                       [this] { onKeepUser(); });
+        labelledButton("red_button_default", "delete_txt", ctx.words.tr("Delete"), label,
+                       [this] { onDelete(); });
     }
 
     void enter() override {
         if (!args().image.empty()) {
             car_.show(ctx, view(), layout, args().image);
         }
-        place().text("change_user_txt", "Are you sure you want to delete this user?",
+        place().text("change_user_txt", ctx.words.tr("Are you sure you want to delete this user?"),
                      {"Futura-CondensedExtraBold", 20, {194, 12, 26, 255}});
     }
 
@@ -42,7 +44,7 @@ class DeleteUser final : public PlayerOverlay, public Takes<PlayerToDelete> {
 
     void onDelete() {
         nav();
-        const bool playersRemain = tgp::onDelete(ctx.db, ctx.folders, player_);
+        const bool playersRemain = tgp::onDelete(game.db, ctx.folders, player_);
         ctx.analytics.logEvent("Delete user");
         if (playersRemain) {
             navigate<Nav::DeleteUserDelete>(*ctx.scenes);
@@ -57,8 +59,8 @@ class DeleteUser final : public PlayerOverlay, public Takes<PlayerToDelete> {
 
 } // namespace
 
-std::unique_ptr<Screen> newDeleteUser(Context& ctx) {
-    return std::make_unique<DeleteUser>(ctx);
+std::unique_ptr<Screen> newDeleteUser(Context& ctx, GameContext& game) {
+    return std::make_unique<DeleteUser>(ctx, game);
 }
 
 } // namespace tgp

@@ -6,13 +6,14 @@
 namespace tgp {
 
 struct Context;
+struct GameContext;
 class Screen;
 
-std::unique_ptr<Screen> newHome(Context& ctx);
-std::unique_ptr<Screen> newAppStartPopup(Context& ctx);
-std::unique_ptr<Screen> newAddUser(Context& ctx);
-std::unique_ptr<Screen> newChangeUser(Context& ctx);
-std::unique_ptr<Screen> newDeleteUser(Context& ctx);
-std::unique_ptr<Screen> newBackupOffer(Context& ctx);
+std::unique_ptr<Screen> newHome(Context& ctx, GameContext& game);
+std::unique_ptr<Screen> newAppStartPopup(Context& ctx, GameContext& game);
+std::unique_ptr<Screen> newAddUser(Context& ctx, GameContext& game);
+std::unique_ptr<Screen> newChangeUser(Context& ctx, GameContext& game);
+std::unique_ptr<Screen> newDeleteUser(Context& ctx, GameContext& game);
+std::unique_ptr<Screen> newBackupOffer(Context& ctx, GameContext& game);
 
 } // namespace tgp

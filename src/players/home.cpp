@@ -6,10 +6,12 @@
 #include "players/widgets.hpp"
 #include "progression/rules.hpp"
 #include "questions/levels.hpp"
+#include "services/GameContext.hpp"
+#include "services/Settings.hpp"
+#include "shell/Catalogue.hpp"
 #include "shell/Context.hpp"
 #include "shell/LayoutScreen.hpp"
 #include "shell/Notice.hpp"
-#include "shell/Settings.hpp"
 #include "shell/sound.hpp"
 
 namespace tgp {
@@ -24,11 +26,11 @@ constexpr float DRAG_THRESHOLD = 5;
 
 class Home final : public LayoutScreen, public Takes<ShownPlayer> {
   public:
-    explicit Home(Context& ctx) : LayoutScreen(ctx, "home", FOLDER) {}
+    Home(Context& ctx, GameContext& game) : LayoutScreen(ctx, "home", FOLDER), game(game) {}
 
     void create() override {
         // Every screen that logs starts the client too; starting it again is harmless.
-        ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
+        ctx.analytics.init(game.settings.analyticsKey, "flurry");
         loadLayout();
         place().picture("background_homescreen");
         createView();
@@ -44,9 +46,11 @@ class Home final : public LayoutScreen, public Takes<ShownPlayer> {
             ctx.sound.playBackgroundSound(TUNE);
         }
         const RememberedPlayer remembered = loadRememberedPlayer(ctx.folders);
-        player_ = resolveCurrentUser(ctx.db, player_, {args().user, args().image}, remembered);
-        rememberCurrentPlayer(ctx.db, ctx.folders, player_.name, remembered);
-        nameText_->setText(player_.name);
+        player_ = resolveCurrentUser(game.db, player_, {args().user, args().image}, remembered);
+        rememberCurrentPlayer(game.db, ctx.folders, player_.name, remembered);
+        // The records keep the English marker for "no player"; only its label is translated.
+        nameText_->setText(isPlaceholder(player_.name) ? ctx.words.tr(placeholderPlayer.userName)
+                                                       : player_.name);
         car_.show(ctx, view(), layout, player_.carPath);
         buildStrip();
         updateGameTimer();
@@ -69,15 +73,16 @@ class Home final : public LayoutScreen, public Takes<ShownPlayer> {
     void overlayEnded(const std::string&, OverlayResult) override { openOverlay_ = SCENE_END; }
 
   private:
+    GameContext& game;
     bool noOverlay() const { return openOverlay_ == SCENE_END; }
     bool noPlayer() const { return isPlaceholder(player_.name); }
     void nav() { ctx.sound.playSound(NAV_SOUND); }
 
     void createView() {
         car_.show(ctx, view(), layout, placeholderCurrentPlayer().carPath);
-        nameText_ = place().text("user_name_txt", std::string(placeholderPlayer.userName),
+        nameText_ = place().text("user_name_txt", ctx.words.tr(placeholderPlayer.userName),
                                  {"Futura-Medium", 16, BLACK});
-        labelledButton(place(), "change_user_button_default", "change_txt", "Change",
+        labelledButton(place(), "change_user_button_default", "change_txt", ctx.words.tr("Change"),
                        {"Futura-Medium", 12, WHITE}, [this] { changePlayer(); });
         for (const char* key : {"timer", "race_me_outline", "choose_your_times_table_outline"}) {
             place().picture(key);
@@ -121,13 +126,16 @@ class Home final : public LayoutScreen, public Takes<ShownPlayer> {
             problemLine_->removeSelf();
             problemLine_.reset();
         }
-        if (!ctx.db.problem().empty()) {
+        if (!game.db.problem().empty()) {
             // On the grass between the strip and the buttons.
-            problemLine_ = newNoticeLine(ctx, view(), ctx.db.problem(), 228);
+            problemLine_ = newNoticeLine(
+                ctx, view(),
+                fill(ctx.words.tr(game.db.problemMessage()), {{"copy", game.db.problemCopy()}}),
+                228);
         }
     }
 
-    void updateGameTimer() { timerText_->setText(racingTimeShown(ctx.db, player_.name)); }
+    void updateGameTimer() { timerText_->setText(racingTimeShown(game.db, player_.name)); }
 
     void buildStrip() {
         const float sx = ctx.conf.CONTENT_SCALE_X, sy = ctx.conf.CONTENT_SCALE_Y;
@@ -141,7 +149,7 @@ class Home final : public LayoutScreen, public Takes<ShownPlayer> {
         view().insert(strip_);
 
         const Rect size = toContent(ctx.conf, layoutEntry(layout, "x1_button_default"));
-        const std::map<int, Medal> trophies = levelTrophies(ctx.db, player_.name);
+        const std::map<int, Medal> trophies = levelTrophies(game.db, player_.name);
         for (int level = 1; level <= levelCount; ++level) {
             const std::string key = "x" + levelSuffix(level);
             auto button = place(*strip_).button("x1_button_default", key + "_button_default",
@@ -220,8 +228,8 @@ class Home final : public LayoutScreen, public Takes<ShownPlayer> {
 
 } // namespace
 
-std::unique_ptr<Screen> newHome(Context& ctx) {
-    return std::make_unique<Home>(ctx);
+std::unique_ptr<Screen> newHome(Context& ctx, GameContext& game) {
+    return std::make_unique<Home>(ctx, game);
 }
 
 } // namespace tgp

@@ -1,6 +1,8 @@
 #pragma once
 // The players' cars and the placeholder that stands for "no player yet".
 
+#include "platform/words.hpp"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -13,7 +15,7 @@ struct RegisterEntry {
 };
 
 // Never stored: a current name equal to it means the game has no player.
-inline constexpr RegisterEntry placeholderPlayer{"User Name", "user_blue_slow_car"};
+inline constexpr RegisterEntry placeholderPlayer{N_("User Name"), "user_blue_slow_car"};
 
 bool isPlaceholder(std::string_view userName);
 
@@ -26,7 +28,8 @@ std::string carPicturePath(std::string_view imageName);
 
 // Player names are at most this many bytes.
 inline constexpr std::size_t maxNameBytes = 9;
-// The name cut back to its longest start of whole UTF-8 characters within maxNameBytes.
+// The name cut back to its longest start of whole letters (grapheme clusters) within
+// maxNameBytes.
 std::string cutName(std::string_view typed);
 
 } // namespace tgp

@@ -2,6 +2,7 @@
 // Pieces the home screen and the player overlays share: a button with its label laid
 // over it, the player's car picture, and the frame of an overlay built from its folder.
 
+#include "services/GameContext.hpp"
 #include "shell/LayoutScreen.hpp"
 
 #include <functional>
@@ -34,7 +35,9 @@ class CarPicture {
 // An overlay of this folder: its layout comes from the folder named as the overlay.
 class PlayerOverlay : public LayoutScreen {
   protected:
-    using LayoutScreen::LayoutScreen;
+    PlayerOverlay(Context& ctx, GameContext& game, const std::string& name)
+        : LayoutScreen(ctx, name), game(game) {}
+    GameContext& game;
     std::shared_ptr<ImageButton> button(const std::string& key, std::function<void()> action);
     std::shared_ptr<ImageButton> labelledButton(const std::string& key, const std::string& labelKey,
                                                 const std::string& label, const TextStyle& style,

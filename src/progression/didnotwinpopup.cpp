@@ -1,4 +1,5 @@
 #include "progression/didnotwinpopup.hpp"
+#include "shell/Context.hpp"
 
 #include "questions/levels.hpp"
 
@@ -12,8 +13,8 @@ constexpr Color RED{194, 12, 26, 255};
 
 } // namespace
 
-DidNotWinPopup::DidNotWinPopup(Context& ctx)
-    : PopupOverlay(ctx, "didnotwinpopup", "didnotwinpopup") {}
+DidNotWinPopup::DidNotWinPopup(Context& ctx, GameContext& game)
+    : PopupOverlay(ctx, game, "didnotwinpopup", "didnotwinpopup") {}
 
 void DidNotWinPopup::build() {
     place().picture("bronze_pop_up_frame");
@@ -29,20 +30,24 @@ void DidNotWinPopup::build() {
     });
     button("close_button_default",
            [this] { finish<Nav::DidNotWinClose>(OverlayResult::closedButton); });
-    place().text("unlucky_txt", "Unlucky!", {"Futura-CondensedExtraBold", 28, RED});
-    place().text("you_didnt_win_txt", "You didn't win this time", {"Futura-Medium", 28});
-    place().text("hints_tips_txt", "Hint", {"Futura-Medium", 26, BLACK, Align::Center});
-    place().text("try_again_txt", "Try again", {"Futura-Medium", 26});
+    place().text("unlucky_txt", ctx.words.tr("Unlucky!"), {"Futura-CondensedExtraBold", 28, RED});
+    place().text("you_didnt_win_txt", ctx.words.tr("You didn't win this time"),
+                 {"Futura-Medium", 28});
+    place().text("hints_tips_txt", ctx.words.tr("Hint"),
+                 {"Futura-Medium", 26, BLACK, Align::Center});
+    place().text("try_again_txt", ctx.words.tr("Try again"), {"Futura-Medium", 26});
     logEvent("Unlucky- pop_up");
 }
 
 void DidNotWinPopup::hints() {
     // A level outside the sixteen would name no hint picture.
     const int level = std::clamp(args().level, 1, levelCount);
-    // The card and its scenery in the bands, which every card shares, go together.
+    // Every card stands in the home help's scenery, so that picture's bleed carries on
+    // each into the bands; the card and its bleed go together.
     auto card = nativeLayer().add(std::make_shared<Group>());
-    auto hint = place(*card).picture(
-        "background_homehelp", "challenges_help_" + std::to_string(level), "challenges_help_bleed");
+    auto hint =
+        place(*card).picture("background_homehelp", "challenges_help_" + std::to_string(level),
+                             "homehelp/background_homehelp_bleed.png");
     Group* shown = card.get();
     hint->setTouchHandler([this, shown](const TouchEvent&) {
         setResult(OverlayResult::helpscreenpopup);

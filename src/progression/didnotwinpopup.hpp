@@ -7,7 +7,7 @@ namespace tgp {
 
 class DidNotWinPopup final : public PopupOverlay, public Takes<LostRace> {
   public:
-    explicit DidNotWinPopup(Context& ctx);
+    DidNotWinPopup(Context& ctx, GameContext& game);
 
   private:
     void build() override;

@@ -1,4 +1,5 @@
 #include "progression/gameover.hpp"
+#include "shell/Catalogue.hpp"
 
 #include "shell/Context.hpp"
 #include "shell/sound.hpp"
@@ -11,7 +12,8 @@ constexpr Color RED{200, 34, 47, 255};
 
 } // namespace
 
-Gameover::Gameover(Context& ctx) : PopupOverlay(ctx, "gameover", "popup") {}
+Gameover::Gameover(Context& ctx, GameContext& game)
+    : PopupOverlay(ctx, game, "gameover", "popup") {}
 
 void Gameover::build() {
     ctx.sound.playSound("ChallengeComplete_15_mono");
@@ -24,10 +26,12 @@ void Gameover::build() {
         logEvent("Congrats-play");
         finish<Nav::GameOverPlayNext>(OverlayResult::playNext);
     });
-    place().text("congratulations_txt", "Congratulations!", {"Futura-CondensedExtraBold", 24, RED});
-    place().text("play_game_txt", "Play Game", {"Futura-Medium", 24});
+    place().text("congratulations_txt", ctx.words.tr("Congratulations!"),
+                 {"Futura-CondensedExtraBold", 24, RED});
+    place().text("play_game_txt", ctx.words.tr("Play Game"), {"Futura-Medium", 24});
     place().text("through_to_round_2_txt",
-                 "You're through to round " + std::to_string(args().round + 1),
+                 fill(ctx.words.tr("You're through to round {n}"),
+                      {{"n", std::to_string(args().round + 1)}}),
                  {"Futura-Medium", 24});
     logEvent("Congrats-pop_up");
 }

@@ -7,7 +7,7 @@ namespace tgp {
 
 class Gameover final : public PopupOverlay, public Takes<WonRace> {
   public:
-    explicit Gameover(Context& ctx);
+    Gameover(Context& ctx, GameContext& game);
 
   private:
     void build() override;

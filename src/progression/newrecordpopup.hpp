@@ -7,7 +7,7 @@ namespace tgp {
 
 class NewRecordPopup final : public FinalOverlay {
   public:
-    explicit NewRecordPopup(Context& ctx);
+    NewRecordPopup(Context& ctx, GameContext& game);
 
   private:
     void build() override;

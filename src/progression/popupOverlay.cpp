@@ -2,38 +2,22 @@
 
 #include "navigation/navigate.hpp"
 #include "platform/Analytics.hpp"
+#include "services/Settings.hpp"
 #include "shell/Context.hpp"
-#include "shell/Settings.hpp"
 #include "shell/sound.hpp"
 
 namespace tgp {
 
-PopupOverlay::PopupOverlay(Context& ctx, std::string name, std::string folder)
-    : LayoutScreen(ctx, std::move(name), std::move(folder)) {}
+PopupOverlay::PopupOverlay(Context& ctx, GameContext& game, std::string name, std::string folder)
+    : Popup(ctx, std::move(name), std::move(folder), "Navbuttons_mono"), game(game) {}
 
-void PopupOverlay::create() {
+void PopupOverlay::opening() {
     // Each screen that logs events initialises the client when it is loaded; again is harmless.
-    ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
-    loadLayout();
-    build();
+    ctx.analytics.init(game.settings.analyticsKey, "flurry");
 }
 
-std::shared_ptr<ImageButton> PopupOverlay::button(const std::string& key, std::function<void()> act,
-                                                  const ButtonPictures& pictures) {
-    const Placer from(ctx, view(), pictures.folder.empty() ? folder : pictures.folder, layout);
-    auto shown = from.button(key, pictures.normal, pictures.over);
-    shown->onRelease = [this, act = std::move(act)](ImageButton&) {
-        ctx.sound.playSound("Navbuttons_mono");
-        act();
-    };
-    return shown;
-}
-
-void PopupOverlay::logEvent(const std::string& event) {
-    ctx.analytics.logEvent(event);
-}
-
-FinalOverlay::FinalOverlay(Context& ctx, const std::string& name) : PopupOverlay(ctx, name, name) {}
+FinalOverlay::FinalOverlay(Context& ctx, GameContext& game, const std::string& name)
+    : PopupOverlay(ctx, game, name, name) {}
 
 bool FinalOverlay::afterMissing() const {
     return args().type == RaceType::Missing;
@@ -63,7 +47,7 @@ void FinalOverlay::buildButtons(const std::string& eventPrefix, const std::strin
                }
            },
            {pictures, "next_game_button_default"});
-    place().text("play_again_txt", "Play again", {"Futura-Medium", 26});
+    place().text("play_again_txt", ctx.words.tr("Play again"), {"Futura-Medium", 26});
     place().text("next_game_txt", nextLabel, {"Futura-Medium", 26});
 }
 

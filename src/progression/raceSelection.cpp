@@ -1,14 +1,16 @@
 #include "progression/raceSelection.hpp"
+#include "shell/Catalogue.hpp"
 
 #include "navigation/navigate.hpp"
 #include "platform/Analytics.hpp"
 #include "progression/rules.hpp"
 #include "questions/levels.hpp"
 #include "questions/timeformat.hpp"
+#include "services/GameContext.hpp"
+#include "services/Settings.hpp"
 #include "shell/Context.hpp"
 #include "shell/LayoutScreen.hpp"
 #include "shell/Scene.hpp"
-#include "shell/Settings.hpp"
 #include "shell/factory.hpp"
 #include "shell/sound.hpp"
 
@@ -44,17 +46,18 @@ constexpr std::array<RaceTypeKeys, 3> raceTypeKeys{{
 
 class RaceSelection final : public LayoutScreen, public Takes<ChosenTable> {
   public:
-    explicit RaceSelection(Context& ctx) : LayoutScreen(ctx, "raceSelection", FOLDER) {}
+    RaceSelection(Context& ctx, GameContext& game)
+        : LayoutScreen(ctx, "raceSelection", FOLDER), game(game) {}
 
     void create() override {
         // Every screen that logs starts the client too; starting it again is harmless.
-        ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
+        ctx.analytics.init(game.settings.analyticsKey, "flurry");
         loadLayout();
         place().picture("background_game_selection");
         place()
             .button("back_button_default", "back_button_default", "back_button_button_over")
             ->onRelease = [this](ImageButton&) { back(); };
-        place().text("back_button_txt", "BACK", {"Futura-Medium", 6, WHITE});
+        place().text("back_button_txt", ctx.words.tr("BACK"), {"Futura-Medium", 6, WHITE});
         place().button("help_button_default")->onRelease = [this](ImageButton&) { help(); };
         for (const char* key :
              {"orvane_logo_button_default", "sunmark_outline", "timer", "10_clock"}) {
@@ -63,15 +66,15 @@ class RaceSelection final : public LayoutScreen, public Takes<ChosenTable> {
         for (int round = 1; round <= roundsPerRaceType; ++round) {
             const std::string key = "round_" + std::to_string(round) + "_txt";
             const Rect box = toContent(ctx.conf, layoutEntry(layout, key));
-            place().text(key, "Round " + std::to_string(round),
+            place().text(key, fill(ctx.words.tr("Round {n}"), {{"n", std::to_string(round)}}),
                          {"Futura-Medium", 10, BLACK, Align::Center, box.w, box.h});
         }
-        place().text("best_time_txt", "best time", {"Futura-Medium", 10, BLACK});
+        place().text("best_time_txt", ctx.words.tr("best time"), {"Futura-Medium", 10, BLACK});
         raceTypeButton(view(), raceTypeKeys[0]);
         view().insert(rebuilt_);
     }
 
-    void willEnter() override { createSoundButtonOnRaceSelection(ctx, view()); }
+    void willEnter() override { createSoundButton(ctx, view()); }
 
     void enter() override {
         ctx.sound.playBackgroundSound(TUNE);
@@ -91,7 +94,8 @@ class RaceSelection final : public LayoutScreen, public Takes<ChosenTable> {
             }
         }
         for (const RaceTypeKeys& keys : raceTypeKeys) {
-            place(*rebuilt_).text(keys.playText, "PLAY", {"Futura-CondensedExtraBold", 17, WHITE});
+            place(*rebuilt_).text(keys.playText, ctx.words.tr("PLAY"),
+                                  {"Futura-CondensedExtraBold", 17, WHITE});
         }
         updateUserGameTime();
         createGameStatus();
@@ -103,19 +107,20 @@ class RaceSelection final : public LayoutScreen, public Takes<ChosenTable> {
     }
 
   private:
+    GameContext& game;
     // The status of the level: a car per round and a best time per race type.
     void createGameStatus() {
         for (const RaceTypeKeys& keys : raceTypeKeys) {
             const char letter = medalLetter(raceTypeInfo(keys.type).medal.value());
             for (int round = 1; round <= roundsPerRaceType; ++round) {
                 const std::string key = std::string("cars_") + letter + std::to_string(round);
-                const bool open = roundOpen(ctx.db, player_, level_, keys.type, round);
+                const bool open = roundOpen(game.db, player_, level_, keys.type, round);
                 place(*rebuilt_).picture(open ? key : key + "_locked");
             }
         }
         for (const RaceTypeKeys& keys : raceTypeKeys) {
-            const bool held = trophyHeld(ctx.db, player_, level_, keys.type);
-            const auto best = held ? bestRoundTime(ctx.db, player_, level_, keys.type)
+            const bool held = trophyHeld(game.db, player_, level_, keys.type);
+            const auto best = held ? bestRoundTime(game.db, player_, level_, keys.type)
                                    : std::optional<std::int64_t>{};
             place(*rebuilt_).text(keys.bestTime, stringToTimeFormat(best.value_or(0)),
                                   {"DigitaldreamFatNarrow", 16, held ? BLACK : FADED});
@@ -123,12 +128,12 @@ class RaceSelection final : public LayoutScreen, public Takes<ChosenTable> {
     }
 
     void updateUserGameTime() {
-        place(*rebuilt_).text("10_00_countdown_txt", racingTimeShown(ctx.db, player_),
+        place(*rebuilt_).text("10_00_countdown_txt", racingTimeShown(game.db, player_),
                               {"DigitaldreamFatNarrow", 17, BLACK});
     }
 
     void raceTypeButton(Group& parent, const RaceTypeKeys& keys) {
-        const bool open = raceTypeOpen(ctx.db, player_, level_, keys.type);
+        const bool open = raceTypeOpen(game.db, player_, level_, keys.type);
         auto button =
             open ? place(parent).button(keys.openButton)
                  : place(parent).button(keys.lockedButton, keys.lockedButton, keys.lockedButton);
@@ -137,7 +142,7 @@ class RaceSelection final : public LayoutScreen, public Takes<ChosenTable> {
 
     void race(const RaceTypeKeys& keys) {
         // Asked again: a locked button stays silent.
-        if (!raceTypeOpen(ctx.db, player_, level_, keys.type)) {
+        if (!raceTypeOpen(game.db, player_, level_, keys.type)) {
             return;
         }
         ctx.sound.playSound(NAV_SOUND);
@@ -164,8 +169,8 @@ class RaceSelection final : public LayoutScreen, public Takes<ChosenTable> {
 
 } // namespace
 
-std::unique_ptr<Screen> newRaceSelection(Context& ctx) {
-    return std::make_unique<RaceSelection>(ctx);
+std::unique_ptr<Screen> newRaceSelection(Context& ctx, GameContext& game) {
+    return std::make_unique<RaceSelection>(ctx, game);
 }
 
 } // namespace tgp

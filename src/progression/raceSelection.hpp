@@ -6,7 +6,8 @@ namespace tgp {
 
 struct Context;
 class Screen;
+struct GameContext;
 
-std::unique_ptr<Screen> newRaceSelection(Context& ctx);
+std::unique_ptr<Screen> newRaceSelection(Context& ctx, GameContext& game);
 
 } // namespace tgp

@@ -5,20 +5,24 @@
 #include "progression/newrecordpopup.hpp"
 #include "progression/raceSelection.hpp"
 #include "progression/trophypopup.hpp"
+#include "services/GameContext.hpp"
 #include "shell/Scene.hpp"
 
 namespace tgp {
 
-void registerProgressionScreens(SceneManager& scenes) {
-    scenes.registerScene("raceSelection", newRaceSelection);
+void registerProgressionScreens(SceneManager& scenes, GameContext& game) {
+    scenes.registerScene("raceSelection",
+                         [&game](Context& ctx) { return newRaceSelection(ctx, game); });
     scenes.registerOverlay("gameover",
-                           [](Context& ctx) { return std::make_unique<Gameover>(ctx); });
-    scenes.registerOverlay("didnotwinpopup",
-                           [](Context& ctx) { return std::make_unique<DidNotWinPopup>(ctx); });
-    scenes.registerOverlay("newrecordpopup",
-                           [](Context& ctx) { return std::make_unique<NewRecordPopup>(ctx); });
-    scenes.registerOverlay("trophypopup",
-                           [](Context& ctx) { return std::make_unique<TrophyPopup>(ctx); });
+                           [&game](Context& ctx) { return std::make_unique<Gameover>(ctx, game); });
+    scenes.registerOverlay("didnotwinpopup", [&game](Context& ctx) {
+        return std::make_unique<DidNotWinPopup>(ctx, game);
+    });
+    scenes.registerOverlay("newrecordpopup", [&game](Context& ctx) {
+        return std::make_unique<NewRecordPopup>(ctx, game);
+    });
+    scenes.registerOverlay(
+        "trophypopup", [&game](Context& ctx) { return std::make_unique<TrophyPopup>(ctx, game); });
 }
 
 } // namespace tgp

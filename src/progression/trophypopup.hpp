@@ -7,7 +7,7 @@ namespace tgp {
 
 class TrophyPopup final : public FinalOverlay {
   public:
-    explicit TrophyPopup(Context& ctx);
+    TrophyPopup(Context& ctx, GameContext& game);
 
   private:
     void build() override;

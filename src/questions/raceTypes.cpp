@@ -1,5 +1,7 @@
 #include "questions/raceTypes.hpp"
 
+#include "platform/words.hpp"
+
 #include <algorithm>
 #include <array>
 
@@ -16,13 +18,13 @@ constexpr std::array<int, roundsPerRaceType> practiceTimes{120, 120, 120};
 
 // In ladder order; the ladder ends at the first row off it.
 constexpr std::array<RaceTypeInfo, 4> raceTypes{{
-    {RaceType::InOrder, "InOrder", "In Order", Medal::Bronze, LevelSet, false, false, SkipLoses,
+    {RaceType::InOrder, "InOrder", N_("In Order"), Medal::Bronze, LevelSet, false, false, SkipLoses,
      ladderTimes, true},
-    {RaceType::Random, "Random", "Random", Medal::Silver, LevelSet, true, false, SkipLoses,
+    {RaceType::Random, "Random", N_("Random"), Medal::Silver, LevelSet, true, false, SkipLoses,
      ladderTimes, true},
-    {RaceType::Missing, "Missing", "Missing Number", Medal::Gold, LevelSet, true, true, SkipLoses,
-     ladderTimes, true},
-    {RaceType::Practice, "Practice", "Practice", std::nullopt, TrickyFacts, false, false,
+    {RaceType::Missing, "Missing", N_("Missing Number"), Medal::Gold, LevelSet, true, true,
+     SkipLoses, ladderTimes, true},
+    {RaceType::Practice, "Practice", N_("Practice"), std::nullopt, TrickyFacts, false, false,
      MissReturns, practiceTimes, false},
 }};
 

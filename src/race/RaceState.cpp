@@ -184,6 +184,11 @@ void RaceState::nextQuestion() {
     QuestionShown shown;
     shown.number = currQuestion_;
     shown.text = getQuestionText(currentOrder_, question);
+    shown.multiplier = question.que2Text();
+    shown.table = std::to_string(question.que1);
+    if (raceTypeInfo(currentOrder_).missingNumber) {
+        shown.product = std::to_string(question.ans);
+    }
     answers_ = assignAnswers(random_, currentOrder_, question);
     for (std::size_t i = 0; i < shown.labels.size(); ++i) {
         shown.labels[i] = std::to_string(answers_.labels[i]);

@@ -15,6 +15,9 @@ namespace tgp {
 struct QuestionShown {
     int number = 0;   // the question number display: how far into the order the race is
     std::string text; // "4 x 3 =" or "? x 3 = 12"
+    // Its parts, for the player's language to set in its own order: "4" or "?", the
+    // table, and the product where the race asks for the missing number.
+    std::string multiplier, table, product;
     std::array<std::string, answerButtons> labels;
     std::string colour; // "1".."5": the question circle and the answer box
 };

@@ -1,12 +1,13 @@
 #include "race/gameplay.hpp"
+#include "shell/Catalogue.hpp"
 
 #include "navigation/navigate.hpp"
 #include "platform/Analytics.hpp"
 #include "questions/levels.hpp"
 #include "questions/timeformat.hpp"
+#include "services/Settings.hpp"
 #include "shell/Context.hpp"
 #include "shell/Images.hpp"
-#include "shell/Settings.hpp"
 #include "shell/Trace.hpp"
 #include "shell/conf.hpp"
 #include "shell/factory.hpp"
@@ -59,11 +60,25 @@ std::string raceTypeNameKey(RaceType type) {
     return "in_order_txt";
 }
 
+std::string shownQuestion(const Catalogue& words, const QuestionShown& question) {
+    if (question.table.empty()) {
+        return question.text;
+    }
+    if (question.product.empty()) {
+        return fill(words.tr("{multiplier} x {table} ="),
+                    {{"multiplier", question.multiplier}, {"table", question.table}});
+    }
+    return fill(words.tr("{multiplier} x {table} = {product}"),
+                {{"multiplier", question.multiplier},
+                 {"table", question.table},
+                 {"product", question.product}});
+}
+
 } // namespace
 
-Gameplay::Gameplay(Context& ctx)
-    : LayoutScreen(ctx, "gameplay", FOLDER), race_(ctx.db, ctx.timers, ctx.clock, *this, colours_) {
-}
+Gameplay::Gameplay(Context& ctx, GameContext& game)
+    : LayoutScreen(ctx, "gameplay", FOLDER), game(game),
+      race_(game.db, ctx.timers, ctx.clock, *this, colours_) {}
 
 void Gameplay::takeRace() {
     // An entry that hands no race races on with the player, level and race type it had.
@@ -77,7 +92,7 @@ void Gameplay::takeRace() {
 
 void Gameplay::create() {
     // The sound button logs its taps here; each screen that logs starts the client.
-    ctx.analytics.init(ctx.settings.analyticsKey, "flurry");
+    ctx.analytics.init(game.settings.analyticsKey, "flurry");
     takeRace();
     loadLayout();
     Group& v = view();
@@ -88,7 +103,7 @@ void Gameplay::create() {
     // The colour pictures are rebuilt for every question beneath what they frame.
     colourLayer_ = v.add(std::make_shared<Group>());
     buildColours(colours_.current(ctx.clock));
-    place().text("question_number_question_txt", "Question", style(futura, 14));
+    place().text("question_number_question_txt", ctx.words.tr("Question"), style(futura, 14));
     questionNumber_ = place().text("question_number_number_txt", "89", style(futura, 14));
     questionLayer_ = v.add(std::make_shared<Group>());
     questionText_ = place(*questionLayer_).text("question_txt", "89 x 89 =", style(helvetica, 21));
@@ -104,7 +119,7 @@ void Gameplay::create() {
         button->onRelease = [this](ImageButton& pressed) { race_.onAnswerRelease(pressed.id); };
         answers_[static_cast<std::size_t>(b - 1)] = questionLayer_->add(std::move(button));
     }
-    track_ = createProgressBar(ctx, v);
+    track_ = createProgressBar(ctx, game.db, v);
     marksLayer_ = v.add(std::make_shared<Group>());
     soundLayer_ = v.add(std::make_shared<Group>());
     panelLayer_ = v.add(std::make_shared<Group>());
@@ -125,7 +140,7 @@ void Gameplay::buildEntryElements() {
     auto back = entry.button("back_button_default", "", "back_button_button_over");
     back->onRelease = [this](ImageButton&) { race_.onBack(); };
     // Drawn over the button it names, so it is built after it.
-    entry.text("back_button_txt", "BACK", style(futura, 6, WHITE));
+    entry.text("back_button_txt", ctx.words.tr("BACK"), style(futura, 6, WHITE));
     // The badge, the clock pictures and the clock display are replaced with the others.
     buildTopBar();
     auto help = entry.button("help_button_default");
@@ -135,7 +150,7 @@ void Gameplay::buildEntryElements() {
 }
 
 void Gameplay::willEnter() {
-    createSoundButtonOnGamePlay(ctx, *soundLayer_);
+    createSoundButton(ctx, *soundLayer_);
 }
 
 void Gameplay::enter() {
@@ -173,7 +188,8 @@ void Gameplay::showQuestion(const QuestionShown& question) {
     questionNumber_->setText(std::to_string(question.number));
     questionText_->removeSelf();
     questionText_ =
-        place(*questionLayer_).text("question_txt", question.text, style(helvetica, 21));
+        place(*questionLayer_)
+            .text("question_txt", shownQuestion(ctx.words, question), style(helvetica, 21));
     for (std::size_t i = 0; i < answers_.size(); ++i) {
         answers_[i]->setLabel(ctx.renderer, question.labels[i], answerLabel);
         answers_[i]->setVisible(true);
@@ -258,23 +274,25 @@ void Gameplay::showIntroPanel(const IntroPanel& panel) {
     intro.picture(clockCarName(panel.round) + "_intro");
     auto go = intro.button("go_button_default");
     go->onRelease = [this](ImageButton&) { race_.onGoRelease(); };
-    intro.text("go_txt", "GO", style(futura, 26, WHITE));
+    intro.text("go_txt", ctx.words.tr("GO"), style(futura, 26, WHITE));
     if (!medalOf) {
         // Practice has no time to beat, no round and no level: it says what it is for.
-        intro.text(raceTypeNameKey(panel.type), std::string(raceTypeInfo(panel.type).shownName),
+        intro.text(raceTypeNameKey(panel.type), ctx.words.tr(raceTypeInfo(panel.type).shownName),
                    style(futuraBold, 26));
-        intro.text("practice_line_txt", "Your tricky facts", style(futura, 22));
-        intro.text("practice_note_txt", "A missed one comes back later.", style(futura, 18));
+        intro.text("practice_line_txt", ctx.words.tr("Your tricky facts"), style(futura, 22));
+        intro.text("practice_note_txt", ctx.words.tr("A missed one comes back later."),
+                   style(futura, 18));
         ctx.trace.line("race intro");
         return;
     }
-    intro.text("time_to_beat_txt", "Time to beat", style(futura, 26));
+    intro.text("time_to_beat_txt", ctx.words.tr("Time to beat"), style(futura, 26));
     intro.text("time_txt", stringToTimeFormatOnPopUp(panel.timeOut), style(futura, 28, ORANGE));
-    intro.text(raceTypeNameKey(panel.type), std::string(raceTypeInfo(panel.type).shownName),
+    intro.text(raceTypeNameKey(panel.type), ctx.words.tr(raceTypeInfo(panel.type).shownName),
                style(futuraBold, 26));
     intro.suffixedPicture("X1", levelPictureKey(panel.level));
     const std::string round = std::to_string(panel.round);
-    intro.text("round_" + round + "_txt", "Round " + round, style(futuraBold, 26));
+    intro.text("round_" + round + "_txt", fill(ctx.words.tr("Round {n}"), {{"n", round}}),
+               style(futuraBold, 26));
     intro.text("x" + levelSuffix(panel.level) + "_txt", levelLabel(panel.level),
                style(futuraBold, 26));
     ctx.trace.line("race intro");
@@ -292,9 +310,10 @@ void Gameplay::showStartPanel() {
     start.picture("silverline");
     auto car = start.button("round2_pop_up_car_button_default");
     car->onRelease = [this](ImageButton&) { race_.onPlayGameRelease(); };
-    start.text("play_game_txt", "Play game", style(futura, 26));
-    start.text("10mins_start-txt", "Your 10 minutes of racing starts ...", style(futuraBold, 26));
-    start.text("10mins_start-2-txt", "NOW!", style(futuraBold, 26));
+    start.text("play_game_txt", ctx.words.tr("Play game"), style(futura, 26));
+    start.text("10mins_start-txt", ctx.words.tr("Your 10 minutes of racing starts ..."),
+               style(futuraBold, 26));
+    start.text("10mins_start-2-txt", ctx.words.tr("NOW!"), style(futuraBold, 26));
     ctx.trace.line("start panel");
 }
 

@@ -6,6 +6,7 @@
 #include "race/RaceState.hpp"
 #include "race/RaceView.hpp"
 #include "race/lib_progressbar.hpp"
+#include "services/GameContext.hpp"
 #include "shell/Layout.hpp"
 #include "shell/LayoutScreen.hpp"
 
@@ -16,7 +17,7 @@ namespace tgp {
 
 class Gameplay final : public LayoutScreen, public Takes<ChosenRace>, private RaceView {
   public:
-    explicit Gameplay(Context& ctx);
+    Gameplay(Context& ctx, GameContext& game);
 
     void create() override;
     void willEnter() override;
@@ -30,6 +31,7 @@ class Gameplay final : public LayoutScreen, public Takes<ChosenRace>, private Ra
     const ProgressBar& track() const { return *track_; }
 
   private:
+    GameContext& game;
     // ---- RaceView
     void showQuestion(const QuestionShown& question) override;
     void hideQuestion() override;

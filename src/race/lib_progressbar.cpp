@@ -47,8 +47,9 @@ std::string clockCarName(int round) {
     }
 }
 
-ProgressBar::ProgressBar(Context& ctx, Group& parent)
-    : ctx_(ctx), track_(std::make_shared<Group>()), length_(ctx.conf.contentWidth - trackMargin) {
+ProgressBar::ProgressBar(Context& ctx, const Database& db, Group& parent)
+    : ctx_(ctx), db_(db), track_(std::make_shared<Group>()),
+      length_(ctx.conf.contentWidth - trackMargin) {
     buildLayoutFromFile(ctx.folders, folder, layout_);
     track_->name = "car_track";
     track_->setPosition(trackLeft, 0);
@@ -74,7 +75,7 @@ void ProgressBar::updateTimerAssets(const std::string& player, int round) {
     userCar_->removeSelf();
     const std::string clock = clockCarName(round);
     clockCar_ = place(imagepath(folder, clock), clock);
-    const auto user = ctx_.db.getUserDetails(player);
+    const auto user = db_.getUserDetails(player);
     const auto& cars = carNames();
     // A stored name is data: only one of the game's own cars becomes a file name.
     const std::string image =
@@ -104,8 +105,8 @@ void ProgressBar::updateSystemProgress(std::int64_t elapsed, std::int64_t limit)
                         Easing::OutElastic, end);
 }
 
-std::unique_ptr<ProgressBar> createProgressBar(Context& ctx, Group& parent) {
-    return std::make_unique<ProgressBar>(ctx, parent);
+std::unique_ptr<ProgressBar> createProgressBar(Context& ctx, const Database& db, Group& parent) {
+    return std::make_unique<ProgressBar>(ctx, db, parent);
 }
 
 } // namespace tgp

@@ -12,6 +12,8 @@
 
 namespace tgp {
 
+class Database;
+
 struct Context;
 
 class ProgressBar {
@@ -22,7 +24,7 @@ class ProgressBar {
     static constexpr std::uint32_t userMoveDelayMs = 100;
     static constexpr std::uint32_t clockMoveMs = 1000;
 
-    ProgressBar(Context& ctx, Group& parent);
+    ProgressBar(Context& ctx, const Database& db, Group& parent);
 
     // Swaps both cars for the clock car of the round and the player's own car, at the start.
     void updateTimerAssets(const std::string& player, int round);
@@ -41,6 +43,7 @@ class ProgressBar {
     std::shared_ptr<Picture> place(const std::string& path, const std::string& key);
 
     Context& ctx_;
+    const Database& db_;
     LayoutTable layout_;
     std::shared_ptr<Group> track_;
     float length_;
@@ -50,7 +53,7 @@ class ProgressBar {
 
 // Builds the track in `parent` with its two starting cars, timer_fast_car and
 // user_blue_fast_car.
-std::unique_ptr<ProgressBar> createProgressBar(Context& ctx, Group& parent);
+std::unique_ptr<ProgressBar> createProgressBar(Context& ctx, const Database& db, Group& parent);
 
 // "timer_slow_car", "timer_medium_car" or "timer_fast_car" for rounds 1, 2, 3.
 std::string clockCarName(int round);

@@ -24,24 +24,27 @@ std::string factText(const PracticeFactResult& f) {
 
 } // namespace
 
-PracticeEnd::PracticeEnd(Context& ctx) : PopupOverlay(ctx, "practiceend", "practiceend") {}
+PracticeEnd::PracticeEnd(Context& ctx, GameContext& game)
+    : PopupOverlay(ctx, game, "practiceend", "practiceend") {}
 
 void PracticeEnd::build() {
     ctx.sound.playSound("ChallengeComplete_15_mono");
     place().picture("practice_frame");
     const bool allRight = std::all_of(args().facts.begin(), args().facts.end(),
                                       [](const PracticeFactResult& f) { return f.nowRight; });
-    place().text("title_txt", allRight ? "Practice done: all right!" : "Practice done!",
+    place().text("title_txt",
+                 allRight ? ctx.words.tr("Practice done: all right!")
+                          : ctx.words.tr("Practice done!"),
                  {futuraBold, 26, BLUE, Align::Center});
-    place().text("right_title_txt", "Now right", {futura, 17});
-    place().text("again_title_txt", "Let's practise again", {futura, 17});
+    place().text("right_title_txt", ctx.words.tr("Now right"), {futura, 17});
+    place().text("again_title_txt", ctx.words.tr("Let's practise again"), {futura, 17});
     list("right_area", true);
     list("again_area", false);
     button("again_button_default",
            [this] { finish<Nav::PracticeEndAgain>(OverlayResult::playAgain); });
-    place().text("again_txt", "Again", {futura, 24});
+    place().text("again_txt", ctx.words.tr("Again"), {futura, 24});
     button("home_button_default", [this] { finish<Nav::PracticeEndHome>(OverlayResult::none); });
-    place().text("home_txt", "Home", {futura, 24});
+    place().text("home_txt", ctx.words.tr("Home"), {futura, 24});
 }
 
 void PracticeEnd::list(const std::string& area, bool nowRight) {
@@ -51,8 +54,8 @@ void PracticeEnd::list(const std::string& area, bool nowRight) {
                  [&](const PracticeFactResult& f) { return f.nowRight == nowRight; });
     if (facts.empty()) {
         if (!nowRight) {
-            auto t = view().add(std::make_shared<Text>(ctx.renderer, "Nothing! Well done.",
-                                                       TextStyle{futura, 16, BLACK}));
+            auto t = view().add(std::make_shared<Text>(
+                ctx.renderer, ctx.words.tr("Nothing! Well done."), TextStyle{futura, 16, BLACK}));
             t->setPosition(r.x, r.y);
         }
         return;

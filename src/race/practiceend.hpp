@@ -9,7 +9,7 @@ namespace tgp {
 
 class PracticeEnd final : public PopupOverlay, public Takes<PracticeDone> {
   public:
-    explicit PracticeEnd(Context& ctx);
+    PracticeEnd(Context& ctx, GameContext& game);
 
   private:
     void build() override;

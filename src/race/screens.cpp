@@ -3,16 +3,19 @@
 #include "race/gameplay.hpp"
 #include "race/practiceend.hpp"
 #include "race/tenminendpopup.hpp"
+#include "services/GameContext.hpp"
 #include "shell/Scene.hpp"
 
 namespace tgp {
 
-void registerRaceScreens(SceneManager& scenes) {
-    scenes.registerScene("gameplay", [](Context& ctx) { return std::make_unique<Gameplay>(ctx); });
-    scenes.registerOverlay("tenminendpopup",
-                           [](Context& ctx) { return std::make_unique<TenMinEndPopup>(ctx); });
-    scenes.registerOverlay("practiceend",
-                           [](Context& ctx) { return std::make_unique<PracticeEnd>(ctx); });
+void registerRaceScreens(SceneManager& scenes, GameContext& game) {
+    scenes.registerScene("gameplay",
+                         [&game](Context& ctx) { return std::make_unique<Gameplay>(ctx, game); });
+    scenes.registerOverlay("tenminendpopup", [&game](Context& ctx) {
+        return std::make_unique<TenMinEndPopup>(ctx, game);
+    });
+    scenes.registerOverlay(
+        "practiceend", [&game](Context& ctx) { return std::make_unique<PracticeEnd>(ctx, game); });
 }
 
 } // namespace tgp

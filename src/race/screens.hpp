@@ -2,6 +2,7 @@
 
 namespace tgp {
 class SceneManager;
+struct GameContext;
 // Registers the screens of this folder with the manager.
-void registerRaceScreens(SceneManager& scenes);
+void registerRaceScreens(SceneManager& scenes, GameContext& game);
 } // namespace tgp

@@ -5,8 +5,8 @@
 
 namespace tgp {
 
-TenMinEndPopup::TenMinEndPopup(Context& ctx)
-    : PopupOverlay(ctx, "tenminendpopup", "tenminendpopup") {}
+TenMinEndPopup::TenMinEndPopup(Context& ctx, GameContext& game)
+    : PopupOverlay(ctx, game, "tenminendpopup", "tenminendpopup") {}
 
 void TenMinEndPopup::build() {
     place().picture("silverline");
@@ -14,14 +14,15 @@ void TenMinEndPopup::build() {
            [this] { finish<Nav::TenMinEndContinue>(OverlayResult::closedBtnTenMinEndPopUp); });
     button("next_game_button_default", [this] {
         // The race never started, so no seconds of it are owed: the allowance just ends.
-        ctx.db.resetGameTimer(args().user);
+        game.db.resetGameTimer(args().user);
         finish<Nav::TenMinEndHome>(OverlayResult::tenminpopuphomebutton);
     });
     const std::string bold = "Futura-CondensedExtraBold";
-    place().text("10_min_end_txt", "You've completed 10 minutes of racing.", {bold, 24});
-    place().text("10_min_end_carry_on_txt", "Want to keep racing?", {bold, 24});
-    place().text("home_txt", "Home", {"Futura-Medium", 24});
-    place().text("continue_txt", "Continue", {"Futura-Medium", 24});
+    place().text("10_min_end_txt", ctx.words.tr("You've completed 10 minutes of racing."),
+                 {bold, 24});
+    place().text("10_min_end_carry_on_txt", ctx.words.tr("Want to keep racing?"), {bold, 24});
+    place().text("home_txt", ctx.words.tr("Home"), {"Futura-Medium", 24});
+    place().text("continue_txt", ctx.words.tr("Continue"), {"Futura-Medium", 24});
     logEvent("Ten minutes end");
 }
 

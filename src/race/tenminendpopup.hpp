@@ -8,7 +8,7 @@ namespace tgp {
 
 class TenMinEndPopup final : public PopupOverlay, public Takes<AllowanceOver> {
   public:
-    explicit TenMinEndPopup(Context& ctx);
+    TenMinEndPopup(Context& ctx, GameContext& game);
 
   private:
     void build() override;

@@ -1,6 +1,7 @@
 #include "records/answerLog.hpp"
 
 #include "platform/files.hpp"
+#include "platform/words.hpp"
 #include "records/Connection.hpp"
 #include "records/database.hpp"
 
@@ -38,7 +39,7 @@ constexpr std::size_t storeEveryRows = 240;
 constexpr std::size_t maxSideFileBytes = 16 * 1024 * 1024;
 
 constexpr const char* kAnswersNotStored =
-    "Some answers could not be saved yet. The game keeps them and tries again.";
+    N_("Some answers could not be saved yet. The game keeps them and tries again.");
 
 constexpr const char* kAnswerColumns = "id, user_name, que1, que2, missing, type, level, round, "
                                        "firstTap, wrongTaps, ms, skipped, answeredAt";

@@ -1,6 +1,7 @@
 #include "records/database.hpp"
 
 #include "platform/warn.hpp"
+#include "platform/words.hpp"
 #include "records/Connection.hpp"
 #include "records/answerLog.hpp"
 #include "records/backups.hpp"
@@ -42,9 +43,10 @@ constexpr const char* kCreateGameTimer =
 #define TGP_USER_COLUMNS "SELECT id, user_name, image_name, status FROM UserDetails "
 
 // The lines the child's screen shows; the terminal has the reason.
-constexpr const char* kRaceNotStored = "This win could not be saved, sorry. A grown-up can look.";
+constexpr const char* kRaceNotStored =
+    N_("This win could not be saved, sorry. A grown-up can look.");
 constexpr const char* kPlayerNotStored =
-    "This player could not be saved, sorry. A grown-up can look.";
+    N_("This player could not be saved, sorry. A grown-up can look.");
 
 // Why the file or its folder (where the journal goes) cannot be written; empty when both
 // can. SQLite opens a file it may not write read-only and says so only at the first write.
@@ -209,17 +211,25 @@ void Database::settleCheck() const {
     }
 }
 
+std::string Database::problem() const {
+    std::string shown = problem_;
+    if (const auto at = shown.find("{copy}"); at != std::string::npos) {
+        shown.replace(at, 6, problemCopy_);
+    }
+    return shown;
+}
+
 bool Database::applyVerdict(const std::string& verdict) const {
     if (verdict.empty()) {
         return true;
     }
     damaged_ = true;
-    problem_ = "The records file is damaged and was kept as it is. Today's races "
-               "are kept until the game closes.";
-    if (const auto copy = newestGoodBackup(store_->path)) {
-        problem_ += " The copy " + std::filesystem::path(*copy).filename().string() +
-                    " in backups/ can replace it.";
-    }
+    const auto copy = newestGoodBackup(store_->path);
+    problem_ = copy ? N_("The records file is damaged and was kept as it is. Today's races are "
+                         "kept until the game closes. The copy {copy} in backups/ can replace it.")
+                    : N_("The records file is damaged and was kept as it is. Today's races are "
+                         "kept until the game closes.");
+    problemCopy_ = copy ? std::filesystem::path(*copy).filename().string() : "";
     useMemory("is damaged (" + verdict + ")");
     return false;
 }
@@ -236,7 +246,7 @@ void Database::openRecords(bool aside) const {
                 applyVerdict("it is empty");
                 return;
             }
-            problem_ = "The records file was empty, so the game started new records.";
+            problem_ = N_("The records file was empty, so the game started new records.");
             warn(path + " was empty and there is no copy of it; new records are started");
         } else if (!fresh && aside) {
             checkWanted_ = true;
@@ -269,7 +279,7 @@ void Database::openRecords(bool aside) const {
     }
     if (const std::string problem = writeProblem(path); !problem.empty()) {
         store_->reported = true;
-        problem_ = "The records cannot be saved on this computer now.";
+        problem_ = N_("The records cannot be saved on this computer now.");
         warn("cannot write " + path + ": " + problem + "; new players and races are not kept");
         return;
     }
@@ -317,6 +327,7 @@ bool Database::startFromBackup() const {
         store_->memory.reset();
         damaged_ = false;
         problem_.clear();
+        problemCopy_.clear();
         warn("started again from " + *backup + "; the damaged file is kept as " + kept);
         return true;
     }

@@ -11,6 +11,8 @@
 // another thread once the first frame is drawn: the records are read meanwhile, and the
 // first write waits for the check's verdict.
 
+#include "platform/words.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -20,6 +22,9 @@
 #include <vector>
 
 namespace tgp {
+
+// The records' file in the data folder; its name is part of the format.
+inline constexpr const char* recordsFileName = "maths.sqlite";
 
 namespace records {
 struct RecordsStore;
@@ -52,7 +57,7 @@ enum class Stored { Yes, NameTaken, Failed };
 
 // What the child's screen says when the records cannot be kept where they live.
 inline constexpr const char* kRecordsCannotBeSaved =
-    "The records cannot be saved here. Today's races are kept until the game closes.";
+    N_("The records cannot be saved here. Today's races are kept until the game closes.");
 
 // What merging another device's records brought in; error says why nothing was.
 struct Merged {
@@ -77,7 +82,10 @@ class Database {
         onStoreFailure_ = std::move(handler);
     }
     // What a parent should know about the records file, in one line; empty when it is well.
-    const std::string& problem() const { return problem_; }
+    std::string problem() const;
+    // The same as a message of the catalogue, with the name of the copy it may mention.
+    const std::string& problemMessage() const { return problem_; }
+    const std::string& problemCopy() const { return problemCopy_; }
     // The records file is damaged and a good dated copy of it exists.
     std::optional<std::string> backupToOffer() const;
     // Puts the newest good copy in place of the damaged file, which is kept beside it
@@ -172,7 +180,7 @@ class Database {
     std::unique_ptr<records::RecordsStore> store_;
     std::function<std::string()> today_;
     std::function<void(const std::string&)> onStoreFailure_;
-    mutable std::string problem_;
+    mutable std::string problem_, problemCopy_;
     mutable bool checked_ = false;
     mutable bool damaged_ = false;
     mutable bool checkWanted_ = false;

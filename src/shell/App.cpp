@@ -10,10 +10,10 @@
 #include "shell/Images.hpp"
 #include "shell/Keys.hpp"
 #include "shell/Notice.hpp"
-#include "shell/Settings.hpp"
 #include "shell/Timers.hpp"
 #include "shell/Trace.hpp"
 #include "shell/conf.hpp"
+#include "shell/language.hpp"
 #include "shell/sound.hpp"
 
 #include <algorithm>
@@ -43,18 +43,17 @@ Conf configure(Renderer& renderer, const System& system) {
 } // namespace
 
 struct App::Impl {
-    Impl(const Platform& p, Analytics& a, Database& db, AppOptions o)
+    Impl(const Platform& p, Analytics& a, AppOptions o)
         : platform(p), options(std::move(o)), conf(configure(p.renderer, p.system)),
           images(p.renderer, conf.imageSuffix),
           timers([&clock = p.clock] { return clock.nowMs(); }),
           trace(
               options.trace, [&clock = p.clock] { return clock.nowMs(); }, options.traceSink),
-          sound(p.audio),
-          settings(Settings::load(p.folders)), ctx{p,      a,     db,       conf, images,
-                                                   timers, sound, settings, trace},
-          scenes(ctx), keys(scenes, conf.contentWidth, conf.contentHeight),
-          notice(ctx, scenes.stage()) {
+          sound(p.audio), ctx{p, a, conf, images, timers, sound, trace}, scenes(ctx),
+          keys(scenes, conf.contentWidth, conf.contentHeight), notice(ctx, scenes.stage()) {
         ctx.scenes = &scenes;
+        ctx.words =
+            Catalogue::load(p.folders, currentLanguage(p.folders, p.system.device().languages));
         const int hz = p.renderer.refreshRateHz();
         frameMs = static_cast<std::uint64_t>(1000 / (hz > 0 ? hz : 60));
         trace.line("conf " + std::to_string(static_cast<int>(conf.contentWidth)) + "x" +
@@ -72,7 +71,6 @@ struct App::Impl {
     Timers timers;
     Trace trace;
     Sound sound;
-    Settings settings;
     Context ctx;
     SceneManager scenes; // its screens go before the services they use
     KeyFocus keys;
@@ -294,8 +292,8 @@ struct App::Impl {
     }
 };
 
-App::App(const Platform& platform, Analytics& analytics, Database& db, AppOptions options)
-    : impl_(std::make_unique<Impl>(platform, analytics, db, std::move(options))) {}
+App::App(const Platform& platform, Analytics& analytics, AppOptions options)
+    : impl_(std::make_unique<Impl>(platform, analytics, std::move(options))) {}
 
 App::~App() = default;
 

@@ -15,7 +15,6 @@ namespace tgp {
 class KeyFocus;
 
 class Analytics;
-class Database;
 
 struct AppOptions {
     bool trace = false;
@@ -30,7 +29,7 @@ struct AppOptions {
 
 class App {
   public:
-    App(const Platform& platform, Analytics& analytics, Database& db, AppOptions options);
+    App(const Platform& platform, Analytics& analytics, AppOptions options);
     ~App();
 
     Context& context();

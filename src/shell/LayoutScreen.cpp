@@ -5,8 +5,8 @@
 namespace tgp {
 
 std::shared_ptr<Picture> Placer::picture(const std::string& key, const std::string& image,
-                                         const std::string& bleed) const {
-    return newPicture(ctx_, into_, folder_, layout_, key, image, bleed);
+                                         const std::string& bleedPath) const {
+    return newPicture(ctx_, into_, folder_, layout_, key, image, bleedPath);
 }
 
 std::shared_ptr<Picture> Placer::suffixedPicture(const std::string& key,

@@ -20,7 +20,7 @@ class Placer {
         : ctx_(ctx), into_(into), folder_(std::move(folder)), layout_(layout) {}
 
     std::shared_ptr<Picture> picture(const std::string& key, const std::string& image = "",
-                                     const std::string& bleed = "") const;
+                                     const std::string& bleedPath = "") const;
     // A picture that carries the image variant suffix in its name, as buttons do.
     std::shared_ptr<Picture> suffixedPicture(const std::string& key,
                                              const std::string& image = "") const;

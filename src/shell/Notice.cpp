@@ -26,7 +26,7 @@ std::shared_ptr<Group> newNoticeLine(Context& ctx, Group& parent, const std::str
     shade->setRect({0, 0, w, h});
     band->insert(shade);
     auto text = std::make_shared<Text>(
-        ctx.renderer, line,
+        ctx.renderer, ctx.words.tr(line),
         TextStyle{"Futura-Medium", kTextSize * ctx.conf.CONTENT_SCALE_Y, WHITE, Align::Center, w});
     text->name = "notice_txt";
     text->setPosition(0, (h - text->height()) / 2);

@@ -127,6 +127,9 @@ class SceneManager {
                      HandOver handOver = {});
     void hideOverlay();
     void removeScene(const std::string& name);
+    // Each scene built so far is built afresh when next shown (the current one once it is
+    // left): its words change with the language.
+    void removeAllScenes();
     std::string currentSceneName() const;
 
     Screen* currentScene() const;

@@ -75,15 +75,14 @@ void placeBleed(Context& ctx, Group& parent, const std::string& bleedPath, const
 
 std::shared_ptr<Picture> newPicture(Context& ctx, Group& parent, const std::string& folder,
                                     const LayoutTable& layout, const std::string& key,
-                                    const std::string& imageName, const std::string& bleedName) {
+                                    const std::string& imageName, const std::string& bleedPath) {
     const LayoutEntry& e = layoutEntry(layout, key);
     const std::string path = imagepath(folder, imageName.empty() ? e.image : imageName);
     ImagePtr image = ctx.images.picture(path);
     const Rect rect = toContent(ctx.conf, e);
     placeBleed(ctx, parent,
-               bleedName.empty() ? path.substr(0, path.size() - 4) + "_bleed.png"
-                                 : imagepath(folder, bleedName),
-               rect, *image);
+               bleedPath.empty() ? path.substr(0, path.size() - 4) + "_bleed.png" : bleedPath, rect,
+               *image);
     return place(parent, std::make_shared<Picture>(std::move(image), path), key, rect);
 }
 

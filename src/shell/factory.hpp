@@ -14,11 +14,11 @@ struct Context;
 
 // The picture folder/name.png (variant by the loader) filling the entry's rectangle, and
 // beneath it its bleed into the bands when the package has one: name_bleed.png, or the
-// picture `bleedName` that several pictures of one scenery share.
+// picture at `bleedPath` where another picture of the same scenery has one.
 std::shared_ptr<Picture> newPicture(Context& ctx, Group& parent, const std::string& folder,
                                     const LayoutTable& layout, const std::string& key,
                                     const std::string& imageName = "",
-                                    const std::string& bleedName = "");
+                                    const std::string& bleedPath = "");
 // A picture at a fixed path and content rectangle.
 std::shared_ptr<Picture> newPictureAt(Context& ctx, Group& parent, const std::string& path,
                                       const Rect& rect);

@@ -80,12 +80,4 @@ std::shared_ptr<DisplayObject> createSoundButton(Context& ctx, Group& parent) {
     return buildSoundButton(ctx, parent);
 }
 
-std::shared_ptr<DisplayObject> createSoundButtonOnRaceSelection(Context& ctx, Group& parent) {
-    return buildSoundButton(ctx, parent);
-}
-
-std::shared_ptr<DisplayObject> createSoundButtonOnGamePlay(Context& ctx, Group& parent) {
-    return buildSoundButton(ctx, parent);
-}
-
 } // namespace tgp

@@ -52,7 +52,5 @@ std::string soundPath(const std::string& name);
 // cross-fade is leaving) stays until the next build, so that the button is on screen
 // throughout the change of screen.
 std::shared_ptr<DisplayObject> createSoundButton(Context& ctx, Group& parent);
-std::shared_ptr<DisplayObject> createSoundButtonOnRaceSelection(Context& ctx, Group& parent);
-std::shared_ptr<DisplayObject> createSoundButtonOnGamePlay(Context& ctx, Group& parent);
 
 } // namespace tgp

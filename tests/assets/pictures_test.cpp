@@ -72,11 +72,13 @@ struct MarkCase {
 };
 
 // The marks lie over the tapped answer where the race puts them; the answer's number,
-// centred on the button, must still be read through them, and the mark itself seen at once.
-TEST(Pictures, TheTickAndCrossLeaveTheTappedNumberReadable) {
+// centred on the button, must still be read through them, and the mark itself seen at once;
+// so must the right answer's, ringed after a skip.
+TEST(Pictures, TheMarksLeaveTheirNumberReadable) {
     constexpr float numberX = 42, numberY = 31;        // the label's middle on the button
     constexpr float halfWidth = 12, halfHeight = 7.5f; // two digits of the label's face
-    for (const MarkCase& c : {MarkCase{"tick1", 5, 5, 62, 44}, MarkCase{"cross1", 0, 0, 66, 54}}) {
+    for (const MarkCase& c : {MarkCase{"tick1", 5, 5, 62, 44}, MarkCase{"cross1", 0, 0, 66, 54},
+                              MarkCase{"answer1", -6, -6, 96, 78}}) {
         SCOPED_TRACE(c.name);
         const Surface mark = loadRgba(PACKAGE / "gameplay" / (std::string(c.name) + "@4x.png"));
         ASSERT_TRUE(mark);

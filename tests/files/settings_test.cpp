@@ -1,6 +1,6 @@
 #include "platform/headless/HeadlessPlatform.hpp"
+#include "services/Settings.hpp"
 #include "shell/AssetError.hpp"
-#include "shell/Settings.hpp"
 #include "support/TempDir.hpp"
 
 #include <gtest/gtest.h>

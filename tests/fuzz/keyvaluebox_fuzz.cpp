@@ -9,9 +9,9 @@
 #include "platform/KeyValueBox.hpp"
 #include "platform/headless/HeadlessPlatform.hpp"
 #include "records/database.hpp"
+#include "services/Settings.hpp"
 #include "shell/Context.hpp"
 #include "shell/Images.hpp"
-#include "shell/Settings.hpp"
 #include "shell/Timers.hpp"
 #include "shell/Trace.hpp"
 #include "shell/conf.hpp"
@@ -50,9 +50,9 @@ void consultPrompt(const std::string& dir, const std::string& platformName, int 
     Sound sound(platform);
     Settings settings;
     Trace trace(false, [&platform] { return platform.nowMs(); });
-    Context ctx{platform, analytics, db, conf, images, timers, sound, settings, trace};
+    Context ctx{platform, analytics, conf, images, timers, sound, trace};
 
-    rateThis(ctx, {});
+    rateThis(ctx, settings, {});
     platform.advance(RATE_PROMPT_DELAY_MS);
     timers.runDue();
     for (const auto& alert : platform.alerts) {

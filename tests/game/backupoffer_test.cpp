@@ -59,8 +59,8 @@ TEST(BackupOffer, TheCopyIsOfferedOverHomeAndPutInPlaceWhenChosen) {
         game.tapKey("backupoffer", "green_button_default");
         ASSERT_TRUE(game.settle());
         EXPECT_EQ(game.overlay(), "");
-        EXPECT_EQ(game.ctx().db.problem(), "");
-        EXPECT_EQ(game.ctx().db.getUsers().size(), 2u);
+        EXPECT_EQ(game.gameContext().db.problem(), "");
+        EXPECT_EQ(game.gameContext().db.getUsers().size(), 2u);
         EXPECT_TRUE(
             std::filesystem::exists(game.dataDir().file("maths.sqlite.damaged-" + localDate())));
     }

@@ -40,7 +40,7 @@ class AnswerLog : public Screen {
 class KeysTest : public ::testing::Test {
   protected:
     void addPlayer() {
-        game.ctx().db.insertUser(anna, "user_pink_medium_car");
+        game.gameContext().db.insertUser(anna, "user_pink_medium_car");
         game.scenes().gotoScene("home", Effect::None, 0);
         ASSERT_TRUE(game.settle());
     }
@@ -83,8 +83,8 @@ class KeysTest : public ::testing::Test {
         return std::count(game.sounds().begin(), game.sounds().end(), "audio/" + sound + ".wav");
     }
 
-    TestGame game{{.screens = [](SceneManager& scenes) {
-        registerScreens(scenes);
+    TestGame game{{.screens = [](SceneManager& scenes, GameContext& game) {
+        registerScreens(scenes, game);
         scenes.registerScene("answers",
                              [](Context& ctx) { return std::make_unique<AnswerLog>(ctx); });
     }}};
@@ -390,7 +390,7 @@ TEST_F(KeysTest, PlayerOverlaysGoBackWithoutLosingAPlayer) {
     EXPECT_EQ(game.overlay(), "deleteuser");
     key(Key::Back); // Keep
     EXPECT_EQ(game.overlay(), "changeuser");
-    EXPECT_TRUE(game.ctx().db.getUserDetails(anna).has_value());
+    EXPECT_TRUE(game.gameContext().db.getUserDetails(anna).has_value());
     enter(); // OK
     EXPECT_EQ(game.overlay(), "");
     EXPECT_TRUE(game.showsText(anna));

@@ -4,9 +4,9 @@
 #include "platform/KeyValueBox.hpp"
 #include "platform/headless/HeadlessPlatform.hpp"
 #include "records/database.hpp"
+#include "services/Settings.hpp"
 #include "shell/Context.hpp"
 #include "shell/Images.hpp"
-#include "shell/Settings.hpp"
 #include "shell/Timers.hpp"
 #include "shell/Trace.hpp"
 #include "shell/conf.hpp"
@@ -34,7 +34,7 @@ struct Launch {
         settings.iosStoreAddress = "https://apps.example/app/id%s";
     }
 
-    void call() { rateThis(ctx, {settings.androidPackageId, settings.iosStoreId}); }
+    void call() { rateThis(ctx, settings, {settings.androidPackageId, settings.iosStoreId}); }
     void wait(std::uint64_t ms) {
         for (std::uint64_t i = 0; i < ms; ++i) {
             platform.advance(1);
@@ -59,14 +59,13 @@ struct Launch {
 
     HeadlessPlatform platform;
     RecordingAnalytics analytics;
-    Database db{platform.documentsDir() + "/maths.sqlite"};
     Conf conf = Conf::forDevice(platform.device());
     Images images{platform, conf.imageSuffix};
     Timers timers{[this] { return platform.nowMs(); }};
     Sound sound{platform};
     Settings settings;
     Trace trace{false, [this] { return platform.nowMs(); }};
-    Context ctx{platform, analytics, db, conf, images, timers, sound, settings, trace};
+    Context ctx{platform, analytics, conf, images, timers, sound, trace};
 };
 
 class RatingPrompt : public ::testing::Test {
@@ -225,8 +224,9 @@ TEST_F(RatingPrompt, ADesktopShowsNothingAndStaysDue) {
 
 TEST_F(RatingPrompt, MissingIdentifiersFallBackToTheAppsOwn) {
     Launch launch(documents, "Android", DAY0);
-    EXPECT_EQ(androidStoreAddress(launch.ctx, {}), "market://details?id=com.orvane.tables");
-    EXPECT_EQ(iosStoreAddress(launch.ctx, {std::nullopt, "42"}), "https://apps.example/app/id42");
+    EXPECT_EQ(androidStoreAddress(launch.settings, {}), "market://details?id=com.orvane.tables");
+    EXPECT_EQ(iosStoreAddress(launch.settings, {std::nullopt, "42"}),
+              "https://apps.example/app/id42");
 }
 
 } // namespace

@@ -4,9 +4,9 @@
 #include "help/screens.hpp"
 #include "navigation/overlays.hpp"
 #include "platform/KeyValueBox.hpp"
+#include "services/Settings.hpp"
 #include "shell/Context.hpp"
 #include "shell/Images.hpp"
-#include "shell/Settings.hpp"
 #include "shell/conf.hpp"
 #include "shell/factory.hpp"
 #include "support/TestGame.hpp"
@@ -44,8 +44,8 @@ class CountingScene : public Screen, public Takes<ShownPlayer>, public Takes<Cho
     std::vector<OverlayResult> answers;
 };
 
-void registerWithStandIns(SceneManager& scenes) {
-    registerHelpScreens(scenes);
+void registerWithStandIns(SceneManager& scenes, GameContext& game) {
+    registerHelpScreens(scenes, game);
     for (const char* name : {"home", "raceSelection", "gameplay"}) {
         scenes.registerScene(
             name, [name](Context& ctx) { return std::make_unique<CountingScene>(ctx, name); });
@@ -179,7 +179,7 @@ TEST(HelpAnalytics, TheOverlaysThatLogStartTheClientThemselves) {
         game.scenes().showOverlay(name, Effect::Fade, 200, true);
         game.settle();
         EXPECT_EQ(game.analytics().initCount, 1);
-        EXPECT_EQ(game.analytics().key, game.ctx().settings.analyticsKey);
+        EXPECT_EQ(game.analytics().key, game.gameContext().settings.analyticsKey);
         EXPECT_EQ(game.analytics().provider, "flurry");
     }
 }
@@ -265,9 +265,9 @@ TEST_F(DueMarketTest, TheDueRatingAlertComesOverTheBookOverlay) {
     EXPECT_EQ(game.overlay(), "orvanesunmark");
     game.platform().answerAlert(game.platform().alerts[0].id, 1);
     game.advance(0);
-    EXPECT_EQ(
-        game.platform().openedAddresses,
-        (std::vector<std::string>{"market://details?id=" + game.ctx().settings.androidPackageId}));
+    EXPECT_EQ(game.platform().openedAddresses,
+              (std::vector<std::string>{"market://details?id=" +
+                                        game.gameContext().settings.androidPackageId}));
     EXPECT_EQ(KeyValueBox(game.platform().documentsDir(), RATE_BOX_NAME).getInt("status"),
               RATE_STATUS_RATED);
 }
@@ -379,7 +379,7 @@ TEST_F(BookOverlayTest, CoversAnswerOnly500MsAfterEntryAndOpenTheirPage) {
     game.advance(500);
     game.tapObject(book("US_book6")); // the third cover: id 3
     EXPECT_EQ(game.platform().openedAddresses,
-              (std::vector<std::string>{game.ctx().settings.usBookAddresses.at(2)}));
+              (std::vector<std::string>{game.gameContext().settings.usBookAddresses.at(2)}));
     EXPECT_EQ(count(game.events(), "Marketing - click on book"), 2) << "press and release";
 }
 

@@ -4,6 +4,7 @@
 #include "records/database.hpp"
 #include "shell/Context.hpp"
 #include "shell/HoldGate.hpp"
+#include "shell/language.hpp"
 #include "support/AnswerHistory.hpp"
 #include "support/TestGame.hpp"
 
@@ -14,7 +15,7 @@
 #include <sstream>
 
 namespace tgp {
-void registerScreens(SceneManager& scenes);
+void registerScreens(SceneManager& scenes, GameContext& game);
 
 namespace {
 
@@ -37,7 +38,7 @@ class ParentsCornerTest : public ::testing::Test {
   protected:
     explicit ParentsCornerTest(bool players = true)
         : game({.screens = registerScreens, .start = false}) {
-        const Database& db = game.ctx().db;
+        const Database& db = game.gameContext().db;
         db.loadDB();
         if (players) {
             db.insertUser("Mia", "user_pink_medium_car");
@@ -147,7 +148,7 @@ TEST_F(ParentsCornerTest, TheTallestBarsNumberStaysBelowTheChartsTitle) {
     std::int64_t shown = 0;
     for (const std::int64_t minutes : {2, 5, 12, 45}) {
         SCOPED_TRACE(minutes);
-        AnswerLog(game.ctx().db)
+        AnswerLog(game.gameContext().db)
             .saveAnswer({.user_name = "Sam",
                          .que1 = 3,
                          .que2 = 4,
@@ -189,7 +190,7 @@ TEST_F(ParentsCornerTest, SavesBothFilesInTheExportsFolderAndShowsWhere) {
         << "both files are handed to the device to take away";
 
     const auto answerLines = lines(readWholeFile(answers).value_or(""));
-    const auto rows = AnswerLog(game.ctx().db).answersOf("Mia");
+    const auto rows = AnswerLog(game.gameContext().db).answersOf("Mia");
     ASSERT_EQ(answerLines.size(), rows.size() + 1);
     EXPECT_EQ(answerLines[0],
               "\xEF\xBB\xBFplayer,answered_at,table,multiplier,answer,hidden,race_type,level,"
@@ -242,9 +243,9 @@ TEST_F(ParentsCornerTest, SavesEveryPlayersRecordsToOneFileTheDeviceOffers) {
                                ". Load them on another device from its parents' corner."));
     EXPECT_EQ(game.platform().offered, (std::vector<std::vector<std::string>>{{saved}}));
     const Database copy(saved);
-    EXPECT_EQ(copy.getUsers(), game.ctx().db.getUsers());
-    EXPECT_EQ(copy.getUsersRecords(), game.ctx().db.getUsersRecords());
-    EXPECT_EQ(AnswerLog(copy).answersOf("Mia"), AnswerLog(game.ctx().db).answersOf("Mia"));
+    EXPECT_EQ(copy.getUsers(), game.gameContext().db.getUsers());
+    EXPECT_EQ(copy.getUsersRecords(), game.gameContext().db.getUsersRecords());
+    EXPECT_EQ(AnswerLog(copy).answersOf("Mia"), AnswerLog(game.gameContext().db).answersOf("Mia"));
 }
 
 TEST_F(ParentsCornerTest, LoadsTheNewestFileOfImportsOnADeviceWithoutAPicker) {
@@ -258,7 +259,7 @@ TEST_F(ParentsCornerTest, LoadsTheNewestFileOfImportsOnADeviceWithoutAPicker) {
     game.tapKey("parentscorner", "load_all_button_default");
     EXPECT_TRUE(game.showsText("Loaded family-records-2026-12-01.sqlite: 1 new player, 1 won "
                                "race and 0 answers added."));
-    EXPECT_EQ(game.ctx().db.getUsers().size(), 3u);
+    EXPECT_EQ(game.gameContext().db.getUsers().size(), 3u);
     EXPECT_EQ(corner().child(), "Sam") << "the child on show stays";
     corner().step(1);
     EXPECT_EQ(corner().child(), "Zoe");
@@ -276,7 +277,7 @@ TEST_F(ParentsCornerTest, LoadsWhatTheDevicesPickerGives) {
     ASSERT_EQ(game.platform().picks.size(), 1u);
     game.platform().answerAlert(game.platform().picks[0].id, 0); // the picker dismissed
     game.settle();
-    EXPECT_EQ(game.ctx().db.getUsers().size(), 2u);
+    EXPECT_EQ(game.gameContext().db.getUsers().size(), 2u);
 
     game.tapKey("parentscorner", "load_all_button_default");
     ASSERT_EQ(game.platform().picks.size(), 2u);
@@ -284,9 +285,9 @@ TEST_F(ParentsCornerTest, LoadsWhatTheDevicesPickerGives) {
     std::filesystem::copy_file(otherDevicesRecords(game.dataDir().file("elsewhere")), pick.into);
     game.platform().answerAlert(pick.id, 1);
     game.settle();
-    EXPECT_EQ(game.ctx().db.getUsers().size(), 3u);
-    EXPECT_TRUE(game.showsText("Loaded picked-records.sqlite: 1 new player, 1 won race and 0 "
-                               "answers added."));
+    EXPECT_EQ(game.gameContext().db.getUsers().size(), 3u);
+    EXPECT_TRUE(game.showsText("Loaded the file chosen: 1 new player, 1 won race and 0 answers "
+                               "added."));
     EXPECT_FALSE(std::filesystem::exists(pick.into)) << "the picked copy is not kept";
 }
 
@@ -304,6 +305,43 @@ TEST_F(NoPlayersCornerTest, SaysSoAndOffersNothingToSave) {
     corner().exportChild();
     EXPECT_FALSE(std::filesystem::exists(game.platform().documentsDir() + "/exports"));
     EXPECT_TRUE(game.platform().offered.empty());
+}
+
+} // namespace
+} // namespace tgp
+
+namespace tgp {
+namespace {
+
+// The corner's language button goes round the device's language and then each the game
+// speaks; the choice is kept in the data folder and the corner speaks it at once.
+TEST_F(ParentsCornerTest, TheLanguageButtonChoosesTheGamesLanguageAndKeepsIt) {
+    openCorner();
+    const std::string file = game.platform().documentsDir() + "/language.json";
+    EXPECT_TRUE(game.showsText("Language: as the device (English)"));
+    game.tapKey("parentscorner", "language_button"); // English, chosen
+    EXPECT_TRUE(game.showsText("Language: English"));
+    game.tapKey("parentscorner", "language_button");
+    EXPECT_EQ(game.ctx().words.language(), "fr");
+    EXPECT_THAT(readWholeFile(file).value_or(""), HasSubstr("\"fr\""));
+    EXPECT_TRUE(game.showsText("Coin des parents"));
+    EXPECT_TRUE(game.showsText("Langue\xC2\xA0: Fran\xC3\xA7"
+                               "ais"));
+    EXPECT_EQ(corner().child(), "Sam") << "the child on show stays";
+
+    game.tapKey("parentscorner", "close_button_default");
+    game.settle();
+    EXPECT_TRUE(game.showsText("Comment jouer")) << "the help pages are built in French";
+    holdDoor(holdGateMs);
+    for (std::size_t i = 2; i < gameLanguages().size(); ++i) {
+        game.tapKey("parentscorner", "language_button");
+    }
+    EXPECT_EQ(game.ctx().words.language(), "zh_CN");
+    EXPECT_TRUE(game.showsText("\xE5\xAE\xB6\xE9\x95\xBF\xE8\xA7\x92")); // 家长角
+    game.tapKey("parentscorner", "language_button");
+    EXPECT_EQ(game.ctx().words.language(), "en") << "back to the device's";
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_TRUE(game.showsText("Parents' corner"));
 }
 
 } // namespace

@@ -38,16 +38,16 @@ inline void registerStandIns(SceneManager& scenes, std::initializer_list<const c
     }
 }
 
-inline void registerPlayersGame(SceneManager& scenes) {
-    registerPlayersScreens(scenes);
-    registerProgressionScreens(scenes);
+inline void registerPlayersGame(SceneManager& scenes, GameContext& game) {
+    registerPlayersScreens(scenes, game);
+    registerProgressionScreens(scenes, game);
     registerStandIns(scenes, {"gameplay", "homehelp", "raceselectionhelp"},
                      {"helpoverlay", "market"});
 }
 
 class PlayersGame : public ::testing::Test {
   protected:
-    using Screens = void (*)(SceneManager&);
+    using Screens = void (*)(SceneManager&, GameContext&);
     explicit PlayersGame(Screens screens = registerPlayersGame)
         : screens_(screens), game_(std::make_unique<TestGame>(options(true))) {
         game_->settle();
@@ -61,7 +61,7 @@ class PlayersGame : public ::testing::Test {
     }
 
     TestGame& game() { return *game_; }
-    const Database& db() { return game().ctx().db; }
+    const Database& db() { return game().gameContext().db; }
 
     // Runs the game again on the same data, as a child starting it the next day.
     void restart() {

@@ -42,8 +42,8 @@ class OverlaysTest : public ::testing::Test {
         ASSERT_TRUE(game.settle());
     }
 
-    TestGame game{{.screens = [](SceneManager& scenes) {
-        registerScreens(scenes);
+    TestGame game{{.screens = [](SceneManager& scenes, GameContext& game) {
+        registerScreens(scenes, game);
         scenes.registerScene("opener", [](Context& ctx) { return std::make_unique<Opener>(ctx); });
     }}};
 };

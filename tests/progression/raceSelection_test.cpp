@@ -11,8 +11,8 @@ using ::testing::IsEmpty;
 constexpr const char* NAV = "audio/Navbuttons_mono.wav";
 
 // Race selection alone: the scenes around it only record how they were reached.
-void registerRaceSelectionGame(SceneManager& scenes) {
-    registerProgressionScreens(scenes);
+void registerRaceSelectionGame(SceneManager& scenes, GameContext& game) {
+    registerProgressionScreens(scenes, game);
     registerStandIns(scenes, {"home", "gameplay", "raceselectionhelp"});
 }
 

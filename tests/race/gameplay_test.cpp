@@ -29,7 +29,7 @@ class GameplayTest : public ::testing::Test {
   protected:
     GameplayTest() { db().insertUser(anna, "user_pink_medium_car"); }
 
-    Database& db() { return game.ctx().db; }
+    Database& db() { return game.gameContext().db; }
     Gameplay& gameplay() { return dynamic_cast<Gameplay&>(*game.scenes().keptScene("gameplay")); }
     const RaceState& race() { return gameplay().race(); }
 
@@ -363,7 +363,7 @@ TEST_F(GameplayTest, QuittingOrHidingTheGameKeepsTheSecondsRaced) {
     EXPECT_EQ(racingTime(), 28);
 
     TestGame again{{.screens = registerScreens}};
-    Database& records = again.ctx().db;
+    Database& records = again.gameContext().db;
     records.insertUser(anna, "user_pink_medium_car");
     records.setGameTimer(anna, 100, 1);
     again.scenes().gotoScene("gameplay", Effect::None, 0,
@@ -463,7 +463,7 @@ TEST_F(GameplayTest, HintOfTheLostLevelThenTryAgain) {
     EXPECT_EQ(picturePath("background_homehelp"), "didnotwinpopup/challenges_help_14.png");
     EXPECT_THAT(game.events(), Contains("Unlucky- hint"));
     // Like every full-screen picture it goes on into the bands beside the content area.
-    const DisplayObject* bleed = game.find("didnotwinpopup/challenges_help_bleed.png");
+    const DisplayObject* bleed = game.find("homehelp/background_homehelp_bleed.png");
     ASSERT_NE(bleed, nullptr);
     const Rect card = game.find("background_homehelp")->rect();
     EXPECT_LT(bleed->x(), card.x);
@@ -473,7 +473,7 @@ TEST_F(GameplayTest, HintOfTheLostLevelThenTryAgain) {
 
     game.tapKey("didnotwinpopup", "background_homehelp");
     EXPECT_EQ(game.find("background_homehelp"), nullptr);
-    EXPECT_EQ(game.find("didnotwinpopup/challenges_help_bleed.png"), nullptr) << "gone with it";
+    EXPECT_EQ(game.find("homehelp/background_homehelp_bleed.png"), nullptr) << "gone with it";
     EXPECT_EQ(game.scenes().currentOverlay()->result(), OverlayResult::helpscreenpopup);
     EXPECT_EQ(game.overlay(), "didnotwinpopup");
 

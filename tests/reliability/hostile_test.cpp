@@ -398,7 +398,7 @@ TEST_F(Hostile, TheAnswersOfARaceOutliveAQuitASuspendAndAStop) {
             game().advance(0);
             EXPECT_EQ(answersStored(), 12);
         } else {
-            EXPECT_EQ(AnswerLog(game().app().context().db).answersOf("Ben").size(), 12u);
+            EXPECT_EQ(AnswerLog(game().gameContext().db).answersOf("Ben").size(), 12u);
             const Database next((data() / "maths.sqlite").string());
             next.loadDB();
             const AnswerLog taken(next);

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""tables-gp --restore killed at each of its file operations in turn.
+"""tables-gp --restore killed at each of its file operations in turn, then given what it
+must refuse.
 
 The old records carry a hot journal (a write killed half-way), as they do when a game was
 killed mid-race. Each run is killed by SIGKILL just before one operation (the kill_at
@@ -71,6 +72,48 @@ def contents(path):
         db.close()
 
 
+def refusals(binary, work, source):
+    """What is not the game's records is refused with the reason, the records untouched;
+    a records file that is a link is restored where it points."""
+    view = os.path.join(work, "view.sqlite")
+    db = sqlite3.connect(view)
+    db.executescript("CREATE TABLE P (id, user_name, image_name, status);"
+                     "CREATE VIEW UserDetails AS SELECT * FROM P;")
+    db.close()
+    few = os.path.join(work, "few.sqlite")
+    db = sqlite3.connect(few)
+    db.executescript("CREATE TABLE UserDetails (id integer primary key, user_name text)")
+    db.close()
+    pipe = os.path.join(work, "pipe.sqlite")
+    os.mkfifo(pipe)
+    data = os.path.join(work, "refusals")
+    os.mkdir(data)
+    make_records(os.path.join(data, "maths.sqlite"), ["Amy", "Ben"])
+    before = open(os.path.join(data, "maths.sqlite"), "rb").read()
+    for given, says in [(view, "UserDetails is a view, not a table"),
+                        (few, "UserDetails has no column image_name"),
+                        (pipe, "is not a regular file")]:
+        run = subprocess.run([binary, "--data-dir", data, "--restore", given],
+                             capture_output=True, text=True, timeout=20)
+        if run.returncode == 0 or says not in run.stderr:
+            sys.exit(f"--restore {given}: rc {run.returncode}, said {run.stderr!r}")
+        if open(os.path.join(data, "maths.sqlite"), "rb").read() != before:
+            sys.exit(f"--restore {given} changed the records")
+        print(f"refused {os.path.basename(given)}: {run.stderr.strip()}")
+
+    linked = os.path.join(work, "linked")
+    os.makedirs(os.path.join(linked, "real"))
+    make_records(os.path.join(linked, "real", "records.sqlite"), ["Amy"])
+    os.symlink("real/records.sqlite", os.path.join(linked, "maths.sqlite"))
+    run = subprocess.run([binary, "--data-dir", linked, "--restore", source],
+                         capture_output=True, text=True, timeout=20)
+    target = os.path.join(linked, "real", "records.sqlite")
+    if (run.returncode != 0 or not os.path.islink(os.path.join(linked, "maths.sqlite"))
+            or contents(target)[1] != ["Nia", "Omar", "Pip"]):
+        sys.exit(f"restoring through a link: rc {run.returncode}, {run.stderr!r}")
+    print("restored through a link, at its target")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--binary", required=True)
@@ -122,6 +165,7 @@ def main():
                 break
             shutil.rmtree(data)
         print(f"restore kills: {n - 1} kills, one at each operation, records whole every time")
+        refusals(args.binary, work, source)
     finally:
         shutil.rmtree(work)
 

@@ -42,7 +42,7 @@ ShotGame::ShotGame(const ShotDevice& device, const std::string& localeCountry, S
     : cerr_(std::cerr.rdbuf(complaints_.rdbuf())),
       platform_(std::make_unique<SdlPlatform>(
           sdlOptions(device, data_.path().string(), localeCountry, draw))),
-      game_(std::make_unique<Game>(*platform_, analytics_, AppOptions{false, registerScreens})) {
+      game_(std::make_unique<Game>(*platform_, analytics_, AppOptions{}, registerScreens)) {
     game_->start();
     advance(0);
 }

@@ -38,6 +38,7 @@ class ShotGame : public GameDriver {
     ShotGame& operator=(const ShotGame&) = delete;
 
     App& app() override { return game_->app(); }
+    GameContext& gameContext() { return game_->context(); }
     SdlPlatform& platform() { return *platform_; }
     // Draws the stage afresh and writes it as a PNG.
     bool saveFrame(const std::string& path);

@@ -74,8 +74,9 @@ void raceInParts(ShotGame& game, const TempDir& out) {
 }
 
 // Changes of screen as the loop draws them, at 0, 100 and 200 ms: a cross-fade and an
-// overlay's fade-in dissolve, opaque pictures too, and each frame is the frame a whole
-// redraw gives. The frames stay in the build's screenshots/fades to be looked at.
+// overlay's fade-in dissolve, opaque pictures too, a fade goes through black, and each
+// frame is the frame a whole redraw gives. The frames stay in the build's screenshots/fades
+// to be looked at.
 void fadesDissolve(ShotGame& game, const std::string& renderer) {
     const std::filesystem::path dir = std::filesystem::path(TGP_FADE_FRAMES) / renderer;
     std::filesystem::create_directories(dir);
@@ -86,8 +87,15 @@ void fadesDissolve(ShotGame& game, const std::string& renderer) {
         const char* key;
         bool settles; // a running race never comes to rest
     } fades[] = {
-        {"raceSelection_to_home", [&] { samAtTable2(game); }, "raceSelection",
-         "back_button_default", true},
+        // A fade: the old picture darkens to black, then the new one comes up from it.
+        {"home_to_homehelp", [] {}, "home", "help_button_default", true},
+        {"raceSelection_to_home",
+         [&] {
+             game.tapKey("homehelp", "background_homehelp");
+             ASSERT_TRUE(game.settle());
+             samAtTable2(game);
+         },
+         "raceSelection", "back_button_default", true},
         {"raceSelection_to_gameplay",
          [&] {
              ASSERT_NE(game.find("x2_button_default"), nullptr);

@@ -55,7 +55,7 @@ void tapTable(ShotGame& game, int level) {
 // From home, as a child does it: the change button (then New User when players exist),
 // the car `carSteps` to the right, the name, OK.
 void addPlayer(ShotGame& game, const std::string& name, int carSteps) {
-    const bool players = !game.ctx().db.getUsers().empty();
+    const bool players = !game.gameContext().db.getUsers().empty();
     tapKey(game, "home", "change_user_button_default");
     if (players) {
         tapKey(game, "changeuser", "purple_button_default");
@@ -71,7 +71,7 @@ void addPlayer(ShotGame& game, const std::string& name, int carSteps) {
 
 void race(ShotGame& game, const std::string& player, int level, const std::string& type, int round,
           int seconds) {
-    game.ctx().db.saveGameRecords(player, 12, level, seconds, 1, round, type, seconds);
+    game.gameContext().db.saveGameRecords(player, 12, level, seconds, 1, round, type, seconds);
 }
 
 // Mia has a bronze, a silver and a gold at tables 1 to 3, is half-way up the ladder at 4
@@ -88,7 +88,7 @@ void experiencedPlayer(ShotGame& game) {
     }
     race(game, "Mia", 4, "InOrder", 1, 58);
     race(game, "Mia", 4, "InOrder", 2, 51);
-    game.ctx().db.setGameTimer("Mia", 245, 1);
+    game.gameContext().db.setGameTimer("Mia", 245, 1);
     addPlayer(game, "Mia", 5);
 }
 
@@ -183,7 +183,7 @@ void books(ShotGame& game) {
 // Mia, with two weeks of races at several tables, and her brother Sam; the parent holds
 // the door on the help overlay.
 void parentsCorner(ShotGame& game) {
-    raceHistory(game.ctx().db, "Mia", game.ctx().clock.unixSeconds());
+    raceHistory(game.gameContext().db, "Mia", game.ctx().clock.unixSeconds());
     addPlayer(game, "Sam", 2);
     addPlayer(game, "Mia", 5);
     tapKey(game, "home", "orvane_logo_button_default");
@@ -405,7 +405,7 @@ const std::vector<Shot>& shots() {
          }},
         {"tenminendpopup",
          [](ShotGame& game) {
-             game.ctx().db.setGameTimer("Sam", 640, 1);
+             game.gameContext().db.setGameTimer("Sam", 640, 1);
              samsRace(game);
              tapKey(game, "raceintopopup", "go_button_default");
              expectShown(game, "gameplay", "tenminendpopup");

@@ -4,11 +4,9 @@
 
 #include "platform/Analytics.hpp"
 #include "platform/headless/HeadlessPlatform.hpp"
-#include "records/database.hpp"
 #include "shell/Context.hpp"
 #include "shell/Images.hpp"
 #include "shell/Scene.hpp"
-#include "shell/Settings.hpp"
 #include "shell/Timers.hpp"
 #include "shell/Trace.hpp"
 #include "shell/conf.hpp"
@@ -25,14 +23,12 @@ class ShellFixture : public ::testing::Test {
     TempDir documents;
     HeadlessPlatform platform{{package.path().string(), documents.path().string()}};
     RecordingAnalytics analytics;
-    Database db{documents.file("maths.sqlite")};
     Conf conf = Conf::forDevice(platform.device());
     Images images{platform, conf.imageSuffix};
     Timers timers{[this] { return platform.nowMs(); }};
     Sound sound{platform};
-    Settings settings;
     Trace trace{false, [this] { return platform.nowMs(); }};
-    Context ctx{platform, analytics, db, conf, images, timers, sound, settings, trace};
+    Context ctx{platform, analytics, conf, images, timers, sound, trace};
     SceneManager scenes{ctx};
 
     ShellFixture() { ctx.scenes = &scenes; }

@@ -1,10 +1,10 @@
 #include "support/TestGame.hpp"
 
 #include "records/database.hpp"
+#include "services/Settings.hpp"
 #include "shell/AssetError.hpp"
 #include "shell/Context.hpp"
 #include "shell/Scene.hpp"
-#include "shell/Settings.hpp"
 #include "shell/Timers.hpp"
 
 #include <gmock/gmock.h>
@@ -45,7 +45,7 @@ class TinyHome : public Screen {
 class AppTest : public ::testing::Test {
   protected:
     std::vector<std::string> log;
-    test::TestGame game{{.screens = [this](SceneManager& s) {
+    test::TestGame game{{.screens = [this](SceneManager& s, GameContext&) {
         s.registerScene("home", [this](Context& c) { return std::make_unique<TinyHome>(c, log); });
         s.registerScene("other", [](Context& c) { return std::make_unique<Screen>(c, "other"); });
     }}};
@@ -55,12 +55,12 @@ class AppTest : public ::testing::Test {
 TEST_F(AppTest, StartUpRunsInItsOrder) {
     EXPECT_TRUE(game.platform().statusBarHidden);
     EXPECT_TRUE(std::filesystem::exists(game.dataDir().file("maths.sqlite")));
-    EXPECT_TRUE(game.ctx().db.getUsers().empty());
+    EXPECT_TRUE(game.gameContext().db.getUsers().empty());
     EXPECT_EQ(game.scene(), "home");
     // Home is built before the analytics client starts, and is entered at once.
     EXPECT_THAT(log, ElementsAre("create, analytics initialised 0", "home enter"));
     EXPECT_EQ(game.analytics().provider, "flurry");
-    EXPECT_EQ(game.analytics().key, game.ctx().settings.analyticsKey);
+    EXPECT_EQ(game.analytics().key, game.gameContext().settings.analyticsKey);
     EXPECT_EQ(game.analytics().initCount, 1);
 }
 
@@ -188,7 +188,7 @@ TEST(AppStart, AHomeThatCannotBeBuiltEndsTheGameWithStatusOne) {
         void create() override { throw AssetError("missing layout home"); }
     };
     testing::internal::CaptureStderr();
-    test::TestGame game{{.screens = [](SceneManager& s) {
+    test::TestGame game{{.screens = [](SceneManager& s, GameContext&) {
         s.registerScene("home", [](Context& c) { return std::make_unique<Broken>(c, "home"); });
     }}};
     const std::string said = testing::internal::GetCapturedStderr();

@@ -82,7 +82,7 @@ class ButtonNaming : public LayoutTest, public ::testing::WithParamInterface<std
 TEST_P(ButtonNaming, ButtonPicturesCarryTheSuffix) {
     const std::string suffix = GetParam();
     Images suffixed(platform, suffix);
-    Context withSuffix{platform, analytics, db, conf, suffixed, timers, sound, settings, trace};
+    Context withSuffix{platform, analytics, conf, suffixed, timers, sound, trace};
     writePng("home/help_button_default" + suffix + ".png");
     writePng("home/help_button_over" + suffix + ".png");
     LayoutTable table;

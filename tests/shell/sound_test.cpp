@@ -93,11 +93,11 @@ TEST_F(SoundButtonTest, TapLogsTogglesAndShowsTheNewState) {
 TEST_F(SoundButtonTest, OnlyOneButtonExistsWhicheverScreenBuiltIt) {
     auto other = std::make_shared<Group>();
     createSoundButton(ctx, *screen);
-    createSoundButtonOnGamePlay(ctx, *other);
+    createSoundButton(ctx, *other);
     EXPECT_TRUE(screen->children().empty());
     ASSERT_EQ(other->children().size(), 1u);
     auto third = std::make_shared<Group>();
-    createSoundButtonOnRaceSelection(ctx, *third);
+    createSoundButton(ctx, *third);
     EXPECT_TRUE(other->children().empty());
     EXPECT_EQ(third->children().front()->rect().x, 500 * conf.CONTENT_SCALE_X);
 }
@@ -106,7 +106,7 @@ TEST_F(SoundButtonTest, TheLeavingScreensButtonStaysUntilTheNextBuild) {
     scenes.stage().insert(screen); // the screen a cross-fade is leaving, still on the stage
     createSoundButton(ctx, *screen);
     auto arriving = std::make_shared<Group>();
-    createSoundButtonOnRaceSelection(ctx, *arriving);
+    createSoundButton(ctx, *arriving);
     EXPECT_EQ(screen->children().size(), 1u);
     EXPECT_EQ(arriving->children().size(), 1u);
     EXPECT_EQ(sound.soundButton.lock(), arriving->children().front());

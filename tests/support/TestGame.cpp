@@ -15,8 +15,8 @@ TestGame::TestGame(TestGameOptions options) {
     AppOptions a;
     a.trace = options.trace;
     a.traceSink = [this](const std::string& line) { traceLines_.push_back(line); };
-    a.screens = std::move(options.screens);
-    game_ = std::make_unique<Game>(*platform_, analytics_, std::move(a));
+    game_ =
+        std::make_unique<Game>(*platform_, analytics_, std::move(a), std::move(options.screens));
     if (options.start) {
         start();
     }
@@ -27,7 +27,7 @@ void TestGame::start() {
     advance(0);
     // The check of the records and their copy run on another thread from the first frame:
     // a test sees the start-up whole.
-    const Database& db = app().context().db;
+    const Database& db = game_->context().db;
     while (db.checksPending()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -21,7 +21,7 @@
 namespace tgp::test {
 
 struct TestGameOptions {
-    std::function<void(SceneManager&)> screens; // e.g. registerScreens
+    ScreenRegistry screens; // e.g. registerScreens
     DeviceInfo device{"Desktop", 1140, 640, "Linux", "GB"};
     bool start = true;  // run the start-up (status bar, loadDB, home, analytics)
     bool trace = false; // lines go to traceLines()
@@ -39,6 +39,7 @@ class TestGame : public GameDriver {
     HeadlessPlatform& platform() { return *platform_; }
     RecordingAnalytics& analytics() { return analytics_; }
     App& app() override { return game_->app(); }
+    GameContext& gameContext() { return game_->context(); }
     // The game's start-up, for a game made with start = false, up to the check of the
     // records and their copy.
     void start();

@@ -49,8 +49,23 @@ export class Server {
 }
 
 export class Browser {
+    // Debian's firefox-esr over WebDriver BiDi, for the journeys beside Chromium's.
+    static async startFirefox(repo) {
+        const b = new Browser();
+        b.engine = 'firefox';
+        b.profile = mkdtempSync(join(tmpdir(), 'tgp-firefox-'));
+        b.browser = await puppeteer(repo).launch({
+            browser: 'firefox',
+            executablePath: process.env.FIREFOX ?? '/usr/bin/firefox-esr',
+            headless: true,
+            userDataDir: b.profile,
+            defaultViewport: null,
+        });
+        return b;
+    }
     static async start(repo) {
         const b = new Browser();
+        b.engine = 'chromium';
         b.profile = mkdtempSync(join(tmpdir(), 'tgp-chromium-'));
         b.browser = await puppeteer(repo).launch({
             executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
@@ -105,13 +120,18 @@ export class Tab {
         return this.cdp.send(method, params);
     }
     async init(viewport) {
-        this.cdp = await this.page.createCDPSession();
+        if (this.browser.engine === 'chromium') {
+            this.cdp = await this.page.createCDPSession();
+        }
         await this.setViewport(viewport);
     }
     async setViewport({ width, height, ratio, mobile = true }) {
         this.viewport = { width, height, ratio };
-        await this.page.setViewport({ width, height, deviceScaleFactor: ratio, isMobile: mobile,
-                                      hasTouch: true, isLandscape: width > height });
+        // Touch and a phone's viewport are Chromium's emulation; elsewhere the mouse taps.
+        const chromium = this.browser.engine === 'chromium';
+        await this.page.setViewport({ width, height, deviceScaleFactor: ratio,
+                                      isMobile: chromium && mobile, hasTouch: chromium,
+                                      isLandscape: width > height });
     }
     async setUserAgent(userAgent) {
         await this.page.setUserAgent(userAgent);
@@ -210,6 +230,10 @@ export class Tab {
     }
     async touchContent(cx, cy) {
         const [x, y] = this.toPage(cx, cy);
+        if (this.browser.engine !== 'chromium') {
+            await this.page.mouse.click(x, y, { delay: 30 });
+            return;
+        }
         await this.page.touchscreen.touchStart(x, y);
         await sleep(30);
         await this.page.touchscreen.touchEnd();

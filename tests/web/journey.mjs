@@ -6,7 +6,7 @@
 //   -> a second tab is told the game is open -> the server stops -> the game starts offline.
 // usage: node journey.mjs --repo R --site WWW --assets A --out DIR
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, readFileSync, readdirSync } from 'node:fs';
+import { copyFileSync, mkdirSync, readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { options, run, sleep } from './browser.mjs';
 
@@ -165,6 +165,41 @@ await run(o, async ({ server, browser, shown }) => {
     }
     console.log(`downloads as saved: ${saved.join(', ')}`);
     await tab.screenshot(join(o.out, '06-parents-corner-saved.png'));
+
+    // The whole family's records to one download, and a file of another device's records
+    // (those, with a player of its own) loaded through the browser's file picker.
+    await tab.tap(o.assets, 'parentscorner', 'save_all_button_default');
+    await tab.waitUntil(`FS.readdir('/data/exports').some((n) => n.endsWith('.sqlite'))`);
+    const family = (await tab.evaluate(`FS.readdir('/data/exports')`))
+        .find((n) => n.endsWith('.sqlite'));
+    for (let i = 0; i < 100 && !readdirSync(downloads).includes(family); i++) {
+        await sleep(100);
+    }
+    const carried = join(o.out, 'other-device.sqlite');
+    copyFileSync(join(downloads, family), carried);
+    if (sql(carried, 'SELECT group_concat(user_name) FROM UserDetails') !== 'Annabelle') {
+        throw new Error(`the family's download holds ${sql(carried, 'SELECT * FROM UserDetails')}`);
+    }
+    sql(carried, "INSERT INTO UserDetails (user_name, image_name, status) VALUES " +
+                 "('Zoe', 'user_blue_slow_car', 1)");
+    const chooser = tab.page.waitForFileChooser({ timeout: 10000 });
+    await tab.tap(o.assets, 'parentscorner', 'load_all_button_default');
+    await (await chooser).accept([carried]);
+    const merged = join(o.out, 'merged.sqlite');
+    for (let i = 0; i < 100; i++) {
+        await tab.copyFile('/data/maths.sqlite', merged);
+        if (sql(merged, 'SELECT group_concat(user_name) FROM UserDetails') === 'Annabelle,Zoe') {
+            break;
+        }
+        await sleep(100);
+    }
+    const after = [sql(merged, 'SELECT group_concat(user_name) FROM UserDetails'),
+                   sql(merged, 'SELECT count(*) FROM GameRecords')];
+    if (after.join() !== 'Annabelle,Zoe,1') {
+        throw new Error(`after loading the other device's records: ${after}`);
+    }
+    console.log(`family records downloaded as ${family}, loaded back with a new player: ok`);
+    await tab.screenshot(join(o.out, '06a-parents-corner-loaded.png'));
 
     // From the corner, a practice race of her facts: it ends in its own overlay and adds no
     // won race to the records.

@@ -43,11 +43,12 @@ class HeadlessGame : public test::GameDriver {
   public:
     explicit HeadlessGame(const SoakOptions& o)
         : platform_(deviceFor(o)), analytics_(platform_.cachesDir() + "/analytics.jsonl"),
-          game_(platform_, analytics_, AppOptions{false, registerScreens}) {
+          game_(platform_, analytics_, AppOptions{}, registerScreens) {
         game_.start();
         advance(0);
     }
     App& app() override { return game_.app(); }
+    GameContext& gameContext() { return game_.context(); }
     HeadlessPlatform& platform() { return platform_; }
 
   protected:
@@ -246,7 +247,7 @@ class Child {
     }
 
     void atHome() {
-        if (game_.ctx().db.getUsers().empty() || errand_ == Errand::ChangePlayer ||
+        if (game_.gameContext().db.getUsers().empty() || errand_ == Errand::ChangePlayer ||
             errand_ == Errand::AddPlayer) {
             tap("change_user_button_default");
         } else if (errand_ == Errand::Market) {

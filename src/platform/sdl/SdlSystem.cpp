@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace tgp {
 
@@ -24,6 +25,41 @@ std::string preferredCountry() {
         SDL_free(locales);
     }
     return country;
+}
+
+// Most wanted first. A browser hands over navigator.languages through SDL; on a desktop
+// LANGUAGE's list comes before the locale of messages, as gettext reads them.
+std::vector<std::string> preferredLanguages() {
+    std::vector<std::string> out;
+#ifdef __EMSCRIPTEN__
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        for (const SDL_Locale* l = locales; l->language != nullptr; ++l) {
+            out.push_back(std::string(l->language) +
+                          (l->country ? "_" + std::string(l->country) : ""));
+        }
+        SDL_free(locales);
+    }
+#else
+    const auto variable = [](const char* name) {
+        const char* v = std::getenv(name);
+        return std::string(v != nullptr ? v : "");
+    };
+    const std::string list = variable("LANGUAGE");
+    for (std::size_t from = 0; from < list.size();) {
+        const std::size_t end = std::min(list.find(':', from), list.size());
+        if (end > from) {
+            out.push_back(list.substr(from, end - from));
+        }
+        from = end + 1;
+    }
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if (std::string v = variable(name); !v.empty()) {
+            out.push_back(v);
+            break;
+        }
+    }
+#endif
+    return out;
 }
 
 } // namespace
@@ -47,10 +83,10 @@ SdlSystem::SdlSystem(const SdlOptions& options, const SdlWindow& window, SdlCloc
       model_(options.deviceModel.empty() ? "Desktop" : options.deviceModel),
       platformName_(options.platformName.empty() ? SDL_GetPlatform() : options.platformName),
       localeCountry_(options.localeCountry ? *options.localeCountry : preferredCountry()),
-      screenW_(options.screenW), screenH_(options.screenH) {}
+      languages_(preferredLanguages()), screenW_(options.screenW), screenH_(options.screenH) {}
 
 DeviceInfo SdlSystem::device() const {
-    DeviceInfo d{model_, screenW_, screenH_, platformName_, localeCountry_};
+    DeviceInfo d{model_, screenW_, screenH_, platformName_, localeCountry_, languages_};
     if (d.screenPixelsW <= 0 || d.screenPixelsH <= 0) {
         SDL_GetRendererOutputSize(window_.renderer(), &d.screenPixelsW, &d.screenPixelsH);
     }

@@ -46,6 +46,7 @@ class SdlSystem : public System {
     const SdlWindow& window_;
     SdlClock& clock_;
     std::string model_, platformName_, localeCountry_;
+    std::vector<std::string> languages_;
     int screenW_, screenH_;
     std::deque<PendingAlert> alerts_;
     int nextAlertId_ = 1;

@@ -33,7 +33,8 @@ EM_JS(void, jsScene, (const char* name), { Module.tgpPage.scene(UTF8ToString(nam
 struct Tab {
     explicit Tab(const tgp::SdlOptions& options)
         : platform(options), analytics(platform.cachesDir() + "/analytics.jsonl"),
-          game(platform, analytics, tgp::AppOptions{jsTrace() != 0, tgp::registerScreens}) {}
+          game(platform, analytics, tgp::AppOptions{.trace = jsTrace() != 0},
+               tgp::registerScreens) {}
     tgp::WebPlatform platform;
     tgp::FileAnalytics analytics;
     tgp::Game game;

@@ -419,10 +419,14 @@
     let pageHead = null;
     function pageHeadOnce() {
         if (!pageHead) {
-            pageHead = '<meta http-equiv="Content-Security-Policy" content="default-src \'self\'; ' +
-                'font-src blob:; style-src \'self\' \'unsafe-inline\'"><style>' +
+            // The files carry the faces' own names; the table maps the game's to them.
+            const files = JSON.parse(FS.readFile('/assets/fonts/faces.json', { encoding: 'utf8' }));
+            // The site named as well as 'self': Firefox takes a frame's srcdoc for no site.
+            const site = location.origin;
+            pageHead = '<meta http-equiv="Content-Security-Policy" content="default-src \'self\' ' +
+                site + '; font-src blob:; style-src \'self\' ' + site + ' \'unsafe-inline\'"><style>' +
                 FACES.map(function (face) {
-                    const data = FS.readFile('/assets/fonts/' + face + '.otf');
+                    const data = FS.readFile('/assets/fonts/' + (files[face] || face + '.otf'));
                     const url = URL.createObjectURL(new Blob([data], { type: 'font/otf' }));
                     return '@font-face { font-family: ' + face + '; src: url("' + url + '"); }';
                 }).join('\n') + '</style>';
@@ -573,6 +577,13 @@
         holdScreen();
     };
 
+    function keepForOffline() {
+        if ('serviceWorker' in navigator) {
+            navigator.serviceWorker.register('sw.js').catch(function (error) {
+                console.error('tables-gp: no offline copy: ' + error);
+            });
+        }
+    }
     // The worker keeps what this device fetched for itself (its pictures, the fallback
     // faces), also when it did not yet control the page when they came.
     function keepOffline(name) {
@@ -630,6 +641,9 @@
                 say('');
                 Module._tgp_web_start();
                 page.started = performance.now();
+                // Only now: what the worker keeps then comes from the browser's cache, not
+                // a second time over the network beside the page's own downloads.
+                keepForOffline();
                 fit();
                 if (!(history.state && history.state.tgp)) {
                     armBack();
@@ -656,6 +670,14 @@
         });
     }
 
+    // The game's lines kept for a driver that cannot read the console (classic WebDriver).
+    page.lines = [];
+    function said(text) {
+        if (page.lines.length < 5000) {
+            page.lines.push(text);
+        }
+    }
+
     window.Module = {
         canvas: canvas,
         tgpPage: page,
@@ -677,14 +699,9 @@
                 });
             });
         }],
-        print: function (text) { console.log(text); },
-        printErr: function (text) { console.error(text); },
+        print: function (text) { said(text); console.log(text); },
+        printErr: function (text) { said(text); console.error(text); },
     };
 
     document.addEventListener('contextmenu', function (event) { event.preventDefault(); });
-    if ('serviceWorker' in navigator) {
-        navigator.serviceWorker.register('sw.js').catch(function (error) {
-            console.error('tables-gp: no offline copy: ' + error);
-        });
-    }
 })();

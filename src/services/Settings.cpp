@@ -1,4 +1,4 @@
-#include "shell/Settings.hpp"
+#include "services/Settings.hpp"
 
 #include "platform/Folders.hpp"
 #include "platform/files.hpp"
