@@ -1,5 +1,7 @@
 #include "players/register.hpp"
 
+#include "platform/graphemes.hpp"
+
 #include <algorithm>
 
 namespace tgp {
@@ -11,10 +13,6 @@ constexpr std::array<std::string_view, 11> colours{"black",  "blue",    "cyan", 
                                                    "lime",   "magenta", "orange", "pink",
                                                    "purple", "white",   "yellow"};
 static_assert(speeds.size() * colours.size() == carCount);
-
-bool continuationByte(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
 
 } // namespace
 
@@ -47,10 +45,14 @@ std::string cutName(std::string_view typed) {
     if (typed.size() <= maxNameBytes) {
         return std::string(typed);
     }
-    // Back off to the start of the character that would be split.
-    std::size_t end = maxNameBytes;
-    while (end > 0 && continuationByte(typed[end])) {
-        --end;
+    // A letter is kept whole or left out whole: "नेहा" cut inside its last letter would
+    // read "नेह", another name.
+    std::size_t end = 0;
+    for (const std::size_t next : graphemeEnds(typed)) {
+        if (next > maxNameBytes) {
+            break;
+        }
+        end = next;
     }
     return std::string(typed.substr(0, end));
 }
