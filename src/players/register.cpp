@@ -1,5 +1,7 @@
 #include "players/register.hpp"
 
+#include "platform/bidi.hpp"
+
 #include <algorithm>
 
 namespace tgp {
@@ -12,8 +14,8 @@ constexpr std::array<std::string_view, 11> colours{"black",  "blue",    "cyan", 
                                                    "purple", "white",   "yellow"};
 static_assert(speeds.size() * colours.size() == carCount);
 
-bool continuationByte(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+bool regionalIndicator(char32_t c) {
+    return c >= 0x1F1E6 && c <= 0x1F1FF;
 }
 
 } // namespace
@@ -47,10 +49,23 @@ std::string cutName(std::string_view typed) {
     if (typed.size() <= maxNameBytes) {
         return std::string(typed);
     }
-    // Back off to the start of the character that would be split.
-    std::size_t end = maxNameBytes;
-    while (end > 0 && continuationByte(typed[end])) {
-        --end;
+    // The cut falls only where a new letter as a reader sees it begins: never before a
+    // vowel sign or other mark, after a virama (a conjunct) or a joiner (an emoji
+    // sequence), nor between the two halves of a flag.
+    const std::vector<CodePoint> points = decodeUtf8(std::string(typed));
+    std::size_t end = 0;
+    bool joined = false;
+    int flagHalves = 0;
+    for (const CodePoint& p : points) {
+        const bool flagEnd = regionalIndicator(p.value) && flagHalves % 2 == 1;
+        if (!clingsToPrevious(p.value) && !joined && !flagEnd) {
+            if (p.from > maxNameBytes) {
+                break;
+            }
+            end = p.from;
+        }
+        joined = p.value == 0x094D || p.value == 0x200D;
+        flagHalves = regionalIndicator(p.value) ? flagHalves + 1 : 0;
     }
     return std::string(typed.substr(0, end));
 }

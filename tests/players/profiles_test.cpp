@@ -37,7 +37,7 @@ TEST(Register, ANameThatIsNotOneOfTheCarsIsThePlaceholdersCar) {
     }
 }
 
-TEST(Register, NameIsCutToNineBytesOfWholeCharacters) {
+TEST(Register, NameIsCutToNineBytesOfWholeLetters) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"", ""},
         {"Ann", "Ann"},
@@ -48,6 +48,21 @@ TEST(Register, NameIsCutToNineBytesOfWholeCharacters) {
         {"abcdefgh\xE2\x82\xAC", "abcdefgh"},        // a 3-byte sign across the limit
         {"ab\xF0\x9F\x9A\x97\xF0\x9F\x9A\x97", "ab\xF0\x9F\x9A\x97"}, // 4-byte cars
         {"abcde\xF0\x9F\x9A\x97", "abcde\xF0\x9F\x9A\x97"},           // 9 bytes, whole
+        // A letter as a reader sees it is kept whole or left out whole.
+        {"नेहा", "ने"},    // not नेह, another word: the vowel sign goes with its letter
+        {"अनुष्का", "अनु"}, // the conjunct ष्का would be split
+        {"abक्ष", "ab"},  // nor is a conjunct left half made
+        {"क्षमा", "क्ष"},  // a conjunct of 9 bytes, whole
+        {"abcd👍🏽", "abcd"},       // a hand and its skin tone
+        {"ab👨‍👩‍👧", "ab"}, // a family joined by zero-width joiners
+        {"abcd🇫🇷", "abcd"},             // not half a flag
+        {"a🇫🇷🇩🇪", "a🇫🇷"},               // two flags, the first whole
+        {"Zoë Zoë Zoë", "Zoë Zoë"},     // a precomposed letter
+        {"Zoe\xCC\x88"
+         "e Zoe",
+         "Zoe\xCC\x88"
+         "e Zo"},                                      // e and its combining diaeresis
+        {"Zoe\xCC\x88 Zoe\xCC\x88", "Zoe\xCC\x88 Zo"}, // the second e would lose its mark
     };
     for (const auto& [typed, kept] : cases) {
         SCOPED_TRACE(typed);
