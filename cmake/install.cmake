@@ -76,4 +76,17 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The package ships the binary stripped, as `cmake --install --strip` installs it: its
 # debug information is most of its size and stays in the build tree.
 set(CPACK_STRIP_FILES ON)
+# Two builds of one commit give the same package byte for byte: every time stamp in it is
+# the commit's (SOURCE_DATE_EPOCH, which cpack honours), read when the package is made,
+# unless the environment sets one.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/packaging/source-date.cmake)
+file(WRITE ${CPACK_PROJECT_CONFIG_FILE}
+     "if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})\n"
+     "    execute_process(COMMAND git log -1 --format=%ct\n"
+     "                    WORKING_DIRECTORY \"${PROJECT_SOURCE_DIR}\"\n"
+     "                    OUTPUT_VARIABLE time OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)\n"
+     "    if(time MATCHES \"^[0-9]+$\")\n"
+     "        set(ENV{SOURCE_DATE_EPOCH} \${time})\n"
+     "    endif()\n"
+     "endif()\n")
 include(CPack)

@@ -48,11 +48,19 @@ for m in proc sys dev dev/pts; do
     mounted+=("$root/$m")
 done
 git clone -q "$here" "$root/root/tables-gp"
+# Behind a proxy that inspects TLS the npm registry is reached only with the proxy's own
+# certificate: one named in NODE_EXTRA_CA_CERTS goes into the root with it.
+extra_ca=()
+if [ -n "${NODE_EXTRA_CA_CERTS:-}" ] && [ -r "$NODE_EXTRA_CA_CERTS" ]; then
+    mkdir -p "$root/etc/ssl"
+    cp "$NODE_EXTRA_CA_CERTS" "$root/etc/ssl/extra-ca.pem"
+    extra_ca=(NODE_EXTRA_CA_CERTS=/etc/ssl/extra-ca.pem)
+fi
 
 in_root() { # command line, run by bash in the root with nothing of this shell's environment
     # but what a login gives (bash's own PATH is not handed to the programs it starts).
     chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin \
-        TGP_JOBS="${TGP_JOBS:-4}" /bin/bash -c "$1"
+        TGP_JOBS="${TGP_JOBS:-4}" "${extra_ca[@]}" /bin/bash -c "$1"
 }
 packages() { in_root "dpkg-query -W -f='\${Status}\n' | grep -c 'install ok installed'"; }
 # What the installed packages take, as apt counts it (the build folders are not in it).

@@ -10,6 +10,7 @@
 #include "platform/sdl/SdlPlatform.hpp"
 #include "platform/warn.hpp"
 #include "records/backups.hpp"
+#include "records/database.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,7 +41,7 @@ int restore(const tgp::CommandLine& line) {
             return 1;
         }
         std::string why;
-        if (!tgp::restoreRecords(dir + "/maths.sqlite", line.restore, why)) {
+        if (!tgp::restoreRecords(dir + "/" + tgp::recordsFileName, line.restore, why)) {
             tgp::warn("records not restored: " + why);
             return 1;
         }

@@ -4,6 +4,7 @@
 // a repeat start with the server gone. Prints one line per device.
 // usage: node scripts/web/measure.mjs --repo R --site WWW [--serve SERVER.py] [--shots DIR]
 //        [--detail 1] (every response's bytes)
+import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { Browser, Server, options, sleep } from '../../tests/web/browser.mjs';
 
@@ -18,6 +19,29 @@ const DEVICES = [
     { name: 'tablet 4:3 @2', viewport: { width: 1024, height: 768, ratio: 2 },
       userAgent: 'Mozilla/5.0 (Linux; Android 14; Tab) AppleWebKit/537.36' },
 ];
+
+// Processor seconds so far of a process and all its descendants (Linux, /proc).
+function treeSeconds(root) {
+    const stats = new Map();
+    for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+        try {
+            const fields = readFileSync(`/proc/${pid}/stat`, 'utf8').replace(/^.*\) /, '')
+                .split(' ');
+            stats.set(Number(pid), { ppid: Number(fields[1]),
+                                     ticks: Number(fields[11]) + Number(fields[12]) });
+        } catch {
+            // gone meanwhile
+        }
+    }
+    const inTree = (pid) => pid === root || (stats.has(pid) && pid > 1 && inTree(stats.get(pid).ppid));
+    let ticks = 0;
+    for (const [pid, s] of stats) {
+        if (inTree(pid)) {
+            ticks += s.ticks;
+        }
+    }
+    return ticks / 100; // USER_HZ
+}
 
 // Bytes on the wire of every response a DevTools session sees finish.
 async function countBytes(session, into, who) {
@@ -70,9 +94,15 @@ async function measure(device) {
         await tab.open(server.url + '?trace');
         const offline = await tab.waitHome(10000).then(() => `${tab.firstFrameMs} ms`, async () =>
             `fails: ${await tab.evaluate(`document.getElementById('status')?.textContent`)}`);
+        // Resting on home: the share of one core the browser's processes take together.
+        await sleep(2000);
+        const pid = browser.browser.process().pid;
+        const before = treeSeconds(pid);
+        await sleep(10000);
+        const idle = ((treeSeconds(pid) - before) / 10 * 100).toFixed(1);
         console.log(`${device.name}: ${conf}; first visit ${(bytes / 1e6).toFixed(2)} MB ` +
                     `on the wire; first home frame ${firstFrame} ms (CPU 4x slower); ` +
-                    `offline repeat start ${offline}`);
+                    `offline repeat start ${offline}; idle home ${idle} % of a core`);
     } finally {
         server.stop();
         await browser.stop();

@@ -23,7 +23,7 @@ constexpr std::uint32_t checkPollMs = 50;
 
 std::string databasePath(const Folders& folders) {
     ensureDirectory(folders.documentsDir());
-    return folders.documentsDir() + "/maths.sqlite";
+    return folders.documentsDir() + "/" + recordsFileName;
 }
 
 AppOptions withScreens(AppOptions options, ScreenRegistry screens, GameContext& game) {

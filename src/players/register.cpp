@@ -1,6 +1,6 @@
 #include "players/register.hpp"
 
-#include "platform/bidi.hpp"
+#include "platform/graphemes.hpp"
 
 #include <algorithm>
 
@@ -13,10 +13,6 @@ constexpr std::array<std::string_view, 11> colours{"black",  "blue",    "cyan", 
                                                    "lime",   "magenta", "orange", "pink",
                                                    "purple", "white",   "yellow"};
 static_assert(speeds.size() * colours.size() == carCount);
-
-bool regionalIndicator(char32_t c) {
-    return c >= 0x1F1E6 && c <= 0x1F1FF;
-}
 
 } // namespace
 
@@ -49,23 +45,14 @@ std::string cutName(std::string_view typed) {
     if (typed.size() <= maxNameBytes) {
         return std::string(typed);
     }
-    // The cut falls only where a new letter as a reader sees it begins: never before a
-    // vowel sign or other mark, after a virama (a conjunct) or a joiner (an emoji
-    // sequence), nor between the two halves of a flag.
-    const std::vector<CodePoint> points = decodeUtf8(std::string(typed));
+    // A letter is kept whole or left out whole: "नेहा" cut inside its last letter would
+    // read "नेह", another name.
     std::size_t end = 0;
-    bool joined = false;
-    int flagHalves = 0;
-    for (const CodePoint& p : points) {
-        const bool flagEnd = regionalIndicator(p.value) && flagHalves % 2 == 1;
-        if (!clingsToPrevious(p.value) && !joined && !flagEnd) {
-            if (p.from > maxNameBytes) {
-                break;
-            }
-            end = p.from;
+    for (const std::size_t next : graphemeEnds(typed)) {
+        if (next > maxNameBytes) {
+            break;
         }
-        joined = p.value == 0x094D || p.value == 0x200D;
-        flagHalves = regionalIndicator(p.value) ? flagHalves + 1 : 0;
+        end = next;
     }
     return std::string(typed.substr(0, end));
 }

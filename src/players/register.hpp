@@ -28,8 +28,8 @@ std::string carPicturePath(std::string_view imageName);
 
 // Player names are at most this many bytes.
 inline constexpr std::size_t maxNameBytes = 9;
-// The name cut back to its longest start of whole letters within maxNameBytes: a letter
-// with its marks, a conjunct or an emoji sequence is kept whole or left out whole.
+// The name cut back to its longest start of whole letters (grapheme clusters) within
+// maxNameBytes.
 std::string cutName(std::string_view typed);
 
 } // namespace tgp

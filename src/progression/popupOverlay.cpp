@@ -9,28 +9,11 @@
 namespace tgp {
 
 PopupOverlay::PopupOverlay(Context& ctx, GameContext& game, std::string name, std::string folder)
-    : LayoutScreen(ctx, std::move(name), std::move(folder)), game(game) {}
+    : Popup(ctx, std::move(name), std::move(folder), "Navbuttons_mono"), game(game) {}
 
-void PopupOverlay::create() {
+void PopupOverlay::opening() {
     // Each screen that logs events initialises the client when it is loaded; again is harmless.
     ctx.analytics.init(game.settings.analyticsKey, "flurry");
-    loadLayout();
-    build();
-}
-
-std::shared_ptr<ImageButton> PopupOverlay::button(const std::string& key, std::function<void()> act,
-                                                  const ButtonPictures& pictures) {
-    const Placer from(ctx, view(), pictures.folder.empty() ? folder : pictures.folder, layout);
-    auto shown = from.button(key, pictures.normal, pictures.over);
-    shown->onRelease = [this, act = std::move(act)](ImageButton&) {
-        ctx.sound.playSound("Navbuttons_mono");
-        act();
-    };
-    return shown;
-}
-
-void PopupOverlay::logEvent(const std::string& event) {
-    ctx.analytics.logEvent(event);
 }
 
 FinalOverlay::FinalOverlay(Context& ctx, GameContext& game, const std::string& name)

@@ -1,38 +1,21 @@
 #pragma once
-// What the pop-ups over the race share: a layout folder of their own, and buttons that
-// play the navigation sound, set the pop-up's answer and then close it or go home.
+// What the pop-ups over the race add to the shell's Popup: the navigation sound on their
+// buttons, and finishing by setting the pop-up's answer and then closing it or going home.
 
 #include "navigation/navigate.hpp"
 #include "navigation/overlays.hpp"
 #include "services/GameContext.hpp"
 #include "shell/Context.hpp"
-#include "shell/LayoutScreen.hpp"
+#include "shell/Popup.hpp"
 
-#include <functional>
-#include <memory>
 #include <string>
 
 namespace tgp {
 
-// Where a pop-up button's pictures come from.
-struct ButtonPictures {
-    std::string folder = {}; // the overlay's own when empty
-    std::string normal = {}; // the key when empty
-    std::string over = {};   // normal with "_over" for "_default" when empty
-};
-
-class PopupOverlay : public LayoutScreen {
-  public:
-    void create() final;
-
+class PopupOverlay : public Popup {
   protected:
     PopupOverlay(Context& ctx, GameContext& game, std::string name, std::string folder);
-    // Builds the overlay's elements; the layout is read by then.
-    virtual void build() = 0;
-
-    // A button at `key` whose release plays "Navbuttons_mono" before it acts.
-    std::shared_ptr<ImageButton> button(const std::string& key, std::function<void()> act,
-                                        const ButtonPictures& pictures = {});
+    void opening() override;
 
     // Sets the answer, then follows the row `Then` (closes or goes home).
     template <Nav Then> void finish(OverlayResult result) {
@@ -40,7 +23,6 @@ class PopupOverlay : public LayoutScreen {
         setResult(result);
         navigate<Then>(*ctx.scenes);
     }
-    void logEvent(const std::string& event);
 
     GameContext& game;
 };

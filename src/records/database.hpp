@@ -23,6 +23,9 @@
 
 namespace tgp {
 
+// The records' file in the data folder; its name is part of the format.
+inline constexpr const char* recordsFileName = "maths.sqlite";
+
 namespace records {
 struct RecordsStore;
 }

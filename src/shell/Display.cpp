@@ -156,7 +156,7 @@ void DisplayObject::setTapHandler(std::function<void()> handler) {
             if (Stage* s = stage()) {
                 s->releaseFocus(e.id);
             }
-            if (armed && e.phase == TouchPhase::Ended && screenRect().contains(e.x, e.y)) {
+            if (armed && e.phase == TouchPhase::Ended && screenTouchRect().contains(e.x, e.y)) {
                 handler();
             }
             return armed;
@@ -178,7 +178,17 @@ bool DisplayObject::dispatchTouch(const TouchEvent& e) {
 void DisplayObject::draw(Renderer&, float, float, float) const {}
 
 bool DisplayObject::hitTest(float px, float py) const {
-    return visible_ && rect().contains(px, py);
+    return visible_ && touchRect().contains(px, py);
+}
+
+Rect DisplayObject::touchRect() const {
+    const TouchMargins& m = touchMargins_;
+    return {x_ - m.left, y_ - m.top, w_ + m.left + m.right, h_ + m.top + m.bottom};
+}
+
+Rect DisplayObject::screenTouchRect() const {
+    const Rect r = touchRect();
+    return {r.x - x_ + screenX(), r.y - y_ + screenY(), r.w, r.h};
 }
 
 bool DisplayObject::dispatchWheel(float, float, float, float) {
@@ -305,7 +315,7 @@ bool Group::hitTest(float px, float py) const {
     if (!visible_) {
         return false;
     }
-    if (w_ > 0 && h_ > 0 && rect().contains(px, py)) {
+    if (w_ > 0 && h_ > 0 && touchRect().contains(px, py)) {
         return true;
     }
     return std::any_of(children_.begin(), children_.end(),
@@ -422,7 +432,7 @@ bool ImageButton::onTouch(const TouchEvent& e) {
         onEvent(*this, e);
     }
     Stage* s = stage();
-    const bool over = screenRect().contains(e.x, e.y);
+    const bool over = screenTouchRect().contains(e.x, e.y);
     auto setPressed = [this](bool p) {
         if (p != pressed_) {
             pressed_ = p;

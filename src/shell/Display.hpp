@@ -23,6 +23,12 @@ class Stage;
 class Images;
 class ScrollArea;
 
+// How far beyond its rectangle an object takes touches, on each side.
+struct TouchMargins {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const TouchMargins&) const = default;
+};
+
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   public:
     virtual ~DisplayObject();
@@ -62,6 +68,10 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     // A tap: a touch that began on the object and ended on it.
     void setTapHandler(std::function<void()> handler);
     bool takesTouches() const { return static_cast<bool>(touchHandler_); }
+    // The area that takes its touches may be larger than its picture (shell/TouchAreas).
+    void setTouchMargins(const TouchMargins& margins) { touchMargins_ = margins; }
+    Rect touchRect() const;       // in the parent's units
+    Rect screenTouchRect() const; // on the content area
 
     // Delivers a touch. Groups route it to their children first (topmost first).
     virtual bool dispatchTouch(const TouchEvent& e);
@@ -80,6 +90,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     float alpha_ = 1;
     bool visible_ = true;
     TouchHandler touchHandler_;
+    TouchMargins touchMargins_;
     bool tapArmed_ = false;
 };
 using DisplayObjectPtr = std::shared_ptr<DisplayObject>;

@@ -1,5 +1,7 @@
 #include "shell/Keys.hpp"
 
+#include "shell/TouchAreas.hpp"
+
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -80,34 +82,6 @@ int arrowStep(Key key) {
         return 1;
     default:
         return 0;
-    }
-}
-
-// What a finger can press: an enabled button, a text field, any other object that takes
-// touches itself. A scroll area is no control: the buttons in it are.
-bool isControl(const DisplayObject& object) {
-    if (const auto* button = dynamic_cast<const ImageButton*>(&object)) {
-        return button->enabled();
-    }
-    if (dynamic_cast<const TextField*>(&object) != nullptr) {
-        return true;
-    }
-    return dynamic_cast<const ScrollArea*>(&object) == nullptr && object.takesTouches();
-}
-
-// Depth first, in drawing order; a control's own parts (a button's label) are not others.
-void collectControls(const DisplayObject& object, std::vector<DisplayObject*>& out) {
-    if (!object.visible() || object.alpha() <= 0) {
-        return;
-    }
-    if (isControl(object)) {
-        out.push_back(const_cast<DisplayObject*>(&object));
-        return;
-    }
-    if (const auto* group = dynamic_cast<const Group*>(&object)) {
-        for (const DisplayObjectPtr& child : group->children()) {
-            collectControls(*child, out);
-        }
     }
 }
 
@@ -281,12 +255,10 @@ bool KeyFocus::moveFocus(Screen& screen, const KeyTargets& keys, int step) {
 
 std::vector<DisplayObject*> KeyFocus::controls() {
     Screen* screen = topScreen();
-    std::vector<DisplayObject*> found;
     if (screen == nullptr) {
-        return found;
+        return {};
     }
-    collectControls(screen->view(), found);
-    collectControls(screen->nativeLayer(), found);
+    std::vector<DisplayObject*> found = controlsOf(*screen);
     // Only what a finger could reach: on the content area, or in a strip that scrolls to it.
     std::erase_if(found, [&](const DisplayObject* o) {
         const Rect r = o->screenRect();

@@ -4,6 +4,7 @@
 #include "shell/AssetError.hpp"
 #include "shell/Context.hpp"
 #include "shell/Timers.hpp"
+#include "shell/TouchAreas.hpp"
 #include "shell/Trace.hpp"
 #include "shell/conf.hpp"
 
@@ -512,6 +513,10 @@ std::optional<std::uint64_t> SceneManager::nextDeadline() const {
 bool SceneManager::deliverTouch(const TouchEvent& e) {
     if (impl_->transition && impl_->transition->blocksTouches) {
         return true; // nothing is touchable while one scene gives way to another
+    }
+    // The areas that take touches follow the screen as it is when a finger comes down.
+    if (e.phase == TouchPhase::Began) {
+        growTouchAreas(*this, impl_->ctx.conf.contentWidth, impl_->ctx.conf.contentHeight);
     }
     return impl_->stage->deliver(e);
 }

@@ -2,6 +2,7 @@
 // code expect, levels that do not startle, and a tune that loops without a click.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdint>
@@ -154,14 +155,23 @@ TEST(RaceSounds, TheTuneLoopsWithoutAClick) {
     EXPECT_GE(seam * after, 0) << "the wave turns back at the seam";
 }
 
+// Each under the name of the face it holds: faces.json maps the screens' names to the files.
 TEST(RaceFonts, EveryFaceTheScreensNameIsInThePackageWithItsLicences) {
     const fs::path dir = PACKAGE / "fonts";
-    for (const char* name : {"Futura-Medium", "Futura-CondensedExtraBold", "Helvetica",
-                             "Helvetica-Bold", "DigitaldreamFatNarrow"}) {
+    const nlohmann::json faces = nlohmann::json::parse(readAll(dir / "faces.json"));
+    const std::pair<const char*, const char*> expected[] = {
+        {"Futura-Medium", "LeagueSpartan-Medium.otf"},
+        {"Futura-CondensedExtraBold", "GrandPrixNarrow.otf"},
+        {"Helvetica", "NimbusSans-Regular.otf"},
+        {"Helvetica-Bold", "NimbusSans-Bold.otf"},
+        {"DigitaldreamFatNarrow", "DSEG7Classic-Bold.ttf"},
+    };
+    for (const auto& [name, file] : expected) {
         SCOPED_TRACE(name);
-        const fs::path otf = dir / (std::string(name) + ".otf");
-        const fs::path ttf = dir / (std::string(name) + ".ttf");
-        const std::string data = readAll(fs::exists(otf) ? otf : ttf);
+        ASSERT_TRUE(faces.contains(name));
+        EXPECT_EQ(faces[name], file);
+        EXPECT_FALSE(fs::exists(dir / (std::string(name) + ".otf")));
+        const std::string data = readAll(dir / file);
         ASSERT_GE(data.size(), 4u);
         const std::string tag = data.substr(0, 4);
         EXPECT_TRUE(tag == "OTTO" || tag == std::string("\0\1\0\0", 4)) << "not an OpenType font";

@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Stage stage;
     auto view =
         stage.add(std::make_shared<HtmlView>(platform, platform, "@2x", Rect{40, 30, 300, 200}));
-    if (view->load("html/page.html") != pageFits(html)) {
+    if (view->load("html/page.html") != (pageFits(html) && tablesNestShallowly(html))) {
         fuzz::fail("a page in html/ that fits did not load, or one that does not fit did");
     }
     auto frame = [&] {
@@ -97,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     frame();
 
     // The policy lets it through and the page fits (the fuzzed page itself may not).
-    const bool allowed = readPage(package.string(), address).has_value();
+    const auto readable = readPage(package.string(), address);
+    const bool allowed = readable && tablesNestShallowly(readable->text);
     const std::string shown = view->page();
     if (view->load(address) != allowed || (!allowed && view->page() != shown)) {
         fuzz::fail("the view and the page policy disagree on " + address);

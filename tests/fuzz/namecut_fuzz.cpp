@@ -1,10 +1,13 @@
 // The name field's cut on arbitrary typed bytes: never more than nine bytes, always a start
 // of what was typed, stable when cut again, and for UTF-8 text the longest start made of
-// whole characters.
+// whole letters: whole characters, and never ending inside a grapheme cluster.
 
 #include "FuzzFiles.hpp"
 
+#include "platform/graphemes.hpp"
 #include "players/register.hpp"
+
+#include <algorithm>
 
 #include <string>
 #include <string_view>
@@ -63,8 +66,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!characterEnds(typed, ends)) {
         return 0;
     }
+    if (!name.empty() && std::find(ends.begin(), ends.end(), name.size()) == ends.end()) {
+        fuzz::fail("\"" + typed + "\" cut inside a character");
+    }
+    // The letters of the cut name are the first letters of what was typed.
+    const std::vector<std::size_t> letters = graphemeEnds(typed), kept = graphemeEnds(name);
+    if (!std::equal(kept.begin(), kept.end(), letters.begin())) {
+        fuzz::fail("\"" + typed + "\" cut inside a letter");
+    }
     std::size_t longest = 0;
-    for (const std::size_t end : ends) {
+    for (const std::size_t end : letters) {
         if (end <= maxNameBytes) {
             longest = end;
         }

@@ -14,14 +14,18 @@
 #include "shell/Context.hpp"
 #include "shell/HoldGate.hpp"
 #include "shell/Keys.hpp"
+#include "shell/TouchAreas.hpp"
 #include "support/TestGame.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -516,6 +520,91 @@ TEST(NavigationTable, EveryRowIsWalkedAndTracedAsTheDesignGivesIt) {
 TEST(NavigationTable, EveryRowIsWalkedByTheKeyboardAlone) {
     walkEveryRow(Hand::Keys);
     hand = Hand::Finger;
+}
+
+// ---- touch areas on the smallest screen: a 6.1-inch phone of 20:9
+
+struct Touchable {
+    std::string screen, control;
+    Rect picture, area;
+};
+
+bool meets(const Rect& a, const Rect& b) {
+    constexpr float e = 0.01f;
+    return a.x < b.x + b.w + e && b.x < a.x + a.w + e && a.y < b.y + b.h + e && b.y < a.y + a.h + e;
+}
+
+bool overlaps(const Rect& a, const Rect& b) {
+    constexpr float e = 0.01f;
+    return a.x + e < b.x + b.w && b.x + e < a.x + a.w && a.y + e < b.y + b.h && b.y + e < a.y + a.h;
+}
+
+// Every control of every screen of the walk, with its picture and its touch area.
+std::vector<Touchable> touchablesOnThePhone() {
+    std::vector<Touchable> all;
+    std::set<std::string> seen;
+    for (const Walk& walk : walks()) {
+        if (!seen.insert(walk.from).second) {
+            continue;
+        }
+        TestGame game(
+            {.screens = registerScreens, .device = {"Pixel 7a", 2400, 1080, "Android", "GB"}});
+        EXPECT_TRUE(game.settle());
+        walk.reach(game);
+        EXPECT_TRUE(game.settle());
+        growTouchAreas(game.scenes(), game.ctx().conf.contentWidth, game.ctx().conf.contentHeight);
+        for (DisplayObject* o : game.app().keys().controls()) {
+            all.push_back({walk.from, o->name, o->screenRect(), o->screenTouchRect()});
+        }
+    }
+    return all;
+}
+
+std::string mm(float units) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f", units * phoneShortSideMm / phoneContentHeight);
+    return text;
+}
+
+// Each area is a fingertip wide and high, or as much as its neighbours and the screen's
+// edge leave it; no area reaches into another's. The smallest are listed.
+TEST(TouchAreas, EveryControlTakesAFingertipWhereTheLayoutLeavesRoom) {
+    const std::vector<Touchable> all = touchablesOnThePhone();
+    ASSERT_GT(all.size(), 40u);
+    const Rect screen{0, 0, 480, phoneContentHeight};
+    for (const Touchable& t : all) {
+        SCOPED_TRACE(t.screen + " " + t.control);
+        EXPECT_GE(t.area.w, t.picture.w);
+        EXPECT_GE(t.area.h, t.picture.h);
+        bool hemmed =
+            t.area.x <= screen.x || t.area.y <= screen.y || t.area.y + t.area.h >= screen.h;
+        for (const Touchable& other : all) {
+            if (other.screen != t.screen || &other == &t) {
+                continue;
+            }
+            hemmed = hemmed || meets(t.area, other.area);
+            if (!overlaps(t.picture, other.picture)) {
+                EXPECT_FALSE(overlaps(t.area, other.area)) << "reaches into " << other.control;
+            }
+        }
+        if (!hemmed) {
+            EXPECT_GE(t.area.w, fingertipUnits - 0.01f);
+            EXPECT_GE(t.area.h, fingertipUnits - 0.01f);
+        }
+    }
+    std::vector<const Touchable*> smallest;
+    for (const Touchable& t : all) {
+        smallest.push_back(&t);
+    }
+    std::sort(smallest.begin(), smallest.end(), [](const Touchable* a, const Touchable* b) {
+        return std::min(a->area.w, a->area.h) < std::min(b->area.w, b->area.h);
+    });
+    for (std::size_t i = 0; i < std::min<std::size_t>(12, smallest.size()); ++i) {
+        const Touchable& t = *smallest[i];
+        std::cout << t.screen << " | " << t.control << " | picture " << mm(t.picture.w) << " x "
+                  << mm(t.picture.h) << " mm | touch " << mm(t.area.w) << " x " << mm(t.area.h)
+                  << " mm\n";
+    }
 }
 
 // What a row hands on is the type its target takes; a row that closes hands nothing.

@@ -48,21 +48,21 @@ TEST(Register, NameIsCutToNineBytesOfWholeLetters) {
         {"abcdefgh\xE2\x82\xAC", "abcdefgh"},        // a 3-byte sign across the limit
         {"ab\xF0\x9F\x9A\x97\xF0\x9F\x9A\x97", "ab\xF0\x9F\x9A\x97"}, // 4-byte cars
         {"abcde\xF0\x9F\x9A\x97", "abcde\xF0\x9F\x9A\x97"},           // 9 bytes, whole
-        // A letter as a reader sees it is kept whole or left out whole.
-        {"नेहा", "ने"},    // not नेह, another word: the vowel sign goes with its letter
-        {"अनुष्का", "अनु"}, // the conjunct ष्का would be split
-        {"abक्ष", "ab"},  // nor is a conjunct left half made
-        {"क्षमा", "क्ष"},  // a conjunct of 9 bytes, whole
-        {"abcd👍🏽", "abcd"},       // a hand and its skin tone
-        {"ab👨‍👩‍👧", "ab"}, // a family joined by zero-width joiners
-        {"abcd🇫🇷", "abcd"},             // not half a flag
-        {"a🇫🇷🇩🇪", "a🇫🇷"},               // two flags, the first whole
-        {"Zoë Zoë Zoë", "Zoë Zoë"},     // a precomposed letter
-        {"Zoe\xCC\x88"
-         "e Zoe",
-         "Zoe\xCC\x88"
-         "e Zo"},                                      // e and its combining diaeresis
-        {"Zoe\xCC\x88 Zoe\xCC\x88", "Zoe\xCC\x88 Zo"}, // the second e would lose its mark
+        {"नेहा", "ने"},   // न+े, ह+ा: the vowel sign stays with its consonant
+        {"दीपा", "दी"}, // 12 bytes, two letters of six
+        {"लक्ष्मी", "ल"}, // क्ष्मी is one conjunct: all of it or none
+        {"अक्षय", "अ"},  // क्ष joined by the virama
+        {"Zoe\u0301e\u0301e\u0301", "Zoe\u0301e\u0301"},          // a letter and its accent
+        {"Ann\U0001F468\u200D\U0001F469\u200D\U0001F467", "Ann"}, // a family of one
+        {"ab\U0001F1EC\U0001F1E7\U0001F1EB\U0001F1F7", "ab"},     // flags are pairs
+        {"a\U0001F1EC\U0001F1E7b", "a\U0001F1EC\U0001F1E7"},      // a flag of 8 bytes
+        {"abcd\U0001F44B\U0001F3FD", "abcd"},                     // a wave and its skin
+        {"a\U0001F44B\U0001F3FD", "a\U0001F44B\U0001F3FD"},       // 9 bytes, whole
+        {"\u05E0\u05B9\u05E2\u05B7\u05DE\u05D4", "\u05E0\u05B9\u05E2\u05B7"}, // pointed
+        {"سَلمى", "سَلم"},                      // Arabic with a vowel mark
+        {"한국어사람", "한국어"},             // Hangul syllables are whole already
+        {"abcdefgh\r\n", "abcdefgh"},         // CR LF is one
+        {"abcdefgh\xFF\xFE", "abcdefgh\xFF"}, // bytes that are no text
     };
     for (const auto& [typed, kept] : cases) {
         SCOPED_TRACE(typed);

@@ -1,8 +1,10 @@
-# The game asks for its fonts by the names its screens were drawn with; each name is a file
-# in ${TGP_ASSET_OUT}/fonts/ holding a free face of the same build, with its licence beside it.
-# Copied at configure time from the system's font packages; a face given a width was made
-# from its system file by narrow_font.py, under a family name of its own, is kept in
-# fonts/ beside this file and ships as a file of the game's.
+# The game asks for its fonts by the names its screens were drawn with; this table is the
+# one place that says which free face of the same build stands for each name. The files in
+# ${TGP_ASSET_OUT}/fonts/ carry the names of the faces they hold (fonts/faces.json maps the
+# screens' names to them), each with its licence beside it. Copied at configure time from
+# the system's font packages; a face given a width was made from its system file by
+# narrow_font.py, under a family name of its own, is kept in fonts/ beside this file and
+# ships as a file of the game's. The fallbacks are the game's own names, in their order.
 
 set(TGP_FONT_ROOT /usr/share/fonts CACHE PATH "Where the system's font packages are installed")
 set(TGP_FONT_DOC_ROOT /usr/share/doc CACHE PATH "Where the font packages keep their licences")
@@ -46,22 +48,45 @@ foreach(entry IN LISTS tgp_fonts)
     endif()
     list(GET found 0 source)
     get_filename_component(ext ${system_file} LAST_EXT)
-    set(out ${tgp_font_out}/${game_name}${ext})
     list(APPEND tgp_font_packages ${package})
     list(LENGTH entry fields)
     if(fields EQUAL 3)
+        set(file_name ${system_file})
+    else()
+        list(GET entry 4 family)
+        string(REPLACE " " "" file_name ${family})
+        string(APPEND file_name ${ext})
+    endif()
+    if(game_name MATCHES "^Fallback-")
+        set(file_name ${game_name}${ext})
+    else()
+        string(APPEND tgp_faces_json "${tgp_faces_comma}\n  \"${game_name}\": \"${file_name}\"")
+        set(tgp_faces_comma ",")
+    endif()
+    set(out ${tgp_font_out}/${file_name})
+    list(APPEND tgp_font_made ${out})
+    if(fields EQUAL 3)
         file(COPY_FILE ${source} ${out} ONLY_IF_DIFFERENT)
-        list(APPEND tgp_font_links "${game_name}${ext}|${source}")
+        list(APPEND tgp_font_links "${file_name}|${source}")
         continue()
     endif()
     # Made once by narrow_font.py and kept in the repository, so that building the game
     # needs no Python libraries; the narrow_font test checks it is what the script makes
     # of the installed source.
-    list(GET entry 4 family)
-    string(REPLACE " " "" face ${family})
-    file(COPY_FILE ${CMAKE_CURRENT_LIST_DIR}/fonts/${face}${ext} ${out} ONLY_IF_DIFFERENT)
+    file(COPY_FILE ${CMAKE_CURRENT_LIST_DIR}/fonts/${file_name} ${out} ONLY_IF_DIFFERENT)
     list(APPEND tgp_font_files ${out})
 endforeach()
+# Faces of an earlier table (a name given up) would still be found and shipped.
+file(GLOB tgp_font_found ${tgp_font_out}/*.otf ${tgp_font_out}/*.ttf ${tgp_font_out}/*.ttc)
+foreach(found IN LISTS tgp_font_found)
+    if(NOT found IN_LIST tgp_font_made)
+        file(REMOVE ${found})
+    endif()
+endforeach()
+file(WRITE ${tgp_font_out}/faces.json.part "{${tgp_faces_json}\n}\n")
+file(COPY_FILE ${tgp_font_out}/faces.json.part ${tgp_font_out}/faces.json ONLY_IF_DIFFERENT)
+file(REMOVE ${tgp_font_out}/faces.json.part)
+list(APPEND tgp_font_files ${tgp_font_out}/faces.json)
 # The installed game links to the fonts and depends on their packages instead of copying;
 # only the faces made here are files of its own.
 set_property(GLOBAL PROPERTY TGP_FONT_LINKS ${tgp_font_links})

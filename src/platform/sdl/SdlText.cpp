@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
+
+#include <nlohmann/json.hpp>
 
 namespace tgp {
 
@@ -75,6 +78,22 @@ SdlText::~SdlText() {
     TTF_Quit();
 }
 
+const std::map<std::string, std::string>& SdlText::faces() {
+    if (!faces_) {
+        faces_.emplace();
+        std::ifstream in(fs::path(fontsDir_) / "faces.json");
+        const nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
+        if (table.is_object()) {
+            for (const auto& [layoutName, file] : table.items()) {
+                if (file.is_string() && plainName(file.get<std::string>())) {
+                    (*faces_)[layoutName] = file.get<std::string>();
+                }
+            }
+        }
+    }
+    return *faces_;
+}
+
 const std::string& SdlText::fontFile(const std::string& name) {
     if (auto it = fontFiles_.find(name); it != fontFiles_.end()) {
         return it->second;
@@ -82,8 +101,14 @@ const std::string& SdlText::fontFile(const std::string& name) {
     const fs::path dir = fs::path(fontsDir_);
     std::vector<fs::path> candidates;
     if (plainName(name)) {
-        candidates = {dir / (name + ".otf"), dir / (name + ".ttf"), dir / (name + ".ttc")};
+        if (const auto face = faces().find(name); face != faces().end()) {
+            candidates.push_back(dir / face->second);
+        }
+        for (const char* ext : {".otf", ".ttf", ".ttc"}) {
+            candidates.push_back(dir / (name + ext));
+        }
     }
+    const std::size_t named = candidates.size();
     std::vector<fs::path> others;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(dir, error)) {
@@ -102,7 +127,7 @@ const std::string& SdlText::fontFile(const std::string& name) {
         if (TTF_Font* probe = TTF_OpenFont(candidates[i].c_str(), 12)) {
             TTF_CloseFont(probe);
             chosen = candidates[i].string();
-            if (i >= 3 || !plainName(name)) {
+            if (i >= named) {
                 warn("font " + name + " is missing; using " + chosen);
             }
         }

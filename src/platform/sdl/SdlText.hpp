@@ -50,6 +50,8 @@ class SdlText {
   private:
     TTF_Font* font(const std::string& name, int pixelSize);
     const std::string& fontFile(const std::string& name);
+    // The layouts' names of the faces and the files holding them (fonts/faces.json).
+    const std::map<std::string, std::string>& faces();
     // A line in several faces and directions: each run drawn by the face that has its
     // letters, shaped in its script, and the runs put in the order the line reads.
     SDL_Surface* renderRuns(const std::string& line, TTF_Font* primary, const TextStyle& style,
@@ -61,6 +63,7 @@ class SdlText {
     std::string fontsDir_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::map<std::string, std::string> fontFiles_; // name -> file, empty when none loads
+    std::optional<std::map<std::string, std::string>> faces_;
     std::optional<std::vector<std::string>> fallbackFaces_;
     bool noFontTold_ = false;
 };

@@ -419,12 +419,14 @@
     let pageHead = null;
     function pageHeadOnce() {
         if (!pageHead) {
+            // The files carry the faces' own names; the table maps the game's to them.
+            const files = JSON.parse(FS.readFile('/assets/fonts/faces.json', { encoding: 'utf8' }));
             // The site named as well as 'self': Firefox takes a frame's srcdoc for no site.
             const site = location.origin;
             pageHead = '<meta http-equiv="Content-Security-Policy" content="default-src \'self\' ' +
                 site + '; font-src blob:; style-src \'self\' ' + site + ' \'unsafe-inline\'"><style>' +
                 FACES.map(function (face) {
-                    const data = FS.readFile('/assets/fonts/' + face + '.otf');
+                    const data = FS.readFile('/assets/fonts/' + (files[face] || face + '.otf'));
                     const url = URL.createObjectURL(new Blob([data], { type: 'font/otf' }));
                     return '@font-face { font-family: ' + face + '; src: url("' + url + '"); }';
                 }).join('\n') + '</style>';
@@ -668,6 +670,14 @@
         });
     }
 
+    // The game's lines kept for a driver that cannot read the console (classic WebDriver).
+    page.lines = [];
+    function said(text) {
+        if (page.lines.length < 5000) {
+            page.lines.push(text);
+        }
+    }
+
     window.Module = {
         canvas: canvas,
         tgpPage: page,
@@ -689,8 +699,8 @@
                 });
             });
         }],
-        print: function (text) { console.log(text); },
-        printErr: function (text) { console.error(text); },
+        print: function (text) { said(text); console.log(text); },
+        printErr: function (text) { said(text); console.error(text); },
     };
 
     document.addEventListener('contextmenu', function (event) { event.preventDefault(); });

@@ -4,7 +4,8 @@
 // variants, copies the hand-written asset files beside them and draws one contact
 // sheet per folder. Sounds and fonts have build steps of their own and are left alone.
 // With a desktop icon folder, the game's icon also goes there in the desktop's sizes,
-// NxN/apps/tables-gp.png, and as the scalable tables-gp.svg.
+// NxN/apps/tables-gp.png (the small ones from its simplified picture), and as the
+// scalable tables-gp.svg.
 
 #include "contactsheet.hpp"
 #include "files.hpp"
@@ -20,6 +21,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <span>
 #include <sstream>
 #include <thread>
 
@@ -180,26 +182,36 @@ std::set<std::string> writeSheets(const std::vector<Picture>& pictures,
     return sheets;
 }
 
-constexpr int DESKTOP_ICON_SIZES[] = {16, 32, 48, 64, 128, 256, 512};
+// The small sizes come from a picture of their own, drawn for them on a pixel grid: the
+// large icon shrunk to 16 pixels is a blot.
+constexpr int SMALL_ICON_SIZES[] = {16, 24, 32};
+constexpr int LARGE_ICON_SIZES[] = {48, 64, 128, 256, 512};
 const std::string ICON_FOLDER = "icon";
 const std::string ICON_NAME = "tables-gp";
+const std::string SMALL_ICON_NAME = "tables-gp-small";
 
 void writeDesktopIcons(const std::vector<Picture>& pictures, const std::vector<std::string>& svgs,
                        const fs::path& dir) {
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        const Picture& p = pictures[i];
-        if (p.folder != ICON_FOLDER || p.name != ICON_NAME) {
-            continue;
+    const auto write = [&](const std::string& name, std::span<const int> sizes) {
+        for (std::size_t i = 0; i < pictures.size(); ++i) {
+            const Picture& p = pictures[i];
+            if (p.folder != ICON_FOLDER || p.name != name) {
+                continue;
+            }
+            if (name == ICON_NAME) {
+                writeIfChanged(svgs[i], dir / (ICON_NAME + ".svg"));
+            }
+            for (int size : sizes) {
+                const std::string square = std::to_string(size) + "x" + std::to_string(size);
+                writeShrunk(renderSvg(svgs[i], p, {size, size}).get(),
+                            dir / square / "apps" / (ICON_NAME + ".png"));
+            }
+            return;
         }
-        writeIfChanged(svgs[i], dir / (ICON_NAME + ".svg"));
-        for (int size : DESKTOP_ICON_SIZES) {
-            const std::string square = std::to_string(size) + "x" + std::to_string(size);
-            writeShrunk(renderSvg(svgs[i], p, {size, size}).get(),
-                        dir / square / "apps" / (ICON_NAME + ".png"));
-        }
-        return;
-    }
-    throw ArtError(ICON_FOLDER + "/" + ICON_NAME + ": the game's icon is in no manifest");
+        throw ArtError(ICON_FOLDER + "/" + name + ": the game's icon is in no manifest");
+    };
+    write(ICON_NAME, LARGE_ICON_SIZES);
+    write(SMALL_ICON_NAME, SMALL_ICON_SIZES);
 }
 
 // A cropped picture is its template filled as for the picture it is cut from, with the
