@@ -6,7 +6,7 @@
 #include "game/Game.hpp"
 #include "platform/Analytics.hpp"
 #include "platform/sdl/SdlPlatform.hpp"
-#include "support/GameDriver.hpp"
+#include "entry/headless/GameDriver.hpp"
 #include "support/TempDir.hpp"
 
 #include <iostream>

@@ -10,7 +10,7 @@
 #include "game/Game.hpp"
 #include "platform/Analytics.hpp"
 #include "platform/headless/HeadlessPlatform.hpp"
-#include "support/GameDriver.hpp"
+#include "entry/headless/GameDriver.hpp"
 #include "support/TempDir.hpp"
 
 #include <functional>
