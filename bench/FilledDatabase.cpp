@@ -22,6 +22,7 @@ FilledDatabase::FilledDatabase(std::int64_t rows) {
 }
 
 FilledDatabase::~FilledDatabase() {
+    db_.reset(); // it stores the answers it still keeps
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
 }

@@ -19,10 +19,12 @@
 #include "support/TempDir.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -43,6 +45,23 @@ constexpr double countStepS = 0.45, countRight = 2.0 / 3, secondTryS = 1.5;
 constexpr double dayS = 24 * 60 * 60;
 constexpr int sessionCap = 80;
 constexpr int retentionAfter = 3;
+
+// When in a session the practice race is raced: the first race that starts once this
+// many seconds of the session have gone; none for the ladder alone.
+struct Schedule {
+    const char* name;
+    std::optional<double> practiceAtS;
+};
+// A parent starts it from the corner: before the day's first race, or half-way through
+// the ten minutes, when the corner shows the day's answers too.
+constexpr Schedule ladderAlone{"ladder alone", std::nullopt};
+constexpr Schedule practices[] = {{"practice first", 0.0}, {"practice half-way", 300.0}};
+
+struct Reached {
+    int session;
+    double minutes;
+    int questions;
+};
 
 struct Learner {
     const char* name;
@@ -89,35 +108,34 @@ class Child {
 
 class Simulation {
   public:
-    Simulation(const Learner& learner, int level, bool practise, unsigned seed)
-        : child_(learner, seed), level_(level), practise_(practise), db_(dir_.file("maths.sqlite")),
-          timers_([this] { return now_; }),
+    Simulation(const Learner& learner, int level, const Schedule& schedule, unsigned seed)
+        : child_(learner, seed), level_(level), practiceAtS_(schedule.practiceAtS),
+          db_(dir_.file("maths.sqlite")), timers_([this] { return now_; }),
           platform_(HeadlessOptions{dir_.path().string(), dir_.path().string(), {}, seed}),
           race_(db_, timers_, platform_, view_, colours_) {
         db_.loadDB();
         db_.insertUser(player, "user_blue_slow_car");
     }
 
-    // Sessions until every fact of the level's tables is known; sessionCap when never.
-    int sessionsToKnowAll() {
+    // How long until every fact of the level's tables is known, looked at after each race:
+    // the session it happens in, the minutes raced and the questions answered until then.
+    // A child who never gets there stops at sessionCap.
+    Reached untilAllKnown() {
         for (int session = 1; session <= sessionCap; ++session) {
-            raceSession();
-            if (allKnown()) {
-                return session;
+            if (raceSession(true)) {
+                return {session, (playedS_ + secondsOnClock()) / 60, questions_};
             }
-            psychBase_ += secondsOnClock() + dayS * h;
-            sessionStartMs_ = now_;
+            nextDay();
         }
-        return sessionCap;
+        return {sessionCap, playedS_ / 60, questions_};
     }
 
     // What the corner's rule cannot see: after `sessions` sessions, the share of the level's
     // facts the model says the child recalls at the start of the next day's session.
     double recalledNextDay(int sessions) {
         for (int session = 1; session <= sessions; ++session) {
-            raceSession();
-            psychBase_ += secondsOnClock() + dayS * h;
-            sessionStartMs_ = now_;
+            raceSession(false);
+            nextDay();
         }
         double sum = 0;
         int facts = 0;
@@ -133,6 +151,11 @@ class Simulation {
   private:
     static constexpr const char* player = "Sim";
 
+    void nextDay() {
+        playedS_ += secondsOnClock();
+        psychBase_ += secondsOnClock() + dayS * h;
+        sessionStartMs_ = now_;
+    }
     double psychNow() const { return psychBase_ + secondsOnClock(); }
     double secondsOnClock() const { return static_cast<double>(now_ - sessionStartMs_) / 1000; }
     void wait(double seconds) {
@@ -148,12 +171,15 @@ class Simulation {
         return RaceType::InOrder;
     }
 
-    // Races until the ten-minute notice comes, then goes home, which ends the allowance.
-    void raceSession() {
-        bool first = true;
+    // Races until the ten-minute notice comes, then goes home, which ends the allowance;
+    // with `untilKnown`, only until every fact is known at the end of a race, and says so.
+    bool raceSession(bool untilKnown) {
+        bool practised = !practiceAtS_;
         while (true) {
-            race_.setRace(player, level_, practise_ && first ? RaceType::Practice : ladderRace());
-            first = false;
+            // The corner offers it once the child has answers: not before a first race ever.
+            const bool now = !practised && secondsOnClock() >= *practiceAtS_ && questions_ > 0;
+            practised = practised || now;
+            race_.setRace(player, level_, now ? RaceType::Practice : ladderRace());
             race_.reloadScene();
             race_.createAlert();
             race_.onGoRelease();
@@ -162,10 +188,13 @@ class Simulation {
             }
             if (race_.phase() == RacePhase::AllowanceNotice) {
                 db_.resetGameTimer(player);
-                return;
+                return false;
             }
             while (race_.phase() == RacePhase::Running) {
                 answer();
+            }
+            if (untilKnown && allKnown()) {
+                return true;
             }
         }
     }
@@ -190,6 +219,7 @@ class Simulation {
             }
         }
         child_.present(trace, psychNow());
+        ++questions_;
         // The tick's 50 ms, or the skip's 500 ms with the answer ringed.
         wait(0.6);
     }
@@ -208,11 +238,12 @@ class Simulation {
 
     Child child_;
     int level_;
-    bool practise_;
+    std::optional<double> practiceAtS_;
     test::TempDir dir_;
     Database db_;
     std::uint64_t now_ = 0, sessionStartMs_ = 0;
-    double psychBase_ = 0;
+    double psychBase_ = 0, playedS_ = 0;
+    int questions_ = 0;
     Timers timers_;
     HeadlessPlatform platform_;
     ColourCursor colours_;
@@ -221,7 +252,7 @@ class Simulation {
     std::map<std::pair<int, int>, Trace> traces_;
 };
 
-double median(std::vector<int> v) {
+double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const std::size_t mid = v.size() / 2;
     return v.size() % 2 ? v[mid] : (v[mid - 1] + v[mid]) / 2.0;
@@ -231,42 +262,58 @@ double median(std::vector<int> v) {
 
 int main(int argc, char** argv) {
     const int children = argc > 1 ? std::max(1, std::atoi(argv[1])) : 12;
-    std::printf("| learner | level | ladder alone | ladder + practice | ratio | goal <= 0.67 |\n");
-    std::printf("|---|---|---|---|---|---|\n");
+    std::printf("| learner | level | practice | sessions: ladder alone | with practice | ratio | "
+                "minutes: ladder alone | with practice | ratio | questions: ladder alone | "
+                "with practice | ratio |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     bool allMet = true;
     for (const Learner& learner : learners) {
         for (const int level : {7, 16}) {
-            std::vector<int> ladder, practice;
-            for (int i = 0; i < children; ++i) {
-                const auto seed = static_cast<unsigned>(1000 * level + i + 1);
-                ladder.push_back(Simulation(learner, level, false, seed).sessionsToKnowAll());
-                practice.push_back(Simulation(learner, level, true, seed).sessionsToKnowAll());
+            const auto run = [&](const Schedule& schedule) {
+                std::vector<double> sessions, minutes, questions;
+                for (int i = 0; i < children; ++i) {
+                    const auto seed = static_cast<unsigned>(1000 * level + i + 1);
+                    const Reached r = Simulation(learner, level, schedule, seed).untilAllKnown();
+                    sessions.push_back(r.session);
+                    minutes.push_back(r.minutes);
+                    questions.push_back(r.questions);
+                }
+                return std::array{median(sessions), median(minutes), median(questions)};
+            };
+            const auto alone = run(ladderAlone);
+            for (const Schedule& schedule : practices) {
+                const auto with = run(schedule);
+                allMet = allMet && with[0] / alone[0] <= 2.0 / 3;
+                std::printf("| %s | %s | %s | %.1f | %.1f | %.2f | %.1f | %.1f | %.2f | %.0f | "
+                            "%.0f | %.2f |\n",
+                            learner.name, levelLabel(level).c_str(), schedule.name, alone[0],
+                            with[0], with[0] / alone[0], alone[1], with[1], with[1] / alone[1],
+                            alone[2], with[2], with[2] / alone[2]);
+                std::fflush(stdout);
             }
-            const double l = median(ladder), p = median(practice), ratio = p / l;
-            allMet = allMet && ratio <= 2.0 / 3;
-            std::printf("| %s | %s | %.1f | %.1f | %.2f | %s |\n", learner.name,
-                        levelLabel(level).c_str(), l, p, ratio,
-                        ratio <= 2.0 / 3 ? "met" : "missed");
-            std::fflush(stdout);
         }
     }
-    std::printf("\nmedian sessions of %d simulated children per cell (cap %d)\n", children,
-                sessionCap);
-    std::printf("goal %s\n\n", allMet ? "met in every row" : "missed in some rows");
+    std::printf("\nmedians of %d simulated children per row (cap %d sessions); the goal, "
+                "sessions with practice <= 0.67 of the ladder's alone, is %s\n\n",
+                children, sessionCap, allMet ? "met in every row" : "missed in some rows");
 
-    std::printf("| learner | level | recalled the day after session %d: ladder alone | ladder + "
-                "practice |\n|---|---|---|---|\n",
-                retentionAfter);
+    std::printf("| learner | level | recalled the day after session %d: ladder alone | %s | "
+                "%s |\n|---|---|---|---|---|\n",
+                retentionAfter, practices[0].name, practices[1].name);
     for (const Learner& learner : learners) {
         for (const int level : {7, 16}) {
-            double ladder = 0, practice = 0;
-            for (int i = 0; i < children; ++i) {
-                const auto seed = static_cast<unsigned>(1000 * level + i + 1);
-                ladder += Simulation(learner, level, false, seed).recalledNextDay(retentionAfter);
-                practice += Simulation(learner, level, true, seed).recalledNextDay(retentionAfter);
-            }
-            std::printf("| %s | %s | %.0f%% | %.0f%% |\n", learner.name, levelLabel(level).c_str(),
-                        100 * ladder / children, 100 * practice / children);
+            const auto recalled = [&](const Schedule& schedule) {
+                double sum = 0;
+                for (int i = 0; i < children; ++i) {
+                    const auto seed = static_cast<unsigned>(1000 * level + i + 1);
+                    sum +=
+                        Simulation(learner, level, schedule, seed).recalledNextDay(retentionAfter);
+                }
+                return 100 * sum / children;
+            };
+            std::printf("| %s | %s | %.0f%% | %.0f%% | %.0f%% |\n", learner.name,
+                        levelLabel(level).c_str(), recalled(ladderAlone), recalled(practices[0]),
+                        recalled(practices[1]));
             std::fflush(stdout);
         }
     }

@@ -15,7 +15,10 @@ const VIEWPORT = { width: 915, height: 412, ratio: 2 };
 
 async function journey(name, start) {
     const server = await Server.start(o.repo, o.site);
-    const browser = await start(o.repo);
+    const browser = await start(o.repo).catch((e) => {
+        server.stop();
+        throw e;
+    });
     const steps = [];
     try {
         const tab = await browser.newTab(VIEWPORT);

@@ -58,7 +58,10 @@ async function countBytes(session, into, who) {
 
 async function measure(device) {
     const server = await Server.start(o.repo, o.site, 0, o.serve);
-    const browser = await Browser.start(o.repo);
+    const browser = await Browser.start(o.repo).catch((e) => {
+        server.stop();
+        throw e;
+    });
     const wire = { bytes: 0 };
     // The worker's own fetches (its install) count too.
     browser.browser.on('targetcreated', async (target) => {

@@ -18,7 +18,8 @@ inline constexpr std::size_t questions = 12;
 // Known facts mixed in, asked first and then every fourth question.
 inline constexpr std::size_t knownMixed = 3;
 inline constexpr std::size_t knownEvery = 4;
-// A fact missed comes back after this many other questions, at most this many times.
+// A fact missed, right only at the second tap, or right but slower than the corner's mark
+// comes back after this many other questions, at most this many times.
 inline constexpr std::size_t returnGap = 2;
 inline constexpr int returnsPerFact = 2;
 } // namespace practice

@@ -153,7 +153,7 @@ bool RaceState::allAsked() const {
     return score_ == questionsPerRace;
 }
 
-void RaceState::missed() {
+void RaceState::comeBack() {
     auto& returns = returns_[static_cast<std::size_t>(questionNumber_ - 1)];
     if (raceTypeInfo(currentOrder_).answers != AnswerRule::MissReturns ||
         returns >= practice::returnsPerFact) {
@@ -209,7 +209,11 @@ void RaceState::onAnswerRelease(int button) {
         ++score_;
         // The question is answered: a skip that two wrong tries set going no longer applies.
         pendingSkip_.cancel();
-        logAnswer(false);
+        // Right but not yet recalled (a wrong tap first, or slower than the corner's mark)
+        // comes back too, until it is quick.
+        if (logAnswer(false) >= mastery::quickMs || wrongTries_ > 0) {
+            comeBack();
+        }
         view_.playSound(correctSound);
         view_.showTick(button);
         view_.setUserProgress(score_);
@@ -227,7 +231,7 @@ void RaceState::onAnswerRelease(int button) {
         view_.showAnswer(answers_.correctPosition);
         pendingSkip_ = timers_.after(skipDelayMs, [this] {
             logAnswer(true);
-            missed();
+            comeBack();
             nextQuestion();
         });
     }
@@ -345,7 +349,7 @@ void RaceState::syncAnswerClock() {
     answerClockStill_ = still;
 }
 
-void RaceState::logAnswer(bool skipped) {
+std::int64_t RaceState::logAnswer(bool skipped) {
     const QuestionRecord& question = (*questionSet_)[static_cast<std::size_t>(questionNumber_ - 1)];
     const RaceTypeInfo& info = raceTypeInfo(currentOrder_);
     const bool missing = info.missingNumber;
@@ -368,6 +372,7 @@ void RaceState::logAnswer(bool skipped) {
          .ms = static_cast<std::int64_t>(ms),
          .skipped = skipped,
          .answeredAt = isoLocalTime(random_.unixSeconds())});
+    return static_cast<std::int64_t>(ms);
 }
 
 void RaceState::gameCompleted() {

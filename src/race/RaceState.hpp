@@ -85,12 +85,12 @@ class RaceState {
     // Whether the race has asked all it asks: twelve right answers, or every question of its
     // order for a race whose misses come back.
     bool allAsked() const;
-    // A question skipped in a race whose misses come back is asked again a little later.
-    void missed();
+    // In a race whose misses come back, the question on show is asked again a little later.
+    void comeBack();
     // Ends the race as won: its row, its seconds and the next level open.
     void storeWin();
-    // The question on show is done with: answered right, or skipped.
-    void logAnswer(bool skipped);
+    // The question on show is done with: answered right, or skipped. Gives its answer time.
+    std::int64_t logAnswer(bool skipped);
     // Stops or restarts the answer time as help and the background come and go.
     void syncAnswerClock();
     void cancelPending();

@@ -251,6 +251,9 @@ Catalogue Catalogue::fromMo(std::string_view bytes, std::string language) {
             }
             continue;
         }
+        for (const std::string& form : forms) {
+            out.english_.emplace(form, *english);
+        }
         out.messages_[*english] = std::move(forms);
     }
     return out;
@@ -273,6 +276,11 @@ std::string Catalogue::tr(std::string_view english) const {
     const auto it = messages_.find(english);
     return it == messages_.end() || it->second.front().empty() ? std::string(english)
                                                                : it->second.front();
+}
+
+std::string Catalogue::englishOf(const std::string& shown) const {
+    const auto it = english_.find(shown);
+    return it == english_.end() ? shown : it->second;
 }
 
 std::string Catalogue::trn(std::string_view one, std::string_view many, long n) const {

@@ -30,11 +30,14 @@ class Catalogue {
     // The form for n by the catalogue's plural rule; English's one and many otherwise.
     std::string trn(std::string_view one, std::string_view many, long n) const;
     std::size_t size() const { return messages_.size(); }
+    // The English a shown text was translated from; the text itself when it is none.
+    std::string englishOf(const std::string& shown) const;
 
   private:
     struct Rule;
     std::string language_ = "en";
     std::map<std::string, std::vector<std::string>, std::less<>> messages_;
+    std::map<std::string, std::string, std::less<>> english_;
     std::shared_ptr<const Rule> plural_;
 };
 

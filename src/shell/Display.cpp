@@ -3,6 +3,7 @@
 #include "platform/Clock.hpp"
 #include "platform/Input.hpp"
 #include "platform/bidi.hpp"
+#include "shell/fit.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -367,9 +368,25 @@ void Text::setColor(Color color) {
     }
 }
 
+void Text::fitInto(float width, float height) {
+    fitW_ = width;
+    fitH_ = height;
+    if (rendered_ && !fitsWithin(w_, h_, fitW_, fitH_)) {
+        render();
+    }
+}
+
 void Text::render() {
     float w = 0, h = 0;
     rendered_ = text_.empty() ? nullptr : renderer_.renderText(text_, style_, w, h);
+    shown_.clear();
+    shownSize_ = 0;
+    if (rendered_ && fitW_ > 0 && !fitsWithin(w, h, fitW_, fitH_)) {
+        const FittedText fitted = fitText(renderer_, text_, style_, fitW_, fitH_);
+        shown_ = fitted.text;
+        shownSize_ = fitted.style.size;
+        rendered_ = renderer_.renderText(fitted.text, fitted.style, w, h);
+    }
     w_ = w;
     h_ = h;
     markDirty();

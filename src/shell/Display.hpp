@@ -154,13 +154,20 @@ class Text final : public DisplayObject {
     void setText(const std::string& text);
     const TextStyle& style() const { return style_; }
     void setColor(Color color);
+    // From now on the text is set smaller or broken into lines where it would overflow a
+    // box of this size (shell/fit.hpp); 0 x 0: drawn as it comes.
+    void fitInto(float width, float height);
+    // As drawn: the size and line breaks fitting gave it.
+    const std::string& shownText() const { return shown_.empty() ? text_ : shown_; }
+    float shownSize() const { return shownSize_ > 0 ? shownSize_ : style_.size; }
     void draw(Renderer& renderer, float originX, float originY, float alpha) const override;
 
   private:
     void render();
     Renderer& renderer_;
-    std::string text_;
+    std::string text_, shown_;
     TextStyle style_;
+    float fitW_ = 0, fitH_ = 0, shownSize_ = 0;
     ImagePtr rendered_;
 };
 

@@ -1,7 +1,11 @@
 #include "shell/factory.hpp"
 
+#include "platform/Renderer.hpp"
 #include "shell/Context.hpp"
 #include "shell/Images.hpp"
+#include "shell/fit.hpp"
+
+#include <algorithm>
 
 namespace tgp {
 
@@ -123,7 +127,17 @@ std::shared_ptr<Text> newText(Context& ctx, Group& parent, const LayoutTable& la
     if (style.align != Align::Left && style.boxWidth == 0) {
         style.boxWidth = r.w;
     }
-    auto shown = std::make_shared<Text>(ctx.renderer, text, std::move(style));
+    auto shown = std::make_shared<Text>(ctx.renderer, text, style);
+    float boxW = r.w, boxH = r.h;
+    if (!fitsWithin(shown->width(), shown->height(), boxW, boxH)) {
+        // Where the design lets the English text run over its box, every language has that
+        // room too.
+        float w = 0, h = 0;
+        ctx.renderer.measureText(ctx.words.englishOf(text), style, w, h);
+        boxW = std::max(boxW, w);
+        boxH = std::max(boxH, h);
+    }
+    shown->fitInto(boxW, boxH);
     shown->name = key;
     shown->setPosition(r.x, r.y);
     return parent.add(std::move(shown));

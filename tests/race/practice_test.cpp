@@ -1,6 +1,7 @@
 // The practice race of a child's tricky facts, run as a race of its own kind.
 
 #include "RaceFixture.hpp"
+#include "parents/mastery.hpp"
 
 #include <gmock/gmock.h>
 
@@ -91,6 +92,70 @@ TEST_F(PracticeTest, AFactRightWhenItComesBackIsNowRight) {
               (PracticeFactResult{7, 8, true}));
 }
 
+// Right is not yet recalled: right only at the second tap, or slower than the corner's
+// 3-second mark, brings 7 x 8 back after two other questions as a miss does, until it is
+// quick, and at most twice.
+TEST(PracticeReturns, AFactRightButNotQuickComesBackUntilItIs) {
+    enum class Try { Quick, JustUnderTheMark, Slow, SecondTap };
+    struct Race : PracticeTest {
+        void TestBody() override {}
+        // Races to the end, answering 7 x 8 as `tries` says each time it comes; the times
+        // it came.
+        std::size_t play(const std::vector<Try>& tries) {
+            std::size_t asks = 0;
+            int since = 0;
+            while (race.phase() == RacePhase::Running) {
+                if (asked() != "8 x 7 =") {
+                    answerRight();
+                    ++since;
+                    continue;
+                }
+                if (asks > 0) {
+                    EXPECT_EQ(since, 2) << "back after two other questions";
+                }
+                if (asks == tries.size()) {
+                    ADD_FAILURE() << "asked once too often";
+                    return asks;
+                }
+                switch (tries[asks++]) {
+                case Try::Quick:
+                    break;
+                case Try::JustUnderTheMark:
+                    advance(mastery::quickMs - 100);
+                    break;
+                case Try::Slow:
+                    advance(mastery::quickMs);
+                    break;
+                case Try::SecondTap:
+                    race.onAnswerRelease(wrongButton());
+                    break;
+                }
+                answerRight();
+                since = 0;
+            }
+            EXPECT_EQ(race.questionAttempted(), 11 + static_cast<int>(asks));
+            return asks;
+        }
+    };
+    using enum Try;
+    const struct {
+        const char* name;
+        std::vector<Try> tries;
+        std::size_t asked;
+    } cases[] = {
+        {"quick at once", {Quick}, 1},
+        {"just under the mark", {JustUnderTheMark}, 1},
+        {"slow, then quick", {Slow, Quick}, 2},
+        {"at the second tap, then quick", {SecondTap, Quick}, 2},
+        {"slow each time: back twice and no more", {Slow, Slow, Slow}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Race race;
+        EXPECT_EQ(race.play(c.tries), c.asked);
+    }
+}
+
 TEST_F(PracticeTest, StoresItsAnswersAndTimeAndNothingOfTheLadder) {
     const auto statusBefore = db.getUsers().at(0).status;
     advance(200'000); // past its time: the clock counts on and nothing is lost
@@ -107,7 +172,8 @@ TEST_F(PracticeTest, StoresItsAnswersAndTimeAndNothingOfTheLadder) {
     EXPECT_THAT(db.getUsersRecords(), IsEmpty());
     EXPECT_EQ(db.getUsers().at(0).status, statusBefore) << "no level unlocked";
     const auto rows = AnswerLog(db).answersOf(anna);
-    ASSERT_EQ(rows.size(), rowsBefore + 13);
+    // Twelve, the skipped fact once more, and 7 x 8 once more: it waited 3 s to be answered.
+    ASSERT_EQ(rows.size(), rowsBefore + 14);
     for (std::size_t i = rowsBefore; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].type, "Practice");
         EXPECT_EQ(rows[i].level, rows[i].que1) << "each fact at its own table's level";

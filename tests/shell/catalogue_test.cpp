@@ -50,7 +50,7 @@ TEST(Catalogue, FindsMessagesByTheirEnglishAndShowsTheRestAsWritten) {
     const Catalogue pl = Catalogue::fromMo(
         moFile({{"", polishHeader},
                 {"Round {n}", "Runda {n}"},
-                {std::string("a day\0{n} days", 14), std::string("dzie\xC5\x84\0dni\0dni!", 17)}}),
+                {std::string("a day\0{n} days", 14), std::string("dzie\xC5\x84\0dni\0dni!", 15)}}),
         "pl");
     EXPECT_EQ(pl.language(), "pl");
     EXPECT_EQ(pl.tr("Round {n}"), "Runda {n}");

@@ -294,9 +294,10 @@ export async function run(o, body) {
     rmSync(o.out, { recursive: true, force: true });
     mkdirSync(o.out, { recursive: true });
     const server = await Server.start(o.repo, o.site);
-    const browser = await Browser.start(o.repo);
+    let browser = null;
     const shown = { tab: null };
     try {
+        browser = await Browser.start(o.repo);
         await body({ server, browser, shown });
     } catch (e) {
         console.error('FAILED:', e.stack ?? e.message);
@@ -306,7 +307,7 @@ export async function run(o, body) {
         process.exitCode = 1;
     } finally {
         server.stop();
-        await browser.stop();
+        await browser?.stop();
     }
 }
 

@@ -255,23 +255,25 @@ const situations = [
     }],
     ['offline after one visit', async ({ repo, site }) => {
         const server = await Server.start(repo, site);
-        const browser = await Browser.start(repo);
+        let browser = null;
         try {
+            browser = await Browser.start(repo);
             const tab = await gameTab(browser, server);
             await tab.waitUntil(`navigator.serviceWorker.controller !== null`);
             await tab.waitUntil(`caches.match('pictures@4x.pack').then(Boolean)`);
             await offlineStart(tab, server);
         } finally {
             server.stop();
-            await browser.stop();
+            await browser?.stop();
         }
     }],
     ['offline after an update', async ({ repo, site }) => {
         const copy = mkdtempSync(join(tmpdir(), 'tgp-site-'));
         cpSync(site, copy, { recursive: true });
         let server = await Server.start(repo, copy);
-        const browser = await Browser.start(repo);
+        let browser = null;
         try {
+            browser = await Browser.start(repo);
             const tab = await gameTab(browser, server);
             await tab.waitUntil(`caches.match('pictures@4x.pack').then(Boolean)`);
             const before = await tab.evaluate('caches.keys()');
@@ -292,7 +294,7 @@ const situations = [
             await offlineStart(tab, server);
         } finally {
             server.stop();
-            await browser.stop();
+            await browser?.stop();
             rmSync(copy, { recursive: true, force: true });
         }
     }],
@@ -301,10 +303,11 @@ const situations = [
 rmSync(o.out, { recursive: true, force: true });
 mkdirSync(o.out, { recursive: true });
 const server = await Server.start(o.repo, o.site);
-const browser = await Browser.start(o.repo);
+let browser = null;
 const shared = { server };
 const results = [];
 try {
+    browser = await Browser.start(o.repo);
     for (const [name, body] of situations) {
         try {
             await body({ browser, server, shared, repo: o.repo, site: o.site });
@@ -320,7 +323,7 @@ try {
     }
 } finally {
     server.stop();
-    await browser.stop();
+    await browser?.stop();
 }
 for (const [name, result] of results) {
     console.log(`${name}: ${result}`);

@@ -72,7 +72,10 @@ async function main() {
     rmSync(o.out, { recursive: true, force: true });
     mkdirSync(o.out, { recursive: true });
     const server = await Server.start(o.repo, o.site);
-    const browser = await Browser.start(o.repo);
+    const browser = await Browser.start(o.repo).catch((e) => {
+        server.stop();
+        throw e;
+    });
     const failures = [];
     try {
         for (const screen of SCREENS) {
