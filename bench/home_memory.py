@@ -90,7 +90,7 @@ def main():
         races, table = 0, 2
         while races < args.races:
             races += climb(g, table, races == 0, args.races - races)
-            table = table + 1 if table < 12 else 2
+            table = table + 1 if table < 6 else 2  # the tables the home strip shows unscrolled
             print("after %d races: home RSS %.1f MB" % (races, settle_rss(g, args.smaps, "after-%d" % races)), flush=True)
         after = settle_rss(g)
         peak = status_mb(g.proc.pid, "VmHWM")
