@@ -25,10 +25,11 @@ web=(emscripten dpkg-dev tcl python3 sox libsox-fmt-base pngquant advancecomp gz
 # virtual X server, the records checks, the package's checks, the format check (which reads
 # the repository's files from git) and the check of the narrowed face, whose fontTools asks
 # for "python3-scipy | python3-munkres": munkres named first keeps scipy, its compilers and
-# its numeric libraries out.
+# its numeric libraries out; the Unicode Character Database, whose test cases the
+# bidirectional text is checked against.
 test_only=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
            git xvfb xauth xdotool x11-utils imagemagick python3 sqlite3
-           python3-munkres python3-fonttools
+           python3-munkres python3-fonttools unicode-data
            lintian appstream desktop-file-utils chromium nodejs)
 
 set_name="test"

@@ -1,7 +1,9 @@
 #pragma once
-// Just enough of Unicode for the names children type: reading UTF-8, which way a letter
-// runs, which marks cling to the letter before them, and the script a run is shaped as.
+// Unicode for the texts the game draws: reading UTF-8, which way a letter runs, which marks
+// cling to the letter before them, the script a run is shaped as, and the order in which a
+// line of mixed directions is laid out.
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -117,5 +119,48 @@ inline Direction baseDirection(const std::vector<CodePoint>& text) {
 inline bool readsRightToLeft(const std::string& text) {
     return baseDirection(decodeUtf8(text)) == Direction::RightToLeft;
 }
+
+// The embedding level of each letter of one line (the bidirectional algorithm, UAX #9,
+// without explicit embeddings and isolates, which typed and translated texts do not use):
+// even reads left to right, odd right to left. The line's own level is 1 when its first
+// strong letter reads right to left, unless it is given.
+inline constexpr int levelFromText = -1;
+std::vector<int> bidiLevels(const std::vector<CodePoint>& line, int lineLevel = levelFromText);
+
+// A stretch of letters at one level, in the order it is drawn from the left.
+struct BidiRun {
+    std::size_t from = 0, to = 0; // letters of the line
+    int level = 0;
+};
+std::vector<BidiRun> visualRuns(const std::vector<int>& levels);
+
+// From reading order to drawing order: every stretch at a level or above turns round, from
+// the highest level down to the lowest odd one.
+template <typename Run, typename LevelOf>
+void reorderRuns(std::vector<Run>& runs, LevelOf levelOf) {
+    int highest = 0, lowestOdd = 1 << 10;
+    for (const Run& run : runs) {
+        highest = std::max(highest, levelOf(run));
+        if (levelOf(run) % 2 == 1) {
+            lowestOdd = std::min(lowestOdd, levelOf(run));
+        }
+    }
+    for (int level = highest; level >= lowestOdd; --level) {
+        for (auto it = runs.begin(); it != runs.end();) {
+            if (levelOf(*it) < level) {
+                ++it;
+                continue;
+            }
+            const auto end =
+                std::find_if(it, runs.end(), [&](const Run& r) { return levelOf(r) < level; });
+            std::reverse(it, end);
+            it = end;
+        }
+    }
+}
+
+// The line as it is seen from the left, letter by letter, with brackets and other paired
+// signs mirrored where they read right to left.
+std::string visualOrder(const std::string& line);
 
 } // namespace tgp

@@ -22,8 +22,10 @@ enum class QuestionSource {
 
 // What a question answered wrongly twice does to the race.
 enum class AnswerRule {
-    SkipLoses,   // the race is lost at the next tick, and so is a race out of time
-    MissReturns, // the fact comes back later in the race, and the clock only counts
+    SkipLoses, // the race is lost at the next tick, and so is a race out of time
+    // The fact comes back later in the race, as does one right but not yet quick, and the
+    // clock only counts.
+    MissReturns,
 };
 
 struct RaceTypeInfo {

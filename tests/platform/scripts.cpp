@@ -10,8 +10,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tgp {
@@ -44,8 +46,10 @@ class ScriptsTest : public ::testing::Test {
     }
 
     // Draws the name as the home screen does and reads the frame back.
-    Ink ink(const std::string& text, const std::string& face = "Futura-Medium") {
-        const TextStyle style{face, 28, {255, 255, 255, 255}};
+    Ink ink(const std::string& text, const std::string& face = "Futura-Medium",
+            float boxWidth = 0) {
+        TextStyle style{face, 28, {255, 255, 255, 255}};
+        style.boxWidth = boxWidth;
         float w = 0, h = 0;
         const ImagePtr image = platform->renderText(text, style, w, h);
         platform->beginFrame();
@@ -156,6 +160,45 @@ TEST_F(ScriptsTest, FallbackFacesKeepTheirHeightsAtEverySize) {
         EXPECT_GT(devanagari, plain * 1.1f) << size;
         EXPECT_NEAR(height("Anaन😀"), devanagari, plain * 0.1) << size;
         EXPECT_NEAR(height("Ana😀न"), devanagari, plain * 0.1) << size;
+    }
+}
+
+// Sentences in a box wrap within it, Chinese between its ideographs as it has no spaces,
+// and a right-to-left one starts from the right of a box set to the left.
+TEST_F(ScriptsTest, BoxedSentencesWrapInEveryScriptAndRightToLeftOnesStartFromTheRight) {
+    const auto lines = [&](const std::string& text, float boxWidth) {
+        TextStyle style{"Futura-Medium", 28};
+        style.boxWidth = boxWidth;
+        float w = 0, h = 0, oneW = 0, oneH = 0;
+        platform->measureText(text, style, w, h);
+        platform->measureText("Ana", {"Futura-Medium", 28}, oneW, oneH);
+        return static_cast<int>(std::lround(h / oneH));
+    };
+    const std::string chinese = "七乘八等于五十六。太棒了！再来一次。";
+    const std::string arabic = "هل أنت متأكد أنك تريد حذف هذا اللاعب؟";
+    EXPECT_EQ(lines(chinese, 0), 1);
+    EXPECT_GE(lines(chinese, 150), 3);
+    EXPECT_EQ(lines(arabic, 0), 1);
+    EXPECT_GE(lines(arabic, 150), 3);
+
+    // A short line stands at the right of the box, where English in the same box stands at
+    // the left.
+    const float box = 200;
+    for (const auto& [text, fromRight] :
+         {std::pair<std::string, bool>{"أحسنت!", true}, {"Well done!", false}}) {
+        SCOPED_TRACE(text);
+        const Ink drawn = ink(text, "Futura-Medium", box);
+        ASSERT_GT(drawn.width, 40);
+        const auto inked = [&drawn](int from, int to) {
+            int sum = 0;
+            for (int x = from; x < to; ++x) {
+                sum += drawn.columns[static_cast<std::size_t>(x)];
+            }
+            return sum;
+        };
+        const int edge = drawn.width / 4;
+        EXPECT_EQ(inked(0, edge) > 0, !fromRight);
+        EXPECT_EQ(inked(drawn.width - edge, drawn.width) > 0, fromRight);
     }
 }
 

@@ -106,6 +106,7 @@ bool parse(int argc, char** argv, Args& args) {
 // Runs one shot's script in a fresh game; false, with the reason said, when it fails.
 bool take(const Shot& shot, const Args& args, const fs::path& actual) {
     try {
+        setenv("LANGUAGE", shot.language, 1);
         ShotGame game(*args.device, shot.localeCountry);
         shot.script(game);
         if (!game.complaints().empty()) {

@@ -275,6 +275,22 @@ const std::vector<Shot>& shots() {
              tapKey(game, "changeuser", "red_button_default");
              expectShown(game, "home", "deleteuser");
          }},
+        // In Arabic: names and sentences from the right, a number in a name kept left to right.
+        {"changeuser_arabic",
+         [](ShotGame& game) {
+             addPlayer(game, "سلمى", 5);
+             tapKey(game, "home", "change_user_button_default");
+             expectShown(game, "home", "changeuser");
+         },
+         "GB", "ar"},
+        {"deleteuser_arabic",
+         [](ShotGame& game) {
+             addPlayer(game, "عمر 7", 5);
+             tapKey(game, "home", "change_user_button_default");
+             tapKey(game, "changeuser", "red_button_default");
+             expectShown(game, "home", "deleteuser");
+         },
+         "GB", "ar"},
         // What start-up offers on a damaged records file with a good copy kept.
         {"backupoffer",
          [](ShotGame& game) {

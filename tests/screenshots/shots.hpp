@@ -16,6 +16,7 @@ struct Shot {
     const char* name; // the reference picture's name
     std::function<void(ShotGame&)> script;
     const char* localeCountry = "GB";
+    const char* language = "en"; // as the device says it
 };
 
 const std::vector<Shot>& shots();

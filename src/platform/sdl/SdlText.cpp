@@ -1,6 +1,8 @@
 #include "platform/sdl/SdlText.hpp"
 
 #include "platform/bidi.hpp"
+#include "platform/lineBreaks.hpp"
+#include "platform/unicodeTables.hpp"
 #include "platform/warn.hpp"
 
 #include <SDL.h>
@@ -171,35 +173,32 @@ bool SdlText::needsRuns(const std::string& text, TTF_Font* primary) const {
     const auto points = decodeUtf8(text);
     return std::any_of(points.begin(), points.end(), [primary](const CodePoint& c) {
         return c.value != '\n' && (directionOf(c.value) == Direction::RightToLeft ||
+                                   lineClass(c.value) == LineClass::Ideographic ||
                                    TTF_GlyphIsProvided32(primary, c.value) == 0);
     });
 }
 
-SDL_Surface* SdlText::renderRuns(const std::string& line, TTF_Font* primary, const TextStyle& style,
-                                 int pixelSize) {
-    struct Run {
-        std::size_t from, to;
-        TTF_Font* font;
-        bool oneSize; // a face of one picture size, such as colour emoji
-        int level;    // 0 reads left to right, 1 right to left, 2 left to right inside it
-        const char* script;
-        Surface picture = nullptr;
-        SDL_Rect at{};
-    };
-    const auto points = decodeUtf8(line);
-    const bool rtlLine = baseDirection(points) == Direction::RightToLeft;
-    const Direction lineDirection = rtlLine ? Direction::RightToLeft : Direction::LeftToRight;
-    std::vector<Run> runs;
-    Direction previous = lineDirection;
-    for (std::size_t i = 0; i < points.size(); ++i) {
+struct SdlText::Run {
+    std::size_t from, to; // bytes of the line
+    TTF_Font* font;
+    bool oneSize; // a face of one picture size, such as colour emoji
+    int level;    // even reads left to right, odd right to left
+    const char* script;
+    Surface picture = nullptr;
+    SDL_Rect at{};
+};
+
+std::vector<SdlText::Run> SdlText::runs(const std::vector<CodePoint>& points,
+                                        const std::vector<int>& levels, std::size_t from,
+                                        std::size_t to, TTF_Font* primary, int pixelSize) {
+    std::vector<Run> out;
+    for (std::size_t i = from; i < to; ++i) {
         const char32_t c = points[i].value;
         TTF_Font* face = primary;
         bool oneSize = false;
-        Direction d = directionOf(c);
-        if (clingsToPrevious(c) && !runs.empty()) {
-            face = runs.back().font;
-            oneSize = runs.back().oneSize;
-            d = previous;
+        if (clingsToPrevious(c) && !out.empty()) {
+            face = out.back().font;
+            oneSize = out.back().oneSize;
         } else if (TTF_GlyphIsProvided32(primary, c) == 0) {
             for (const std::string& name : fallbackFaces()) {
                 TTF_Font* f = font(name, pixelSize);
@@ -212,50 +211,58 @@ SDL_Surface* SdlText::renderRuns(const std::string& line, TTF_Font* primary, con
                 }
             }
         }
-        if (d == Direction::Neutral) {
-            // Between letters of one direction it reads their way, else the line's.
-            Direction next = Direction::Neutral;
-            for (std::size_t k = i + 1; k < points.size() && next == Direction::Neutral; ++k) {
-                next = directionOf(points[k].value);
-            }
-            d = next == previous ? previous : lineDirection;
-        }
-        previous = d;
-        const int level = d == Direction::RightToLeft ? 1 : (rtlLine ? 2 : 0);
-        if (!runs.empty() && runs.back().font == face && runs.back().level == level) {
-            runs.back().to = points[i].to;
-            if (std::string_view(runs.back().script) == "Latn") {
-                runs.back().script = scriptOf(c);
+        if (!out.empty() && out.back().font == face && out.back().level == levels[i]) {
+            out.back().to = points[i].to;
+            if (std::string_view(out.back().script) == "Latn") {
+                out.back().script = scriptOf(c);
             }
         } else {
-            runs.push_back({points[i].from, points[i].to, face, oneSize, level, scriptOf(c)});
+            out.push_back({points[i].from, points[i].to, face, oneSize, levels[i], scriptOf(c)});
         }
     }
-    // From reading order to drawing order: every stretch at a level or above turns
-    // round, from the highest level down.
-    for (int level = 2; level >= 1; --level) {
-        for (auto it = runs.begin(); it != runs.end();) {
-            if (it->level < level) {
-                ++it;
-                continue;
-            }
-            const auto end =
-                std::find_if(it, runs.end(), [level](const Run& r) { return r.level < level; });
-            std::reverse(it, end);
-            it = end;
-        }
-    }
+    reorderRuns(out, [](const Run& r) { return r.level; });
+    return out;
+}
 
+namespace {
+
+// A run is shaped the way it reads, which also mirrors its brackets.
+void shapeAs(TTF_Font* font, int level, const char* script) {
+    TTF_SetFontDirection(font, level % 2 == 1 ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    TTF_SetFontScriptName(font, script);
+}
+
+void shapeAsDefault(TTF_Font* font) {
+    TTF_SetFontDirection(font, TTF_DIRECTION_LTR);
+    TTF_SetFontScriptName(font, "Zzzz");
+}
+
+} // namespace
+
+int SdlText::width(const std::string& line, const std::vector<Run>& runs, TTF_Font* primary) {
+    int total = 0;
+    for (const Run& run : runs) {
+        shapeAs(run.font, run.level, run.script);
+        int w = 0, h = 0;
+        TTF_SizeUTF8(run.font, line.substr(run.from, run.to - run.from).c_str(), &w, &h);
+        shapeAsDefault(run.font);
+        total += run.oneSize && h > 0
+                     ? static_cast<int>(std::lround(0.95 * TTF_FontHeight(primary) * w / h))
+                     : w;
+    }
+    return total;
+}
+
+SDL_Surface* SdlText::renderRuns(const std::string& line, std::vector<Run>& runs, TTF_Font* primary,
+                                 const TextStyle& style) {
     const SDL_Color color{style.color.r, style.color.g, style.color.b, style.color.a};
     const int ascent = TTF_FontAscent(primary);
     int width = 0, top = 0, bottom = TTF_FontHeight(primary);
     for (Run& run : runs) {
-        TTF_SetFontDirection(run.font, run.level == 1 ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
-        TTF_SetFontScriptName(run.font, run.script);
+        shapeAs(run.font, run.level, run.script);
         const std::string part = line.substr(run.from, run.to - run.from);
         run.picture.reset(TTF_RenderUTF8_Blended(run.font, part.c_str(), color));
-        TTF_SetFontDirection(run.font, TTF_DIRECTION_LTR);
-        TTF_SetFontScriptName(run.font, "Zzzz");
+        shapeAsDefault(run.font);
         if (!run.picture) {
             continue;
         }
@@ -300,23 +307,60 @@ SDL_Surface* SdlText::renderRuns(const std::string& line, TTF_Font* primary, con
     return out;
 }
 
-// Lines break only at "\n" here: such texts are names and short labels, never boxes of
-// prose to wrap.
 SDL_Surface* SdlText::renderLines(const std::string& text, TTF_Font* primary,
-                                  const TextStyle& style, int pixelSize) {
+                                  const TextStyle& style, int pixelSize, int wrap, Align align) {
     std::vector<Surface> lines;
+    for (std::size_t from = 0; from <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', from), text.size());
+        const std::string paragraph = text.substr(from, end - from);
+        from = end + 1;
+        // Levels come from the whole paragraph, so that a wrapped line starting with a
+        // number still reads the paragraph's way.
+        const auto points = decodeUtf8(paragraph);
+        const auto levels = bidiLevels(points);
+        // A line's spaces at its end are not drawn, nor counted in its width.
+        const auto shown = [&points](std::size_t lineFrom, std::size_t lineTo) {
+            while (lineTo > lineFrom && lineClass(points[lineTo - 1].value) == LineClass::Space) {
+                --lineTo;
+            }
+            return lineTo;
+        };
+        std::vector<std::pair<std::size_t, std::size_t>> pieces;
+        std::size_t start = 0;
+        if (wrap > 0) {
+            std::vector<std::size_t> breaks = lineBreaks(points);
+            breaks.push_back(points.size());
+            std::size_t last = start; // the furthest break that fits so far
+            for (const std::size_t at : breaks) {
+                const std::size_t to = shown(start, at);
+                if (width(paragraph, runs(points, levels, start, to, primary, pixelSize),
+                          primary) <= wrap ||
+                    last == start) {
+                    last = at;
+                    continue;
+                }
+                pieces.emplace_back(start, last);
+                start = last;
+                last = at; // on the next line, even if it is one word too wide for it
+            }
+        }
+        pieces.emplace_back(start, points.size());
+        for (const auto& [lineFrom, lineTo] : pieces) {
+            auto lineRuns =
+                runs(points, levels, lineFrom, shown(lineFrom, lineTo), primary, pixelSize);
+            lines.emplace_back(renderRuns(paragraph, lineRuns, primary, style));
+        }
+    }
     std::vector<int> tops;
     int width = 0, height = 0;
     const int skip = TTF_FontLineSkip(primary);
-    for (std::size_t from = 0; from <= text.size();) {
-        const std::size_t end = std::min(text.find('\n', from), text.size());
-        lines.emplace_back(renderRuns(text.substr(from, end - from), primary, style, pixelSize));
-        const int h = lines.back() ? lines.back()->h : TTF_FontHeight(primary);
+    for (const Surface& line : lines) {
+        const int h = line ? line->h : TTF_FontHeight(primary);
         tops.push_back(tops.empty() ? 0 : tops.back() + std::max(skip, h));
-        width = std::max(width, lines.back() ? lines.back()->w : 0);
+        width = std::max(width, line ? line->w : 0);
         height = tops.back() + h;
-        from = end + 1;
     }
+    width = std::max(width, wrap);
     if (width <= 0) {
         return nullptr;
     }
@@ -335,8 +379,8 @@ SDL_Surface* SdlText::renderLines(const std::string& text, TTF_Font* primary,
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (const Surface& line = lines[i]) {
             SDL_SetSurfaceBlendMode(line.get(), SDL_BLENDMODE_NONE);
-            SDL_Rect at{static_cast<int>(std::lround(static_cast<float>(width - line->w) *
-                                                     alignFactor(style.align))),
+            SDL_Rect at{static_cast<int>(
+                            std::lround(static_cast<float>(width - line->w) * alignFactor(align))),
                         tops[i], line->w, line->h};
             SDL_BlitSurface(line.get(), nullptr, out, &at);
         }
@@ -352,11 +396,13 @@ SdlText::Lines SdlText::layout(const std::string& text, const TextStyle& style, 
         return out;
     }
     const int wrap = style.boxWidth > 0 ? std::max(1, toPixels(style.boxWidth, scale)) : 0;
+    const Align align =
+        style.align == Align::Left && readsRightToLeft(text) ? Align::Right : style.align;
     if (!text.empty()) {
-        TTF_SetFontWrappedAlign(f, ttfAlign(style.align));
+        TTF_SetFontWrappedAlign(f, ttfAlign(align));
         const SDL_Color color{style.color.r, style.color.g, style.color.b, style.color.a};
         if (needsRuns(text, f)) {
-            out.lines.reset(renderLines(text, f, style, pixelSize));
+            out.lines.reset(renderLines(text, f, style, pixelSize, wrap, align));
         } else {
             // A wrap length of 0 breaks only at "\n".
             out.lines.reset(
@@ -370,8 +416,8 @@ SdlText::Lines SdlText::layout(const std::string& text, const TextStyle& style, 
     const int linesH = out.lines != nullptr ? out.lines->h : TTF_FontLineSkip(f);
     out.boxW = wrap > 0 ? wrap : linesW;
     out.boxH = style.boxHeight > 0 ? std::max(1, toPixels(style.boxHeight, scale)) : linesH;
-    out.offsetX = static_cast<int>(
-        std::lround(static_cast<float>(out.boxW - linesW) * alignFactor(style.align)));
+    out.offsetX =
+        static_cast<int>(std::lround(static_cast<float>(out.boxW - linesW) * alignFactor(align)));
     return out;
 }
 

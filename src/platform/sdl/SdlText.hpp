@@ -1,8 +1,10 @@
 #pragma once
 // Texts laid out with SDL_ttf from the faces in the fonts folder. A letter the text's face
-// lacks is drawn by the first fallback face that has it; right-to-left runs are shaped in
-// their script and put in the order the line reads.
+// lacks is drawn by the first fallback face that has it; runs are shaped in their script
+// and direction and put in the order the bidirectional algorithm gives. A right-to-left
+// text in a box set to the left is set to the right: the side it starts from.
 
+#include "platform/bidi.hpp"
 #include "platform/types.hpp"
 
 #include <map>
@@ -52,12 +54,19 @@ class SdlText {
     const std::string& fontFile(const std::string& name);
     // The layouts' names of the faces and the files holding them (fonts/faces.json).
     const std::map<std::string, std::string>& faces();
-    // A line in several faces and directions: each run drawn by the face that has its
-    // letters, shaped in its script, and the runs put in the order the line reads.
-    SDL_Surface* renderRuns(const std::string& line, TTF_Font* primary, const TextStyle& style,
-                            int pixelSize);
+    // A stretch of a line in one face and direction.
+    struct Run;
+    // The letters [from, to) of a line at their bidirectional levels, each run drawn by the
+    // face that has its letters, in the order they are drawn from the left.
+    std::vector<Run> runs(const std::vector<CodePoint>& points, const std::vector<int>& levels,
+                          std::size_t from, std::size_t to, TTF_Font* primary, int pixelSize);
+    int width(const std::string& line, const std::vector<Run>& runs, TTF_Font* primary);
+    SDL_Surface* renderRuns(const std::string& line, std::vector<Run>& runs, TTF_Font* primary,
+                            const TextStyle& style);
+    // Lines broken at "\n" and, with a wrap width, where the next word or ideograph would
+    // not fit; each line's runs in reading order.
     SDL_Surface* renderLines(const std::string& text, TTF_Font* primary, const TextStyle& style,
-                             int pixelSize);
+                             int pixelSize, int wrap, Align align);
     bool needsRuns(const std::string& text, TTF_Font* primary) const;
 
     std::string fontsDir_;
