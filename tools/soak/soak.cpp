@@ -7,13 +7,13 @@
 // so a test that kills the process knows what must have been stored; with --rss-every K,
 // "rss <races> <kB>" after every K races.
 
+#include "entry/headless/GameDriver.hpp"
 #include "game/Game.hpp"
 #include "platform/Analytics.hpp"
 #include "platform/headless/HeadlessPlatform.hpp"
 #include "race/gameplay.hpp"
 #include "records/database.hpp"
 #include "shell/Context.hpp"
-#include "support/GameDriver.hpp"
 
 #include <array>
 #include <cstdio>
@@ -39,7 +39,7 @@ struct SoakOptions {
 };
 
 // The game as the desktop build runs it, with the headless device in place of SDL.
-class HeadlessGame : public test::GameDriver {
+class HeadlessGame : public GameDriver {
   public:
     explicit HeadlessGame(const SoakOptions& o)
         : platform_(deviceFor(o)), analytics_(platform_.cachesDir() + "/analytics.jsonl"),
