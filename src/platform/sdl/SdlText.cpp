@@ -381,6 +381,12 @@ SDL_Surface* SdlText::renderLines(const std::string& text, TTF_Font* primary,
     if (width <= 0) {
         return nullptr;
     }
+    // A boxed text is as wide as its box, so that centred and right-aligned lines sit where
+    // the box says, as the wrapped texts of one face do.
+    if (style.boxWidth > 0 && style.size > 0) {
+        width = std::max(width, static_cast<int>(std::lround(
+                                    style.boxWidth * static_cast<float>(pixelSize) / style.size)));
+    }
     SDL_Surface* out =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (out == nullptr) {
