@@ -4,7 +4,8 @@
 Run under an X server: xvfb-run -a -s "-screen 0 1280x720x24" python3 bench/home_memory.py \
     --binary build/tables-gp --assets build/assets --renderer software --races 100
 Climbs the three race types of a table (nine races), goes home, measures, and goes on with
-the next table, reading each right answer from --trace like the journey test.
+the next table (a new child after table 6), reading each right answer from --trace like the
+journey test.
 """
 import argparse
 import os
@@ -71,6 +72,14 @@ def climb(g, table, first, budget):
     return races
 
 
+def new_child(g, name):
+    g.tap_then("home", "change_user_button_default", r"overlay changeuser enter")
+    g.tap_then("changeuser", "purple_button_default", r"overlay adduser enter")
+    g.click("adduser", "user_name_txt")
+    g.type_text(name)
+    g.tap_then("adduser", "green_button_default", r"scene home enter")
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--binary", required=True)
@@ -87,10 +96,15 @@ def main():
         g.wait_home()
         start = settle_rss(g, args.smaps, "start")
         add_player(g)
-        races, table = 0, 2
+        races, table, children = 0, 2, ["Ben", "Ava", "Leo", "Zoe"]
         while races < args.races:
-            races += climb(g, table, races == 0, args.races - races)
-            table = table + 1 if table < 6 else 2  # the tables the home strip shows unscrolled
+            races += climb(g, table, table == 2, args.races - races)
+            table += 1
+            if table > 6 and races < args.races:
+                # A won race cannot be won again against its best time, so a new child
+                # climbs the tables the home strip shows unscrolled.
+                new_child(g, children.pop(0))
+                table = 2
             print("after %d races: home RSS %.1f MB" % (races, settle_rss(g, args.smaps, "after-%d" % races)), flush=True)
         after = settle_rss(g)
         peak = status_mb(g.proc.pid, "VmHWM")

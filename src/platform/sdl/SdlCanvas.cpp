@@ -15,6 +15,9 @@
 
 #include <algorithm>
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace tgp {
 
@@ -333,7 +336,14 @@ void SdlCanvas::redrawWhole() {
 }
 
 void SdlCanvas::releaseUndrawnPictures() {
-    pictures_.releaseUndrawn();
+    if (pictures_.releaseUndrawn() == 0) {
+        return;
+    }
+#ifdef __GLIBC__
+    // The heap keeps the pages a race's pictures left free (about 3 MB on home after the
+    // first race) until it is told to give them back; once a screen change is cheap enough.
+    malloc_trim(0);
+#endif
 }
 
 bool SdlCanvas::saveFrame(const std::string& path) const {
