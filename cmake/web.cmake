@@ -39,7 +39,7 @@ add_subdirectory(src)
 
 # The page's static folder, www/ in the build folder.
 set(TGP_WEB_SITE ${CMAKE_BINARY_DIR}/www)
-add_executable(tables-gp-web src/platform/web/main.cpp)
+add_executable(tables-gp-web src/entry/web/main.cpp src/entry/web/HtmlView.cpp)
 target_link_libraries(tables-gp-web PRIVATE tgp_game tgp_platform_web)
 set_target_properties(tables-gp-web PROPERTIES OUTPUT_NAME tables-gp SUFFIX .js
                                                RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/emcc)

@@ -46,19 +46,19 @@ MARKER = "<!-- layer matrix -->"
 
 
 def folder_of(name: str) -> str:
-    """platform/sdl/x.hpp -> platform/sdl, race/x.hpp -> race, main.cpp -> main.cpp."""
+    """platform/sdl/x.hpp -> platform/sdl, entry/web/x.cpp -> entry/web, race/x.hpp -> race."""
     parts = Path(name).parts
-    if parts[0] == "platform" and len(parts) > 2:
+    if parts[0] in ("platform", "entry") and len(parts) > 2:
         return "/".join(parts[:2])
     return parts[0] if len(parts) > 1 else name
 
 
 def read_matrix(path: Path):
-    """Each folder's allowed neighbours, and those allowed only until they go (running up)."""
+    """Each folder's allowed neighbours."""
     text = path.read_text()
     if MARKER not in text:
         sys.exit(f"{path}: no '{MARKER}' table")
-    allowed, upward = {}, {}
+    allowed = {}
     for line in text.split(MARKER, 1)[1].splitlines()[1:]:
         if not line.startswith("|"):
             if allowed:
@@ -69,24 +69,23 @@ def read_matrix(path: Path):
         if not names[0] or cells[0].startswith("-"):
             continue
         allowed[names[0][0]] = set(names[1]) if len(names) > 1 else set()
-        upward[names[0][0]] = set(names[2]) if len(names) > 2 else set()
-    return allowed, upward
+    return allowed
 
 
-def matrix_breaches(src: Path, files, allowed, upward):
-    """Includes and forward declarations outside a folder's row, and the upward ones kept."""
+def matrix_breaches(src: Path, files, allowed):
+    """Includes and forward declarations outside a folder's row."""
     defined = {}
     for name in files:
         if name.endswith(".hpp"):
             for cls in DEFINITION.findall((src / name).read_text(errors="replace")):
                 defined.setdefault(cls, set()).add(folder_of(name))
-    bad, kept = [], set()
+    bad = []
     for name in files:
         own = folder_of(name)
         if own not in allowed:
             bad.append(f"{name}: folder {own} has no row in the layer matrix")
             continue
-        ok = allowed[own] | upward[own] | {own}
+        ok = allowed[own] | {own}
         text = (src / name).read_text(errors="replace")
         named = [(folder_of(i[1:-1]), i[1:-1]) for i in INCLUDE.findall(text)
                  if i[0] == '"' and (src / i[1:-1]).is_file()]
@@ -97,9 +96,7 @@ def matrix_breaches(src: Path, files, allowed, upward):
         for target, what in named:
             if target not in ok:
                 bad.append(f"{name} -> {what}: {own} may not name {target}")
-            elif target in upward[own]:
-                kept.add(f"{own} -> {target}")
-    return bad, sorted(kept)
+    return bad
 
 
 def includes(src: Path, name: str):
@@ -141,16 +138,13 @@ def main():
                 chain = first_forbidden(src, name, forbidden)
                 if chain:
                     bad.append(" -> ".join(chain))
-    breaches, kept = matrix_breaches(src, files, *read_matrix(matrix))
-    bad += breaches
+    bad += matrix_breaches(src, files, read_matrix(matrix))
     if bad:
         print("a module reaches a header of a layer it must not know:", file=sys.stderr)
         for line in bad:
             print("  " + line, file=sys.stderr)
         return 1
     print(f"seams: {len(files)} sources keep to their capabilities and the layer matrix")
-    for arrow in kept:
-        print(f"  runs up, to go: {arrow}")
     return 0
 
 

@@ -13,7 +13,8 @@ play=(g++ make cmake pkg-config gettext
       libsqlite3-dev nlohmann-json3-dev liblitehtml-dev libgumbo-dev
       librsvg2-dev libcairo2-dev libpng-dev libimagequant-dev
       fonts-league-spartan fonts-urw-base35 fonts-dseg
-      fonts-noto-color-emoji fonts-dejavu-core fonts-lohit-deva fonts-wqy-microhei)
+      fonts-noto-color-emoji fonts-dejavu-core fonts-lohit-deva fonts-wqy-microhei
+      fonts-noto-core fonts-noto-cjk)
 # Making the .deb: its library dependencies come from dpkg-shlibdeps.
 package=(dpkg-dev file)
 # The browser build: emscripten, Debian's source packages of the C libraries (SQLite's

@@ -27,6 +27,8 @@ VARIANTS = ["", "@2x", "@4x"]
 # Faces for letters the game's own fonts lack (emoji, other scripts): many times the size
 # of everything else, so they come in a package of their own after the game has started.
 FALLBACK_FONTS = "fonts/Fallback-"
+# The bold Chinese face is 20 MB: a browser's Chinese titles are drawn in the regular one.
+DESKTOP_ONLY_FONTS = {"fonts/Fallback-Bold-2-Han-Kana-Hangul.ttc"}
 # Fewer palette colours than the desktop's pictures, undithered: a phone's first visit
 # halves, and side by side at full size the two cannot be told apart.
 QUANTISE = ["--quality=75-92", "--nofs", "--speed", "1"]
@@ -178,7 +180,7 @@ def main():
                     packs["common"].append((rel, open(full, "rb").read()))
             elif variant_of(rel) is not None:
                 pictures[rel] = "pictures" + variant_of(rel)
-            elif rel.startswith("fonts/") and rel.endswith(".txt"):
+            elif (rel.startswith("fonts/") and rel.endswith(".txt")) or rel in DESKTOP_ONLY_FONTS:
                 continue  # the licences are read by people: they stay beside the fonts
             elif rel.startswith(FALLBACK_FONTS):
                 packs["fallback-fonts"].append((rel, open(full, "rb").read()))

@@ -12,6 +12,9 @@ namespace {
 
 // A little slack for the rounding of sizes to whole pixels.
 constexpr float kSlack = 1.01f;
+// The faces of Arabic, Devanagari and Chinese stand taller than the game's Latin faces at
+// one size: their marks above and below may reach into a box's margin, never its width.
+constexpr float kLineSlack = 1.35f;
 
 bool breaksAnywhere(char32_t c) {
     return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
@@ -110,7 +113,7 @@ bool fitsBox(Renderer& renderer, const std::string& text, const TextStyle& style
 } // namespace
 
 bool fitsWithin(float width, float height, float boxWidth, float boxHeight) {
-    return width <= boxWidth * kSlack && (boxHeight <= 0 || height <= boxHeight * kSlack);
+    return width <= boxWidth * kSlack && (boxHeight <= 0 || height <= boxHeight * kLineSlack);
 }
 
 FittedText fitText(Renderer& renderer, const std::string& text, TextStyle style, float boxWidth,

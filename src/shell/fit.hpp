@@ -20,7 +20,8 @@ struct FittedText {
 // The least a text is scaled to before it spills, against its own size.
 inline constexpr float smallestTextScale = 0.5f;
 
-// Whether a text of this size fits the box, with a little slack for whole pixels.
+// Whether a text of this size fits the box: its width, with a little slack for whole
+// pixels, and its height, with room for the taller marks of other scripts.
 bool fitsWithin(float width, float height, float boxWidth, float boxHeight);
 
 // boxHeight 0: the box is as tall as the text needs.

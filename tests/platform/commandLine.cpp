@@ -31,6 +31,10 @@ TEST(CommandLine, EveryFlagReachesTheOptions) {
     EXPECT_FALSE(line->version);
     ASSERT_TRUE(parseCommandLine({"--version"}, error));
     EXPECT_TRUE(parseCommandLine({"--version"}, error)->version);
+    const auto headless = parseCommandLine({"--headless", "--script", "journey.script"}, error);
+    ASSERT_TRUE(headless) << error;
+    EXPECT_TRUE(headless->headless);
+    EXPECT_EQ(headless->script, "journey.script");
 }
 
 TEST(CommandLine, NoArgumentsKeepTheDefaults) {
@@ -46,6 +50,7 @@ TEST(CommandLine, NoArgumentsKeepTheDefaults) {
     EXPECT_FALSE(line->trace);
     EXPECT_FALSE(line->frameTimes);
     EXPECT_EQ(line->restore, "");
+    EXPECT_FALSE(line->headless);
 }
 
 TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
@@ -63,6 +68,9 @@ TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
         {"--device", "--trace"},
         {"trace"},
         {"--restore"},
+        {"--headless"},
+        {"--script", "journey.script"},
+        {"--headless", "--script"},
     };
     for (const auto& args : bad) {
         std::string error;

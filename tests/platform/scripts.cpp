@@ -202,6 +202,14 @@ TEST_F(ScriptsTest, BoxedSentencesWrapInEveryScriptAndRightToLeftOnesStartFromTh
     }
 }
 
+// A title's Hindi and Chinese letters are drawn from bold faces, as its English ones are.
+TEST_F(ScriptsTest, TitlesInHindiAndChineseAreBold) {
+    for (const std::string title : {"बधाई हो", "恭喜", "Well done"}) {
+        SCOPED_TRACE(title);
+        EXPECT_GT(ink(title, "Helvetica-Bold").total, 1.15 * ink(title, "Helvetica").total);
+    }
+}
+
 TEST(Utf8, MalformedBytesEachComeOutAsOneReplacement) {
     const auto points = decodeUtf8("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xC3z\x80");
     std::vector<char32_t> values;

@@ -3,10 +3,10 @@
 // software renderer, the built assets and fonts, a virtual clock and a seeded random
 // source, so the frame after the same script is the same frame on every run.
 
+#include "entry/headless/GameDriver.hpp"
 #include "game/Game.hpp"
 #include "platform/Analytics.hpp"
 #include "platform/sdl/SdlPlatform.hpp"
-#include "support/GameDriver.hpp"
 #include "support/TempDir.hpp"
 
 #include <iostream>

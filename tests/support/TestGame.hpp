@@ -7,10 +7,10 @@
 //   game.settle();
 //   EXPECT_EQ(game.scene(), "homehelp");
 
+#include "entry/headless/GameDriver.hpp"
 #include "game/Game.hpp"
 #include "platform/Analytics.hpp"
 #include "platform/headless/HeadlessPlatform.hpp"
-#include "support/GameDriver.hpp"
 #include "support/TempDir.hpp"
 
 #include <functional>

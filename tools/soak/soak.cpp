@@ -7,18 +7,18 @@
 // so a test that kills the process knows what must have been stored; with --rss-every K,
 // "rss <races> <kB>" after every K races.
 
-#include "game/Game.hpp"
-#include "platform/Analytics.hpp"
+#include "entry/headless/GameDriver.hpp"
+#include "game/start.hpp"
 #include "platform/headless/HeadlessPlatform.hpp"
 #include "race/gameplay.hpp"
 #include "records/database.hpp"
 #include "shell/Context.hpp"
-#include "support/GameDriver.hpp"
 
 #include <array>
 #include <cstdio>
 #include <exception>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -39,16 +39,14 @@ struct SoakOptions {
 };
 
 // The game as the desktop build runs it, with the headless device in place of SDL.
-class HeadlessGame : public test::GameDriver {
+class HeadlessGame : public GameDriver {
   public:
     explicit HeadlessGame(const SoakOptions& o)
-        : platform_(deviceFor(o)), analytics_(platform_.cachesDir() + "/analytics.jsonl"),
-          game_(platform_, analytics_, AppOptions{}, registerScreens) {
-        game_.start();
+        : platform_(deviceFor(o)), started_(startGame(platform_, AppOptions{})) {
         advance(0);
     }
-    App& app() override { return game_.app(); }
-    GameContext& gameContext() { return game_.context(); }
+    App& app() override { return started_->game.app(); }
+    GameContext& gameContext() { return started_->game.context(); }
     HeadlessPlatform& platform() { return platform_; }
 
   protected:
@@ -64,8 +62,7 @@ class HeadlessGame : public test::GameDriver {
     }
 
     HeadlessPlatform platform_;
-    FileAnalytics analytics_;
-    Game game_;
+    std::unique_ptr<StartedGame> started_;
 };
 
 long residentKilobytes() {

@@ -11,6 +11,7 @@ const char* const kUsage =
     "usage: tables-gp [--data-dir DIR] [--device MODEL] [--screen WxH] [--platform NAME]\n"
     "                 [--locale CC] [--window WxH] [--renderer auto|gpu|software]\n"
     "                 [--trace] [--frame-times] [--version] [--restore FILE] [--help]\n"
+    "       tables-gp --headless --script FILE [--data-dir DIR]\n"
     "  --data-dir DIR   keep the records, the remembered player and the caches in DIR\n"
     "  --device MODEL   pose as this device model (e.g. iPad, iPhone10,3); default Desktop\n"
     "  --screen WxH     pose with this physical screen in pixels; default the window's\n"
@@ -25,6 +26,10 @@ const char* const kUsage =
     "  --version        show the game's version\n"
     "  --restore FILE   replace the records with FILE (say, one of the copies in the\n"
     "                   records folder's backups/) while the game is closed, then stop\n"
+    "  --headless       run without a window, on a virtual clock, the session that\n"
+    "  --script FILE    FILE describes (taps, typing, time passing), and write what\n"
+    "                   the game does to the console; a fresh data folder unless\n"
+    "                   --data-dir names one\n"
     "  --help           show this text\n"
     "files, in ~/.local/share/Orvane/TablesGrandPrix/ or the DIR of --data-dir:\n"
     "  maths.sqlite          the players, their won races, racing time and answers\n"
@@ -102,9 +107,13 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             line.version = true;
             continue;
         }
+        if (flag == "--headless") {
+            line.headless = true;
+            continue;
+        }
         const bool takesValue = flag == "--data-dir" || flag == "--device" || flag == "--screen" ||
                                 flag == "--platform" || flag == "--locale" || flag == "--window" ||
-                                flag == "--renderer" || flag == "--restore";
+                                flag == "--renderer" || flag == "--restore" || flag == "--script";
         if (!takesValue) {
             error = "unknown argument " + flag;
             return std::nullopt;
@@ -120,6 +129,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             o.dataDir = value;
         } else if (flag == "--restore") {
             line.restore = value;
+        } else if (flag == "--script") {
+            line.script = value;
         } else if (flag == "--device") {
             o.deviceModel = value;
         } else if (flag == "--platform") {
@@ -140,6 +151,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             error = "bad value for " + flag + ": " + value;
             return std::nullopt;
         }
+    }
+    if (line.headless != !line.script.empty()) {
+        error = "--headless and --script go together";
+        return std::nullopt;
     }
     return line;
 }

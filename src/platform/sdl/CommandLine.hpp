@@ -19,6 +19,9 @@ struct CommandLine {
     bool version = false;
     // Put this copy of the records in place, then stop without opening a window.
     std::string restore;
+    // Run the session this file describes on the headless platform, without a window.
+    bool headless = false;
+    std::string script;
 };
 
 extern const char* const kUsage;

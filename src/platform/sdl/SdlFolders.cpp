@@ -12,11 +12,9 @@
 
 namespace tgp {
 
-namespace {
-
 namespace fs = std::filesystem;
 
-std::string defaultPackageDir() {
+std::string SdlFolders::defaultPackageDir() {
     fs::path base;
     if (char* exe = SDL_GetBasePath()) {
         base = exe;
@@ -28,8 +26,6 @@ std::string defaultPackageDir() {
     }
     return (base / ".." / "share" / "tables-gp" / "assets").lexically_normal().string();
 }
-
-} // namespace
 
 namespace {
 

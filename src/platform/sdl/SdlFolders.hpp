@@ -30,6 +30,8 @@ class SdlFolders : public Folders {
     // The user's own folder for the game's records; throws std::runtime_error when there
     // is none.
     static std::string defaultDataDir() { return userDataDir(); }
+    // The built assets beside the executable, or in its share folder.
+    static std::string defaultPackageDir();
 
   private:
     std::string packageDir_, documentsDir_, cachesDir_, tempDir_;

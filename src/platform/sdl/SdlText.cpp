@@ -24,6 +24,13 @@ namespace fs = std::filesystem;
 
 // Fonts named so in fonts/ stand behind every face, tried in the order of their names.
 constexpr const char* kFallbackPrefix = "Fallback-";
+// Those named so are tried first behind a bold face, and only there.
+constexpr const char* kBoldFallbackPrefix = "Fallback-Bold-";
+
+// The titles' faces are named so by the layouts, whichever file stands for them.
+bool bold(const TextStyle& style) {
+    return style.font.find("Bold") != std::string::npos;
+}
 
 int toPixels(float units, float scale) {
     return static_cast<int>(std::lround(units * scale));
@@ -190,8 +197,17 @@ struct SdlText::Run {
 
 std::vector<SdlText::Run> SdlText::runs(const std::vector<CodePoint>& points,
                                         const std::vector<int>& levels, std::size_t from,
-                                        std::size_t to, TTF_Font* primary, int pixelSize) {
+                                        std::size_t to, TTF_Font* primary, int pixelSize,
+                                        bool boldText) {
     std::vector<Run> out;
+    std::vector<std::string> faces;
+    for (const bool boldFaces : {true, false}) {
+        for (const std::string& name : fallbackFaces()) {
+            if (name.starts_with(kBoldFallbackPrefix) == boldFaces && (!boldFaces || boldText)) {
+                faces.push_back(name);
+            }
+        }
+    }
     for (std::size_t i = from; i < to; ++i) {
         const char32_t c = points[i].value;
         TTF_Font* face = primary;
@@ -200,7 +216,7 @@ std::vector<SdlText::Run> SdlText::runs(const std::vector<CodePoint>& points,
             face = out.back().font;
             oneSize = out.back().oneSize;
         } else if (TTF_GlyphIsProvided32(primary, c) == 0) {
-            for (const std::string& name : fallbackFaces()) {
+            for (const std::string& name : faces) {
                 TTF_Font* f = font(name, pixelSize);
                 if (f != nullptr && TTF_GlyphIsProvided32(f, c) != 0) {
                     face = f;
@@ -333,7 +349,8 @@ SDL_Surface* SdlText::renderLines(const std::string& text, TTF_Font* primary,
             std::size_t last = start; // the furthest break that fits so far
             for (const std::size_t at : breaks) {
                 const std::size_t to = shown(start, at);
-                if (width(paragraph, runs(points, levels, start, to, primary, pixelSize),
+                if (width(paragraph,
+                          runs(points, levels, start, to, primary, pixelSize, bold(style)),
                           primary) <= wrap ||
                     last == start) {
                     last = at;
@@ -346,8 +363,8 @@ SDL_Surface* SdlText::renderLines(const std::string& text, TTF_Font* primary,
         }
         pieces.emplace_back(start, points.size());
         for (const auto& [lineFrom, lineTo] : pieces) {
-            auto lineRuns =
-                runs(points, levels, lineFrom, shown(lineFrom, lineTo), primary, pixelSize);
+            auto lineRuns = runs(points, levels, lineFrom, shown(lineFrom, lineTo), primary,
+                                 pixelSize, bold(style));
             lines.emplace_back(renderRuns(paragraph, lineRuns, primary, style));
         }
     }
@@ -363,6 +380,12 @@ SDL_Surface* SdlText::renderLines(const std::string& text, TTF_Font* primary,
     width = std::max(width, wrap);
     if (width <= 0) {
         return nullptr;
+    }
+    // A boxed text is as wide as its box, so that centred and right-aligned lines sit where
+    // the box says, as the wrapped texts of one face do.
+    if (style.boxWidth > 0 && style.size > 0) {
+        width = std::max(width, static_cast<int>(std::lround(
+                                    style.boxWidth * static_cast<float>(pixelSize) / style.size)));
     }
     SDL_Surface* out =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);

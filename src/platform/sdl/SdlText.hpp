@@ -57,9 +57,11 @@ class SdlText {
     // A stretch of a line in one face and direction.
     struct Run;
     // The letters [from, to) of a line at their bidirectional levels, each run drawn by the
-    // face that has its letters, in the order they are drawn from the left.
+    // face that has its letters (a bold one first for bold text), in the order they are
+    // drawn from the left.
     std::vector<Run> runs(const std::vector<CodePoint>& points, const std::vector<int>& levels,
-                          std::size_t from, std::size_t to, TTF_Font* primary, int pixelSize);
+                          std::size_t from, std::size_t to, TTF_Font* primary, int pixelSize,
+                          bool boldText);
     int width(const std::string& line, const std::vector<Run>& runs, TTF_Font* primary);
     SDL_Surface* renderRuns(const std::string& line, std::vector<Run>& runs, TTF_Font* primary,
                             const TextStyle& style);

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace tgp::test {
+namespace tgp {
 
 class GameDriver {
   public:
@@ -71,4 +71,4 @@ class GameDriver {
     void touch(TouchPhase phase, float x, float y, std::int64_t id);
 };
 
-} // namespace tgp::test
+} // namespace tgp

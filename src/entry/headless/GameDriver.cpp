@@ -1,4 +1,4 @@
-#include "support/GameDriver.hpp"
+#include "entry/headless/GameDriver.hpp"
 
 #include "platform/Clock.hpp"
 #include "shell/Context.hpp"
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace tgp::test {
+namespace tgp {
 
 namespace {
 
@@ -160,4 +160,4 @@ bool GameDriver::showsText(const std::string& text) {
     return std::find(all.begin(), all.end(), text) != all.end();
 }
 
-} // namespace tgp::test
+} // namespace tgp

@@ -2,8 +2,7 @@
 // IndexedDB and takes the one-tab lock; main picks the pictures' variant for this screen,
 // the page fetches them, and then the app takes one step per browser frame.
 
-#include "game/Game.hpp"
-#include "platform/Analytics.hpp"
+#include "game/start.hpp"
 #include "platform/web/WebPlatform.hpp"
 #include "shell/conf.hpp"
 
@@ -32,12 +31,11 @@ EM_JS(void, jsScene, (const char* name), { Module.tgpPage.scene(UTF8ToString(nam
 
 struct Tab {
     explicit Tab(const tgp::SdlOptions& options)
-        : platform(options), analytics(platform.cachesDir() + "/analytics.jsonl"),
-          game(platform, analytics, tgp::AppOptions{.trace = jsTrace() != 0},
-               tgp::registerScreens) {}
+        : platform(options), started(tgp::startGame(platform, {.trace = jsTrace() != 0})),
+          game(started->game) {}
     tgp::WebPlatform platform;
-    tgp::FileAnalytics analytics;
-    tgp::Game game;
+    std::unique_ptr<tgp::StartedGame> started;
+    tgp::Game& game;
 };
 
 // Steps run on every browser frame while something moves or is about to; otherwise the
@@ -103,7 +101,6 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void tgp_web_start() {
     try {
         tab = std::make_unique<Tab>(options);
-        tab->game.start();
     } catch (const std::exception& e) {
         tab.reset();
         jsFailed(e.what());

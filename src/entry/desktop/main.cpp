@@ -1,9 +1,10 @@
-// The desktop game: the command line, the SDL device and the app's loop.
+// The desktop game: the command line, the SDL device and the app's loop; or, with
+// --headless, a scripted session without a window.
 // SIGINT and SIGTERM arrive as a quit event (SDL's own handlers), so the loop ends and
 // everything is closed in order, for no longer than a moment once the records are written.
 
-#include "game/Game.hpp"
-#include "platform/Analytics.hpp"
+#include "entry/headless/script.hpp"
+#include "game/start.hpp"
 #include "platform/sdl/CommandLine.hpp"
 #include "platform/sdl/DataFolderLock.hpp"
 #include "platform/sdl/QuitGuard.hpp"
@@ -81,6 +82,10 @@ int main(int argc, char** argv) {
     if (!line->restore.empty()) {
         return restore(*line);
     }
+    if (line->headless) {
+        return tgp::runScript(line->script, tgp::SdlFolders::defaultPackageDir(),
+                              line->platform.dataDir, stdout);
+    }
     if (const std::string why =
             tgp::missingDisplay([](const char* name) -> const char* { return std::getenv(name); });
         !why.empty()) {
@@ -106,15 +111,10 @@ int main(int argc, char** argv) {
         tgp::SdlPlatform platform(options);
         platform.raiseOnRequest();
         int status = 0;
-        {
-            tgp::FileAnalytics analytics(platform.cachesDir() + "/analytics.jsonl");
-            tgp::AppOptions app;
-            app.trace = line->trace;
-            app.frameTimes = line->frameTimes;
-            tgp::Game game(platform, analytics, std::move(app), tgp::registerScreens);
-            game.start();
-            status = game.run();
-        }
+        tgp::AppOptions app;
+        app.trace = line->trace;
+        app.frameTimes = line->frameTimes;
+        status = tgp::startGame(platform, std::move(app))->game.run();
         // The records, the settings and the log are written and closed: a closed window
         // goes at once, whatever the sound device and the desktop take to let go.
         tgp::endWithin(kTeardownMs, status);
