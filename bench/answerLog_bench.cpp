@@ -1,6 +1,7 @@
 // The answer log grows by one row per question, kept at the tap; the parents' corner
-// reads a child's rows whole and works out every fact from them. These measure the write
-// after a tap's frame and the corner's read on a few weeks' rows and on years of them.
+// reads a child's rows whole from the table's index and works out every fact from them. These
+// measure the write after a tap's frame and the corner's read on a few weeks' rows and on years of
+// them.
 
 #include "parents/mastery.hpp"
 #include "records/answerLog.hpp"
@@ -89,7 +90,7 @@ BENCHMARK(BM_SaveAnswer)->Arg(100)->Arg(50'000)->Unit(benchmark::kMillisecond);
 void BM_CornerOfAChild(benchmark::State& state) {
     FilledLog& f = filled(state.range(0));
     for (auto _ : state) {
-        const auto rows = f.log.answersOf("Ann");
+        const auto rows = f.log.triesOf("Ann");
         const auto grid = tgp::factGrid(rows);
         benchmark::DoNotOptimize(tgp::hardestFacts(grid, 10));
         benchmark::DoNotOptimize(tgp::minutesPerDay(rows, 1798110733, 14));

@@ -28,7 +28,8 @@ CREATE TABLE AnswerLog (id integer primary key autoincrement not null, user_name
   level integer NOT NULL, round integer NOT NULL, firstTap integer NOT NULL,
   wrongTaps integer NOT NULL, ms integer NOT NULL, skipped integer NOT NULL,
   answeredAt TEXT NOT NULL);
-CREATE INDEX AnswerLogByPlayer ON AnswerLog (user_name, id);
+CREATE INDEX AnswerLogCorner ON AnswerLog
+    (user_name, id, que1, que2, firstTap, ms, skipped, answeredAt);
 """
 
 

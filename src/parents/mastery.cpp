@@ -3,95 +3,111 @@
 #include "platform/words.hpp"
 #include <algorithm>
 #include <ctime>
-#include <map>
+#include <iterator>
 #include <tuple>
 
 namespace tgp {
 
 namespace {
 
-struct Recent {
+// One fact's tries so far, gathered in one pass over the rows: the latest few in a ring.
+struct Tally {
+    int tries = 0;
     int firstTap = 0;
-    int quick = 0;
-};
+    std::array<bool, mastery::recentTries> recentFirstTap{};
+    std::array<bool, mastery::recentTries> recentQuick{};
+    std::vector<std::int64_t> rightMs;
 
-Recent recentOf(const std::vector<AnswerRow>& tries) {
-    Recent r;
-    const std::size_t from =
-        tries.size() > mastery::recentTries ? tries.size() - mastery::recentTries : 0;
-    for (std::size_t i = from; i < tries.size(); ++i) {
-        if (tries[i].firstTap) {
-            ++r.firstTap;
-            r.quick += tries[i].ms < mastery::quickMs ? 1 : 0;
+    void add(const AnswerTry& t) {
+        const std::size_t slot = static_cast<std::size_t>(tries % mastery::recentTries);
+        recentFirstTap[slot] = t.firstTap;
+        recentQuick[slot] = t.firstTap && t.ms < mastery::quickMs;
+        ++tries;
+        firstTap += t.firstTap ? 1 : 0;
+        if (!t.skipped) {
+            rightMs.push_back(t.ms);
         }
     }
-    return r;
-}
 
-std::int64_t median(std::vector<std::int64_t> values) {
+    Mastery mastery() const {
+        if (tries == 0) {
+            return Mastery::NotSeen;
+        }
+        // The ring holds only the tries made, so slots never filled count as nothing.
+        const int quick =
+            static_cast<int>(std::count(recentQuick.begin(), recentQuick.end(), true));
+        const int right =
+            static_cast<int>(std::count(recentFirstTap.begin(), recentFirstTap.end(), true));
+        if (quick >= mastery::rightNeeded) {
+            return Mastery::Known;
+        }
+        if (right >= mastery::rightNeeded) {
+            return Mastery::Slow;
+        }
+        // One race's right answer says little yet; a wrong one already says what to practise.
+        return firstTap == tries && tries < mastery::rightNeeded ? Mastery::TooSoon
+                                                                 : Mastery::Learning;
+    }
+};
+
+std::int64_t median(std::vector<std::int64_t>& values) {
     if (values.empty()) {
         return 0;
     }
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+    const auto mid = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), mid, values.end());
+    if (values.size() % 2) {
+        return *mid;
+    }
+    return (*std::max_element(values.begin(), mid) + *mid) / 2;
 }
 
 bool onGrid(std::int64_t factor) {
     return factor >= 1 && factor <= factsPerSide;
 }
 
+std::vector<AnswerTry> triesOf(const std::vector<AnswerRow>& rows) {
+    std::vector<AnswerTry> tries;
+    tries.reserve(rows.size());
+    std::transform(rows.begin(), rows.end(), std::back_inserter(tries), tryOf);
+    return tries;
+}
+
 } // namespace
 
 Mastery classify(const std::vector<AnswerRow>& tries) {
-    if (tries.empty()) {
-        return Mastery::NotSeen;
+    Tally tally;
+    for (const AnswerRow& row : tries) {
+        tally.add(tryOf(row));
     }
-    const Recent r = recentOf(tries);
-    if (r.quick >= mastery::rightNeeded) {
-        return Mastery::Known;
-    }
-    if (r.firstTap >= mastery::rightNeeded) {
-        return Mastery::Slow;
-    }
-    // One race's right answer says little yet; a wrong one already says what to practise.
-    const bool allRight = static_cast<std::size_t>(r.firstTap) == tries.size();
-    return allRight && tries.size() < static_cast<std::size_t>(mastery::rightNeeded)
-               ? Mastery::TooSoon
-               : Mastery::Learning;
+    return tally.mastery();
 }
 
-FactGrid factGrid(const std::vector<AnswerRow>& rows) {
-    std::map<std::pair<int, int>, std::vector<AnswerRow>> byFact;
-    for (const AnswerRow& row : rows) {
-        if (onGrid(row.que1) && onGrid(row.que2)) {
-            byFact[{static_cast<int>(row.que1), static_cast<int>(row.que2)}].push_back(row);
+FactGrid factGrid(const std::vector<AnswerTry>& tries) {
+    std::array<Tally, factsPerSide * factsPerSide> tallies;
+    for (const AnswerTry& t : tries) {
+        if (onGrid(t.que1) && onGrid(t.que2)) {
+            tallies[static_cast<std::size_t>((t.que1 - 1) * factsPerSide + t.que2 - 1)].add(t);
         }
     }
     FactGrid grid;
     for (int a = 1; a <= factsPerSide; ++a) {
         for (int b = 1; b <= factsPerSide; ++b) {
             FactStats& f = grid[static_cast<std::size_t>(a - 1)][static_cast<std::size_t>(b - 1)];
+            Tally& tally = tallies[static_cast<std::size_t>((a - 1) * factsPerSide + b - 1)];
             f.que1 = a;
             f.que2 = b;
-            const auto found = byFact.find({a, b});
-            if (found == byFact.end()) {
-                continue;
-            }
-            const std::vector<AnswerRow>& tries = found->second;
-            std::vector<std::int64_t> rightMs;
-            for (const AnswerRow& t : tries) {
-                f.firstTapRight += t.firstTap ? 1 : 0;
-                if (!t.skipped) {
-                    rightMs.push_back(t.ms);
-                }
-            }
-            f.tries = static_cast<int>(tries.size());
-            f.medianMs = median(std::move(rightMs));
-            f.mastery = classify(tries);
+            f.tries = tally.tries;
+            f.firstTapRight = tally.firstTap;
+            f.medianMs = median(tally.rightMs);
+            f.mastery = tally.mastery();
         }
     }
     return grid;
+}
+
+FactGrid factGrid(const std::vector<AnswerRow>& rows) {
+    return factGrid(triesOf(rows));
 }
 
 std::vector<FactStats> hardestFacts(const FactGrid& grid, std::size_t count) {
@@ -122,7 +138,7 @@ std::vector<FactStats> hardestFacts(const FactGrid& grid, std::size_t count) {
     return facts;
 }
 
-std::vector<DayMinutes> minutesPerDay(const std::vector<AnswerRow>& rows,
+std::vector<DayMinutes> minutesPerDay(const std::vector<AnswerTry>& tries,
                                       std::int64_t nowUnixSeconds, int days) {
     std::vector<DayMinutes> out;
     const std::time_t now = static_cast<std::time_t>(nowUnixSeconds);
@@ -140,15 +156,21 @@ std::vector<DayMinutes> minutesPerDay(const std::vector<AnswerRow>& rows,
         std::strftime(text, sizeof text, "%Y-%m-%d", &day);
         out.push_back({text, 0});
     }
-    for (const AnswerRow& row : rows) {
-        const std::string date = row.answeredAt.substr(0, 10);
-        for (DayMinutes& d : out) {
-            if (d.date == date) {
-                d.ms += row.ms;
-            }
+    // The days are in order, so each row's is found by halving.
+    for (const AnswerTry& t : tries) {
+        const auto found = std::lower_bound(
+            out.begin(), out.end(), t.day,
+            [](const DayMinutes& d, const std::string& date) { return d.date < date; });
+        if (found != out.end() && found->date == t.day) {
+            found->ms += t.ms;
         }
     }
     return out;
+}
+
+std::vector<DayMinutes> minutesPerDay(const std::vector<AnswerRow>& rows,
+                                      std::int64_t nowUnixSeconds, int days) {
+    return minutesPerDay(triesOf(rows), nowUnixSeconds, days);
 }
 
 const char* masteryName(Mastery m) {

@@ -50,6 +50,7 @@ Mastery classify(const std::vector<AnswerRow>& tries);
 
 // Every fact of one child's rows, by [que1 - 1][que2 - 1]. Rows outside the grid are left out.
 using FactGrid = std::array<std::array<FactStats, factsPerSide>, factsPerSide>;
+FactGrid factGrid(const std::vector<AnswerTry>& tries);
 FactGrid factGrid(const std::vector<AnswerRow>& rows);
 
 inline constexpr int masteryKinds = 5;
@@ -66,6 +67,8 @@ struct DayMinutes {
 // The time spent on questions on each of the `days` local days up to and including the
 // day of `nowUnixSeconds`, oldest first. The records keep racing time only as one total,
 // so a day's time is the sum of its answer times.
+std::vector<DayMinutes> minutesPerDay(const std::vector<AnswerTry>& tries,
+                                      std::int64_t nowUnixSeconds, int days);
 std::vector<DayMinutes> minutesPerDay(const std::vector<AnswerRow>& rows,
                                       std::int64_t nowUnixSeconds, int days);
 

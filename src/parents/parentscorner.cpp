@@ -199,8 +199,9 @@ void ParentsCorner::showChild() {
     practise_->setVisible(false);
     if (players_.empty()) {
         name_->setText(ctx.words.tr("No players yet"));
-        drawGrid(*content_, factGrid({}));
-        drawHardest(*content_, factGrid({}));
+        const FactGrid none = factGrid(std::vector<AnswerTry>{});
+        drawGrid(*content_, none);
+        drawHardest(*content_, none);
         drawTrophies(*content_, "");
         drawMinutes(*content_, {});
         return;
@@ -208,7 +209,7 @@ void ParentsCorner::showChild() {
     const UserDetail& player = players_[shown_];
     name_->setText(player.user_name);
     newPictureAt(ctx, *content_, "home/" + player.image_name + ".png", area("child_car"));
-    const std::vector<AnswerRow> rows = AnswerLog(game.db).answersOf(player.user_name);
+    const std::vector<AnswerTry> rows = AnswerLog(game.db).triesOf(player.user_name);
     const FactGrid grid = factGrid(rows);
     // Practice draws from the tables raced, so a child who has not raced has none yet.
     practise_->setVisible(!rows.empty());
@@ -344,7 +345,7 @@ void ParentsCorner::drawTrophies(Group& into, const std::string& player) {
     }
 }
 
-void ParentsCorner::drawMinutes(Group& into, const std::vector<AnswerRow>& rows) {
+void ParentsCorner::drawMinutes(Group& into, const std::vector<AnswerTry>& rows) {
     const Rect r = area("minutes_area"), days = area("minutes_days_txt");
     const std::vector<DayMinutes> perDay = minutesPerDay(rows, ctx.clock.unixSeconds(), chartDays);
     std::int64_t top = chartFloorMs;

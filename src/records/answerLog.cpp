@@ -28,9 +28,11 @@ constexpr const char* kCreateAnswerLog =
     "missing integer NOT NULL, type TEXT NOT NULL, level integer NOT NULL, "
     "round integer NOT NULL, firstTap integer NOT NULL, wrongTaps integer NOT NULL, "
     "ms integer NOT NULL, skipped integer NOT NULL, answeredAt TEXT NOT NULL)";
-// The corner reads one player's rows at a time.
+// The corner reads one player's rows at a time, in order, from the index alone: the
+// table's pages are never touched. Files from before keep their narrower index too.
 constexpr const char* kIndexAnswerLog =
-    "CREATE INDEX IF NOT EXISTS AnswerLogByPlayer ON AnswerLog (user_name, id)";
+    "CREATE INDEX IF NOT EXISTS AnswerLogCorner ON AnswerLog "
+    "(user_name, id, que1, que2, firstTap, ms, skipped, answeredAt)";
 
 // Rows on the side file that go into the table in one transaction: about ten races, so
 // that a race's share of the commit's pages and syncs stays small.
@@ -186,7 +188,25 @@ AnswerRow readAnswer(sqlite3_stmt* stmt) {
     return r;
 }
 
+AnswerTry readTry(sqlite3_stmt* stmt) {
+    return {.que1 = columnInt(stmt, 0),
+            .que2 = columnInt(stmt, 1),
+            .firstTap = columnInt(stmt, 2) != 0,
+            .ms = columnInt(stmt, 3),
+            .skipped = columnInt(stmt, 4) != 0,
+            .day = columnText(stmt, 5)};
+}
+
 } // namespace
+
+AnswerTry tryOf(const AnswerRow& row) {
+    return {.que1 = row.que1,
+            .que2 = row.que2,
+            .firstTap = row.firstTap,
+            .ms = row.ms,
+            .skipped = row.skipped,
+            .day = row.answeredAt.substr(0, 10)};
+}
 
 AnswerLog::AnswerLog(const Database& db) : db_(db) {}
 
@@ -223,6 +243,20 @@ std::vector<AnswerRow> AnswerLog::answersOf(const std::string& user) const {
         }
     }
     return rows;
+}
+
+std::vector<AnswerTry> AnswerLog::triesOf(const std::string& user) const {
+    std::vector<AnswerTry> tries = records::query(
+        *db_.store_,
+        "SELECT que1, que2, firstTap, ms, skipped, substr(answeredAt, 1, 10) FROM AnswerLog "
+        "WHERE user_name = ? ORDER BY id",
+        {user}, readTry);
+    for (const AnswerRow& row : db_.store_->kept.rows) {
+        if (row.user_name == user) {
+            tries.push_back(tryOf(row));
+        }
+    }
+    return tries;
 }
 
 void AnswerLog::writeAnswers() const {

@@ -41,6 +41,19 @@ struct AnswerRow {
     bool operator==(const AnswerRow&) const = default;
 };
 
+// Of one row, what the parents' corner works from: the fact, how it went, and the local day.
+struct AnswerTry {
+    std::int64_t que1 = 0;
+    std::int64_t que2 = 0;
+    bool firstTap = false;
+    std::int64_t ms = 0;
+    bool skipped = false;
+    std::string day; // "2026-12-24"
+    bool operator==(const AnswerTry&) const = default;
+};
+
+AnswerTry tryOf(const AnswerRow& row);
+
 class AnswerLog {
   public:
     // The records file of db, whose trouble is said once for both.
@@ -52,6 +65,8 @@ class AnswerLog {
     void keepAnswersSafe() const;
     // The player's rows in the order they were answered, those not yet in the table too.
     std::vector<AnswerRow> answersOf(const std::string& user) const;
+    // The same rows with only the corner's fields, read from the table's index alone.
+    std::vector<AnswerTry> triesOf(const std::string& user) const;
 
     // After a frame: new rows go onto the side file; when a race has ended, the file is
     // synced, or its rows go into the table once there are many. Cheap when there is

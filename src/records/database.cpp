@@ -111,7 +111,7 @@ bool hasAllTables(records::RecordsStore& store) {
     std::int64_t found = 0;
     Connection db(store);
     db.run("SELECT count(*) FROM sqlite_master WHERE name IN ('GameRecords', 'UserDetails', "
-           "'GAMETIMER', 'AnswerLog', 'AnswerLogByPlayer')",
+           "'GAMETIMER', 'AnswerLog', 'AnswerLogCorner')",
            {}, [&](sqlite3_stmt* stmt) { found = readFirstInt(stmt); });
     return found == 5;
 }

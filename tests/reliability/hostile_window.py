@@ -53,7 +53,8 @@ def stored_data(data):
             missing integer NOT NULL, type TEXT NOT NULL, level integer NOT NULL,
             round integer NOT NULL, firstTap integer NOT NULL, wrongTaps integer NOT NULL,
             ms integer NOT NULL, skipped integer NOT NULL, answeredAt TEXT NOT NULL);
-        CREATE INDEX AnswerLogByPlayer ON AnswerLog (user_name, id);
+        CREATE INDEX AnswerLogCorner ON AnswerLog
+            (user_name, id, que1, que2, firstTap, ms, skipped, answeredAt);
         INSERT INTO UserDetails (user_name, image_name, status)
             VALUES ('Amy', 'user_blue_slow_car', 7);
         INSERT INTO GameRecords (user_name, score, level, ispassed, finalTime, cycle, round,
