@@ -18,8 +18,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from journey import Game, table_centre  # noqa: E402
-from ten_races import add_player  # noqa: E402
+from journey import Game  # noqa: E402
+from ten_races import add_player, start_first_race  # noqa: E402
 
 RUNS = 3
 
@@ -41,12 +41,7 @@ def one_run(args):
     try:
         g.wait_home()
         add_player(g)
-        g.drain()
-        g.click_content(*table_centre(g, 3))
-        g.wait_for(r"scene raceSelection enter")
-        g.tap_then("raceSelection", "trophy_oval_b_button_default", r"race intro")
-        g.tap_then("raceintopopup", "go_button_default", r"start panel")
-        g.click("startpopup", "round2_pop_up_car_button_default")
+        start_first_race(g)
         time.sleep(3.2)
         db = os.path.join(data, "maths.sqlite")
         before = racing_time(db)

@@ -18,8 +18,8 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ten_races import add_player  # noqa: E402
-from journey import Game, table_centre  # noqa: E402
+from ten_races import add_player, start_first_race  # noqa: E402
+from journey import Game  # noqa: E402
 
 SECONDS = 20
 
@@ -79,12 +79,7 @@ def main():
     try:
         g.wait_home()
         add_player(g)
-        g.drain()
-        g.click_content(*table_centre(g, 3))
-        g.wait_for(r"scene raceSelection enter")
-        g.tap_then("raceSelection", "trophy_oval_b_button_default", r"race intro")
-        g.tap_then("raceintopopup", "go_button_default", r"start panel")
-        g.click("startpopup", "round2_pop_up_car_button_default")
+        start_first_race(g)
         time.sleep(1.5)  # the panel gone and the clock running
         stop = threading.Event()
         answering = threading.Thread(target=answer_at_pace, args=(g, args.answer_every, stop))

@@ -35,6 +35,16 @@ def add_player(g):
     g.tap_then("adduser", "green_button_default", r"scene home enter")
 
 
+def start_first_race(g):
+    """From home with a new player: the 3 times table's In Order race, past its start panel."""
+    g.drain()
+    g.click_content(*table_centre(g, 3))
+    g.wait_for(r"scene raceSelection enter")
+    g.tap_then("raceSelection", "trophy_oval_b_button_default", r"race intro")
+    g.tap_then("raceintopopup", "go_button_default", r"start panel")
+    g.click("startpopup", "round2_pop_up_car_button_default")
+
+
 def win(g, first):
     if first:
         g.tap_then("raceintopopup", "go_button_default", r"start panel")
