@@ -1,18 +1,25 @@
-// tgp-artgen <assets-src> <templates-dir> <out-dir> <contact-sheet-dir> [<desktop-icon-dir>]
+// tgp-artgen <assets-src> <templates-dir> <po-dir> <out-dir> <contact-sheet-dir>
+//            [<desktop-icon-dir>]
 //
 // Renders every picture that an art.json manifest names, in its plain, @2x and @4x
 // variants, copies the hand-written asset files beside them and draws one contact
-// sheet per folder. Sounds and fonts have build steps of their own and are left alone.
+// sheet per folder. A picture with words is drawn again in each language of the
+// catalogues, into locale/<code>/<folder>/, its words fitted to their room; how each
+// line fitted goes to words-fit.json beside the contact sheets. Sounds and fonts have build steps of their own and are left alone.
 // With a desktop icon folder, the game's icon also goes there in the desktop's sizes,
 // NxN/apps/tables-gp.png (the small ones from its simplified picture), and as the
 // scalable tables-gp.svg.
 
 #include "contactsheet.hpp"
 #include "files.hpp"
+#include "fitwords.hpp"
 #include "manifest.hpp"
 #include "render.hpp"
 #include "shrink.hpp"
 #include "templates.hpp"
+#include "words.hpp"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -31,6 +38,7 @@ namespace {
 
 constexpr int SCALES[] = {1, 2, 4};
 const std::set<std::string> NOT_COPIED_DIRS = {"audio", "fonts"};
+const std::string BLEED_SUFFIX = "_bleed";
 
 std::string variantFile(const std::string& name, int scale) {
     return scale == 1 ? name + ".png" : name + "@" + std::to_string(scale) + "x.png";
@@ -40,16 +48,31 @@ bool inOtherSteps(const fs::path& relative) {
     return NOT_COPIED_DIRS.contains(relative.begin()->string());
 }
 
+// One picture in one language: English in the picture's folder, the others under
+// locale/<code>/, drawn from the filled template (words not yet fitted).
+struct Job {
+    const Picture* picture;
+    const Language* language;
+    std::string svg;
+    bool hasWords = false;
+    const std::vector<FittedLine>* reach = nullptr; // the English lines, for pictures with words
+    std::string folder() const {
+        return language->isEnglish() ? picture->folder
+                                     : "locale/" + language->code + "/" + picture->folder;
+    }
+};
+
 // Every file each picture writes, checked for a second writer before anything is drawn.
-std::set<std::string> plannedOutputs(const std::vector<Picture>& pictures) {
+std::set<std::string> plannedOutputs(const std::vector<Job>& jobs) {
     std::map<std::string, std::string> writer;
-    for (const auto& p : pictures) {
+    for (const auto& job : jobs) {
+        const Picture& p = *job.picture;
         for (const std::string& name : {p.name, p.overName}) {
             if (name.empty()) {
                 continue;
             }
             for (int scale : SCALES) {
-                const std::string file = p.folder + "/" + variantFile(name, scale);
+                const std::string file = job.folder() + "/" + variantFile(name, scale);
                 auto [it, fresh] = writer.emplace(file, p.where());
                 if (!fresh) {
                     throw ArtError(file + " is written twice: by " + it->second + " and by " +
@@ -106,19 +129,55 @@ void writeShrunk(cairo_surface_t* picture, const fs::path& path) {
 
 struct Rendered {
     Surface sheetDefault, sheetOver; // the @2x variants, for the contact sheet
+    std::vector<FittedLine> fitted;
 };
 
-Rendered renderPicture(const Picture& p, const std::string& svg, const fs::path& out) {
+// A cropped picture is its template filled as for the picture it is cut from, with the
+// root viewBox moved to its window: inside the original's rectangle it is drawn exactly as
+// the original is.
+std::string cropped(std::string svg, const Picture& p) {
+    const std::string key = "viewBox=\"";
+    const std::size_t from = svg.find(key);
+    const std::size_t to = from == std::string::npos ? from : svg.find('"', from + key.size());
+    if (to == std::string::npos) {
+        throw ArtError(p.where() + ": a cropped picture needs the root viewBox");
+    }
+    std::ostringstream box;
+    box << p.atX * PLAIN_X << ' ' << p.atY * PLAIN_Y << ' ' << p.width * PLAIN_X << ' '
+        << p.height * PLAIN_Y;
+    svg.replace(from + key.size(), to - from - key.size(), box.str());
+    return svg;
+}
+
+Picture whole(const Picture& p) {
+    Picture w = p;
+    if (p.cropped) {
+        w.width = p.ofWidth;
+        w.height = p.ofHeight;
+    }
+    return w;
+}
+
+Rendered renderPicture(const Job& job, const fs::path& out) {
+    const Picture& p = *job.picture;
     Rendered kept;
+    std::string svg = job.svg;
+    if (job.hasWords) {
+        svg = fitWords(svg, whole(p), *job.language, *job.reach, &kept.fitted);
+    }
+    if (p.cropped) {
+        svg = cropped(svg, p);
+    }
+    const fs::path dir = out / job.folder();
     for (int scale : SCALES) {
         Surface plain = renderSvg(svg, p, pixelSize(p, scale));
         // Pressed from the full colours, before the plain picture loses them.
         Surface over = p.overName.empty() ? Surface() : pressed(plain.get(), scale);
-        writeShrunk(plain.get(), out / p.folder / variantFile(p.name, scale));
+        writeShrunk(plain.get(), dir / variantFile(p.name, scale));
         if (over) {
-            writeShrunk(over.get(), out / p.folder / variantFile(p.overName, scale));
+            writeShrunk(over.get(), dir / variantFile(p.overName, scale));
         }
-        if (scale == 2) {
+        if (scale == 2 && job.language->isEnglish()) {
             kept.sheetDefault = std::move(plain);
             kept.sheetOver = std::move(over);
         }
@@ -127,22 +186,21 @@ Rendered renderPicture(const Picture& p, const std::string& svg, const fs::path&
 }
 
 // Pictures are independent, so they are drawn on every core; the first fault wins.
-std::vector<Rendered> renderAll(const std::vector<Picture>& pictures,
-                                const std::vector<std::string>& svgs, const fs::path& out) {
-    std::vector<Rendered> rendered(pictures.size());
+std::vector<Rendered> renderAll(const std::vector<Job>& jobs, const fs::path& out) {
+    std::vector<Rendered> rendered(jobs.size());
     std::atomic<std::size_t> next = 0;
     std::mutex faultLock;
     std::exception_ptr fault;
     auto worker = [&] {
-        for (std::size_t i = next++; i < pictures.size(); i = next++) {
+        for (std::size_t i = next++; i < jobs.size(); i = next++) {
             try {
-                rendered[i] = renderPicture(pictures[i], svgs[i], out);
+                rendered[i] = renderPicture(jobs[i], out);
             } catch (...) {
                 std::lock_guard lock(faultLock);
                 if (!fault) {
                     fault = std::current_exception();
                 }
-                next = pictures.size();
+                next = jobs.size();
             }
         }
     };
@@ -214,46 +272,75 @@ void writeDesktopIcons(const std::vector<Picture>& pictures, const std::vector<s
     write(SMALL_ICON_NAME, SMALL_ICON_SIZES);
 }
 
-// A cropped picture is its template filled as for the picture it is cut from, with the
-// root viewBox moved to its window: inside the original's rectangle it is drawn exactly as
-// the original is.
-std::string fillCropped(Templates& templates, const Picture& p) {
-    Picture whole = p;
-    whole.width = p.ofWidth;
-    whole.height = p.ofHeight;
-    std::string svg = templates.fill(whole);
-    const std::string key = "viewBox=\"";
-    const std::size_t from = svg.find(key);
-    const std::size_t to = from == std::string::npos ? from : svg.find('"', from + key.size());
-    if (to == std::string::npos) {
-        throw ArtError(p.where() + ": a cropped picture needs the root viewBox");
+// How each line of words fitted, by language and picture: what the words test reads.
+void writeFitReport(const std::vector<Job>& jobs, const std::vector<Rendered>& rendered,
+                    const fs::path& path) {
+    nlohmann::json report = nlohmann::json::object();
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        if (rendered[i].fitted.empty()) {
+            continue;
+        }
+        nlohmann::json lines = nlohmann::json::array();
+        for (const FittedLine& l : rendered[i].fitted) {
+            lines.push_back({{"text", l.text},
+                             {"room", l.room},
+                             {"width", l.width},
+                             {"top", l.top},
+                             {"bottom", l.bottom},
+                             {"scale", l.scale}});
+        }
+        const Picture& p = *jobs[i].picture;
+        report[jobs[i].language->code][p.where()] = {
+            {"height", whole(p).height * PLAIN_Y}, {"lines", lines}};
     }
-    std::ostringstream box;
-    box << p.atX * PLAIN_X << ' ' << p.atY * PLAIN_Y << ' ' << p.width * PLAIN_X << ' '
-        << p.height * PLAIN_Y;
-    svg.replace(from + key.size(), to - from - key.size(), box.str());
-    return svg;
+    writeIfChanged(report.dump(1) + "\n", path);
 }
 
-void run(const fs::path& assets, const fs::path& templatesDir, const fs::path& out,
-         const fs::path& sheetDir, const fs::path& iconDir) {
+void run(const fs::path& assets, const fs::path& templatesDir, const fs::path& poDir,
+         const fs::path& out, const fs::path& sheetDir, const fs::path& iconDir) {
     if (!fs::is_directory(assets)) {
         throw ArtError(assets.string() + ": no such folder");
     }
     const std::vector<Picture> pictures = readManifests(assets, templatesDir);
+    const std::vector<Language> languages = readLanguages(poDir);
     Templates templates(templatesDir);
+    // English first, one job per picture in picture order; then each picture with words
+    // in every other language.
+    // A bleed is drawn beneath its picture, so its words never show: the English one
+    // serves every language.
+    std::vector<Job> jobs;
     std::vector<std::string> svgs;
+    std::vector<const Picture*> withWords;
+    std::map<const Picture*, std::vector<FittedLine>> reach;
     for (const auto& p : pictures) {
-        svgs.push_back(p.cropped ? fillCropped(templates, p) : templates.fill(p));
+        bool hasWords = false;
+        std::string svg = templates.fill(whole(p), languages.front(), hasWords);
+        svgs.push_back(p.cropped ? cropped(svg, p) : svg);
+        const std::vector<FittedLine>* lines = nullptr;
+        if (hasWords) {
+            lines = &(reach[&p] = measureLines(svg, whole(p)));
+            if (!p.name.ends_with(BLEED_SUFFIX)) {
+                withWords.push_back(&p);
+            }
+        }
+        jobs.push_back({&p, &languages.front(), std::move(svg), hasWords, lines});
     }
-    const std::set<std::string> drawn = plannedOutputs(pictures);
+    for (auto language = languages.begin() + 1; language != languages.end(); ++language) {
+        for (const Picture* p : withWords) {
+            bool hasWords = false;
+            std::string svg = templates.fill(whole(*p), *language, hasWords);
+            jobs.push_back({p, &*language, std::move(svg), true, &reach[p]});
+        }
+    }
+    const std::set<std::string> drawn = plannedOutputs(jobs);
     const std::vector<fs::path> copied = handWrittenFiles(assets, drawn);
 
     for (const auto& file : copied) {
         writeIfChanged(readBytes(assets / file), out / file);
     }
-    const std::vector<Rendered> rendered = renderAll(pictures, svgs, out);
+    const std::vector<Rendered> rendered = renderAll(jobs, out);
     const std::set<std::string> sheets = writeSheets(pictures, rendered, sheetDir);
+    writeFitReport(jobs, rendered, sheetDir / "words-fit.json");
 
     std::set<std::string> keep = drawn;
     for (const auto& file : copied) {
@@ -264,8 +351,9 @@ void run(const fs::path& assets, const fs::path& templatesDir, const fs::path& o
     if (!iconDir.empty()) {
         writeDesktopIcons(pictures, svgs, iconDir);
     }
-    std::printf("tgp-artgen: %zu pictures, %zu files copied, %zu contact sheets\n", pictures.size(),
-                copied.size(), sheets.size());
+    std::printf("tgp-artgen: %zu pictures (%zu with words, in %zu languages), %zu files copied, "
+                "%zu contact sheets\n",
+                pictures.size(), withWords.size(), languages.size(), copied.size(), sheets.size());
 }
 
 } // namespace
@@ -273,13 +361,13 @@ void run(const fs::path& assets, const fs::path& templatesDir, const fs::path& o
 } // namespace artgen
 
 int main(int argc, char** argv) {
-    if (argc != 5 && argc != 6) {
-        std::fprintf(stderr, "usage: tgp-artgen <assets-src> <templates-dir> <out-dir> <sheet-dir> "
-                             "[<desktop-icon-dir>]\n");
+    if (argc != 6 && argc != 7) {
+        std::fprintf(stderr, "usage: tgp-artgen <assets-src> <templates-dir> <po-dir> <out-dir> "
+                             "<sheet-dir> [<desktop-icon-dir>]\n");
         return 2;
     }
     try {
-        artgen::run(argv[1], argv[2], argv[3], argv[4], argc == 6 ? argv[5] : "");
+        artgen::run(argv[1], argv[2], argv[3], argv[4], argv[5], argc == 7 ? argv[6] : "");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tgp-artgen: error: %s\n", e.what());
         return 1;

@@ -83,6 +83,12 @@ Picture readPicture(const json& entry, const std::string& folder, const std::str
     for (const auto& [key, value] : params.items()) {
         p.params[key] = paramText(value, where, key);
     }
+    for (const auto& key : entry.value("words", json::array())) {
+        if (!key.is_string() || !p.params.contains(key.get<std::string>())) {
+            throw ArtError(where + ": 'words' lists params of the picture");
+        }
+        p.words.insert(key.get<std::string>());
+    }
     p.overName = overNameOf(entry, p.name, where);
     if (entry.contains("crop")) {
         const json& crop = entry["crop"];

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ struct Picture {
     std::string templateName;
     double width = 0, height = 0; // design units
     std::map<std::string, std::string> params;
+    // "words": the params that are words to read, each drawn in every language of po/ from
+    // its translation (the English text is the message).
+    std::set<std::string> words;
     // "crop": {"of": [w, h], "at": [x, y]}: the template drawn as for a picture of w x h,
     // seen through a window of this picture's size whose top-left lies at x, y of it (all
     // in design units). A window larger than w x h, at negative x and y, shows what the

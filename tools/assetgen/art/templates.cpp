@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -19,6 +20,8 @@ namespace {
 
 // Templates may include others ({{>name}}), but not in a loop.
 constexpr int MAX_DEPTH = 8;
+
+const std::regex LINE_OF(R"((.*)#([1-9]))");
 
 std::string xmlEscaped(const std::string& text) {
     std::string out;
@@ -138,20 +141,65 @@ std::string Templates::colour(const std::string& name, const Picture& picture) c
     return it->second;
 }
 
+struct Templates::Filling {
+    const Picture& picture;
+    const Language& language;
+    std::set<std::string> used{};
+    // Each message drawn, with the lines the picture has for it (0: all on one).
+    std::map<std::string, std::size_t> lines{};
+};
+
 std::string Templates::fill(const Picture& picture) {
-    std::set<std::string> used;
-    std::string out = expand(picture.templateName, picture, used, 0);
+    static const Language english;
+    bool hasWords = false;
+    return fill(picture, english, hasWords);
+}
+
+std::string Templates::fill(const Picture& picture, const Language& language, bool& hasWords) {
+    Filling filling{picture, language};
+    std::string out = expand(picture.templateName, filling, 0);
     for (const auto& [key, value] : picture.params) {
-        if (!used.contains(key)) {
+        if (!filling.used.contains(key)) {
             throw ArtError(picture.where() + ": param '" + key + "' is not used by template '" +
                            picture.templateName + "'");
         }
     }
+    for (const auto& [english, room] : filling.lines) {
+        const std::string& shown = language.word(english);
+        const auto count = static_cast<std::size_t>(std::count(shown.begin(), shown.end(), '\n')) + 1;
+        if (count > std::max<std::size_t>(room, 1)) {
+            throw ArtError(picture.where() + ": the " + language.code + " words for \"" + english +
+                           "\" have " + std::to_string(count) + " lines; the picture has room for " +
+                           std::to_string(std::max<std::size_t>(room, 1)));
+        }
+    }
+    hasWords = !filling.lines.empty();
     return out;
 }
 
-std::string Templates::expand(const std::string& name, const Picture& picture,
-                              std::set<std::string>& used, int depth) {
+// The words in the picture's language, or their line'th line ("1", "2"; empty: all of them).
+std::string Templates::words(const std::string& english, const std::string& line,
+                             Filling& filling) {
+    const std::size_t n = line.empty() ? 0 : std::stoul(line);
+    std::size_t& room = filling.lines[english];
+    room = std::max(room, n);
+    std::string shown = filling.language.word(english);
+    if (n == 0) {
+        return xmlEscaped(shown);
+    }
+    std::istringstream in(shown);
+    std::string text;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!std::getline(in, text)) {
+            return {};
+        }
+    }
+    return xmlEscaped(text);
+}
+
+std::string Templates::expand(const std::string& name, Filling& filling, int depth) {
+    const Picture& picture = filling.picture;
+    std::set<std::string>& used = filling.used;
     if (depth > MAX_DEPTH) {
         throw ArtError(picture.where() + ": templates include each other without end");
     }
@@ -189,7 +237,18 @@ std::string Templates::expand(const std::string& name, const Picture& picture,
         }
         out.append(text, pos, open - pos);
         std::string key = text.substr(open + 2, close - open - 2);
+        std::string line; // {{key#2}}: the second line of the words
+        if (std::smatch m; std::regex_match(key, m, LINE_OF)) {
+            key = m[1];
+            line = m[2];
+        }
         std::string choices; // {{key:a|b|c}} admits only those values
+        if (key.starts_with('=')) {
+            out += words(std::regex_replace(key.substr(1), std::regex(R"(\\n)"), "\n"), line,
+                         filling);
+            pos = close + 2;
+            continue;
+        }
         if (const std::size_t colon = key.find(':'); colon != std::string::npos) {
             choices = "|" + key.substr(colon + 1) + "|";
             key.resize(colon);
@@ -201,7 +260,7 @@ std::string Templates::expand(const std::string& name, const Picture& picture,
         } else if (key.starts_with('@')) {
             out += colour(key.substr(1), picture);
         } else if (key.starts_with('>')) {
-            out += expand(key.substr(1), picture, used, depth + 1);
+            out += expand(key.substr(1), filling, depth + 1);
         } else {
             auto it = picture.params.find(key);
             if (it == picture.params.end()) {
@@ -210,6 +269,11 @@ std::string Templates::expand(const std::string& name, const Picture& picture,
             }
             used.insert(key);
             const std::string& value = it->second;
+            if (picture.words.contains(key)) {
+                out += words(value, line, filling);
+                pos = close + 2;
+                continue;
+            }
             if (!choices.empty() && choices.find("|" + value + "|") == std::string::npos) {
                 throw ArtError(picture.where() + ": param '" + key + "' is '" + value +
                                "', not one of " + choices);
