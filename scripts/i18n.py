@@ -6,6 +6,7 @@
   i18n.py check-literals [SRC]  no text a child or parent reads is left outside the catalogue
   i18n.py check-po         every po/<code>.po translates every message, placeholders kept
 """
+import json
 import pathlib
 import re
 import subprocess
@@ -28,6 +29,72 @@ def sources(src=ROOT / "src"):
     return [p for p in files if "platform" not in p.relative_to(src).parts]
 
 
+# The words drawn into pictures: each picture's params that its manifest lists in "words",
+# and the {{=...}} words its templates draw, under the context "picture".
+PICTURE_CONTEXT = "picture"
+TEMPLATES = ROOT / "tools" / "assetgen" / "templates"
+TEMPLATE_WORDS = re.compile(r"\{\{(=[^}#]*|[a-z_0-9]+)(?:#([1-9]))?\}\}")
+INCLUDE = re.compile(r"\{\{>([a-z_0-9]+)\}\}")
+
+
+def template_words(name, seen=None):
+    """{param or =words: lines} a template (and what it includes) draws as words."""
+    seen = set() if seen is None else seen
+    if name in seen:
+        return {}
+    seen.add(name)
+    text = (TEMPLATES / f"{name}.svg").read_text(encoding="utf-8")
+    found = {}
+    for m in TEMPLATE_WORDS.finditer(text):
+        key = m.group(1).replace("\\n", "\n")
+        found[key] = max(found.get(key, 1), int(m.group(2) or 1))
+    for inner in INCLUDE.findall(text):
+        for key, lines in template_words(inner, seen).items():
+            found[key] = max(found.get(key, 1), lines)
+    return found
+
+
+def picture_messages():
+    """{English: (lines, [where...])} for every word drawn into a picture."""
+    messages = {}
+    for manifest in sorted((ROOT / "assets").rglob("art.json")):
+        folder = manifest.parent.relative_to(ROOT / "assets").as_posix()
+        for picture in json.loads(manifest.read_text(encoding="utf-8"))["pictures"]:
+            if picture["name"].endswith("_bleed"):
+                continue  # under its picture: its words never show
+            drawn = template_words(picture["template"])
+            texts = {k[1:]: n for k, n in drawn.items() if k.startswith("=")}
+            for key in picture.get("words", []):
+                texts[picture["params"][key]] = drawn.get(key, 1)
+            if not picture.get("words") and not any(k.startswith("=") for k in drawn):
+                continue
+            for text, lines in texts.items():
+                lines_had, where = messages.get(text, (lines, []))
+                messages[text] = (max(lines, lines_had), where + [f"{folder}/{picture['name']}"])
+    return messages
+
+
+def po_string(text):
+    escaped = text.replace("\\", "\\\\").replace('"', '\\"')
+    parts = escaped.split("\n")
+    if len(parts) == 1:
+        return f'"{escaped}"'
+    chunks = [p + "\\n" for p in parts[:-1]] + ([parts[-1]] if parts[-1] else [])
+    return '""\n' + "\n".join(f'"{c}"' for c in chunks)
+
+
+def picture_pot():
+    out = []
+    for text, (lines, where) in picture_messages().items():
+        room = (f"on {lines} lines: break them with \\n where your language breaks best"
+                if lines > 1 else "on one line")
+        shown = ", ".join(where[:3]) + (f" and {len(where) - 3} more" if len(where) > 3 else "")
+        out.append(f"#. Drawn into a picture ({shown}), {room}; set smaller where it is wider "
+                   f"than its room.\n"
+                   f"msgctxt \"{PICTURE_CONTEXT}\"\nmsgid {po_string(text)}\nmsgstr \"\"\n")
+    return "\n".join(out)
+
+
 def pot(out):
     files = [str(p.relative_to(ROOT)) for p in sources()]
     subprocess.run(["xgettext", "--from-code=UTF-8", "--language=C++", *KEYWORDS,
@@ -39,7 +106,7 @@ def pot(out):
     text = re.sub(r'"POT-Creation-Date: [^"]*"', '"POT-Creation-Date: \\\\n"', text)
     text = text.replace('"Content-Type: text/plain; charset=CHARSET\\n"',
                         '"Content-Type: text/plain; charset=UTF-8\\n"')
-    pathlib.Path(out).write_text(text, encoding="utf-8")
+    pathlib.Path(out).write_text(text.rstrip("\n") + "\n\n" + picture_pot(), encoding="utf-8")
 
 
 def check_pot():
@@ -99,12 +166,19 @@ def check_literals(src=ROOT / "src"):
 
 
 def entries(path):
-    """(msgid, [msgstr...], comments) for each message of a .po file."""
+    """(msgid, [msgstr...], comments, context) for each message of a .po file."""
     out, current, key, comments = [], None, None, []
 
     def flush():
         if current is not None:
             out.append(current)
+
+    def start(context=None):
+        nonlocal comments
+        entry = {"msgid": "", "plural": None, "msgstr": [], "comments": comments,
+                 "context": context}
+        comments = []
+        return entry
 
     for raw in path.read_text(encoding="utf-8").splitlines():
         line = raw.strip()
@@ -114,15 +188,18 @@ def entries(path):
                 current, key = None, None
             comments.append(line)
             continue
-        m = re.match(r'(msgid|msgid_plural|msgstr(?:\[\d+\])?)\s+"(.*)"$', line)
+        m = re.match(r'(msgctxt|msgid|msgid_plural|msgstr(?:\[\d+\])?)\s+"(.*)"$', line)
         if m:
-            if m.group(1) == "msgid":
-                flush()
-                current = {"msgid": "", "plural": None, "msgstr": [], "comments": comments}
-                comments = []
             key = m.group(1)
             value = m.group(2)
-            if key == "msgid":
+            if key == "msgctxt":
+                flush()
+                current = start(value)
+            elif key == "msgid":
+                if current is None or current["context"] is None or current["msgid"] or \
+                        current["msgstr"]:
+                    flush()
+                    current = start()
                 current["msgid"] = value
             elif key == "msgid_plural":
                 current["plural"] = value
@@ -131,7 +208,9 @@ def entries(path):
             continue
         m = re.match(r'"(.*)"$', line)
         if m and current is not None:
-            if key == "msgid":
+            if key == "msgctxt":
+                current["context"] += m.group(1)
+            elif key == "msgid":
                 current["msgid"] += m.group(1)
             elif key == "msgid_plural":
                 current["plural"] += m.group(1)
@@ -141,11 +220,25 @@ def entries(path):
             flush()
             current, key = None, None
     flush()
+    for e in out:
+        # The file's escapes, undone: a message is its text.
+        for field in ("msgid", "plural", "context"):
+            if e[field] is not None:
+                e[field] = unescaped(e[field])
+        e["msgstr"] = [unescaped(s) for s in e["msgstr"]]
     return [e for e in out if e["msgid"]]
 
 
+def unescaped(text):
+    return re.sub(r"\\(.)", lambda m: {"n": "\n", "t": "\t"}.get(m.group(1), m.group(1)), text)
+
+
+def shown(e):
+    return (f"[{e['context']}] " if e["context"] else "") + e["msgid"]
+
+
 def check_po():
-    wanted = {e["msgid"]: e for e in entries(PO / "tables-gp.pot")}
+    wanted = {(e["context"], e["msgid"]): e for e in entries(PO / "tables-gp.pot")}
     problems = []
     codes = sorted(p.stem for p in PO.glob("*.po"))
     for code in codes:
@@ -154,25 +247,26 @@ def check_po():
                                 capture_output=True, text=True)
         if result.returncode != 0:
             problems.append(f"{code}: {result.stderr.strip()}")
-        have = {e["msgid"]: e for e in entries(path)}
-        for msgid in wanted:
-            e = have.get(msgid)
+        have = {(e["context"], e["msgid"]): e for e in entries(path)}
+        for k in wanted:
+            e = have.get(k)
+            msgid = shown(wanted[k])
             if e is None:
                 problems.append(f"{code}: missing \"{msgid}\"")
                 continue
             if any("fuzzy" in c for c in e["comments"]):
                 problems.append(f"{code}: fuzzy \"{msgid}\"")
             for s in e["msgstr"]:
-                same = s == msgid or (e["plural"] is not None and s == e["plural"])
+                same = s == e["msgid"] or (e["plural"] is not None and s == e["plural"])
                 kept = any("kept as in English" in c for c in e["comments"])
                 if not s or (same and not kept):
                     problems.append(f"{code}: untranslated \"{msgid}\"")
-                names = set(re.findall(r"\{(\w+)\}", msgid))
+                names = set(re.findall(r"\{(\w+)\}", e["msgid"]))
                 if set(re.findall(r"\{(\w+)\}", s)) != names:
                     problems.append(f"{code}: placeholders differ in \"{msgid}\"")
-        for msgid in have:
-            if msgid not in wanted:
-                problems.append(f"{code}: \"{msgid}\" is no longer in the game")
+        for k in have:
+            if k not in wanted:
+                problems.append(f"{code}: \"{shown(have[k])}\" is no longer in the game")
     for p in problems:
         print(p)
     if not codes:

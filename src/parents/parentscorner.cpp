@@ -157,8 +157,7 @@ void ParentsCorner::chooseNextLanguage() {
         }
     }
     const bool kept = saveLanguage(ctx.folders, next);
-    ctx.words =
-        Catalogue::load(ctx.folders, currentLanguage(ctx.folders, ctx.system.device().languages));
+    speakCurrentLanguage(ctx);
     ctx.scenes->removeAllScenes();
     const std::size_t child = shown_;
     view().clear();

@@ -52,8 +52,7 @@ struct App::Impl {
           sound(p.audio), ctx{p, a, conf, images, timers, sound, trace}, scenes(ctx),
           keys(scenes, conf.contentWidth, conf.contentHeight), notice(ctx, scenes.stage()) {
         ctx.scenes = &scenes;
-        ctx.words =
-            Catalogue::load(p.folders, currentLanguage(p.folders, p.system.device().languages));
+        speakCurrentLanguage(ctx);
         const int hz = p.renderer.refreshRateHz();
         frameMs = static_cast<std::uint64_t>(1000 / (hz > 0 ? hz : 60));
         trace.line("conf " + std::to_string(static_cast<int>(conf.contentWidth)) + "x" +

@@ -237,6 +237,11 @@ Catalogue Catalogue::fromMo(std::string_view bytes, std::string language) {
             warn("the " + out.language_ + " catalogue is cut short");
             break;
         }
+        // A message with a context is a picture's words, drawn at build time; the game
+        // asks for none, and their translations must not answer englishOf.
+        if (english->find('\x04') != std::string::npos) {
+            continue;
+        }
         // Plural forms are kept apart by NULs; the key is the singular.
         english->resize(std::min(english->size(), english->find('\0')));
         std::vector<std::string> forms;

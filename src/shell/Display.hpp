@@ -189,6 +189,7 @@ class ImageButton final : public DisplayObject {
     Text* label() const { return label_.get(); }
     const std::string& normalPath() const { return normalPath_; }
     const std::string& overPath() const { return overPath_; }
+    const ImagePtr& normalPicture() const { return normal_; }
 
     std::function<void(ImageButton&)> onRelease;
     std::function<void(ImageButton&)> onPress;

@@ -15,12 +15,31 @@ ImagePtr Images::picture(const std::string& path) {
     return image;
 }
 
+void Images::setLanguage(const std::string& language) {
+    if (language != language_) {
+        language_ = language;
+        cache_.clear();
+    }
+}
+
+ImagePtr Images::localised(const std::string& path) {
+    return language_ == "en" ? nullptr : renderer_.loadImage("locale/" + language_ + "/" + path);
+}
+
 ImagePtr Images::optional(const std::string& path) {
     if (const auto it = cache_.find(path); it != cache_.end()) {
         return it->second;
     }
+    // The language's picture in the variant in force, else its plain one (a browser fetches
+    // only its variant), else the English ones.
     ImagePtr image;
     if (!suffix_.empty()) {
+        image = localised(withSuffix(path));
+    }
+    if (!image) {
+        image = localised(path);
+    }
+    if (!image && !suffix_.empty()) {
         image = renderer_.loadImage(withSuffix(path));
     }
     if (!image) {
@@ -36,7 +55,10 @@ ImagePtr Images::exact(const std::string& path) {
     if (const auto it = cache_.find(key); it != cache_.end()) {
         return it->second;
     }
-    ImagePtr image = renderer_.loadImage(path);
+    ImagePtr image = localised(path);
+    if (!image) {
+        image = renderer_.loadImage(path);
+    }
     if (!image) {
         throw AssetError("missing picture " + path);
     }

@@ -1,7 +1,9 @@
 #pragma once
 // Loads pictures from the package, applying the image-variant rule, and keeps one
-// picture per file for every screen to share. Their pixels come and go with what is
-// on show (Renderer::releaseUndrawnPictures).
+// picture per file for every screen to share. A picture with words is drawn for each
+// language into locale/<code>/ beside its English one: that is the one shown while the
+// game speaks the language, the English one where the package has none. Their pixels come and go
+// with what is on show (Renderer::releaseUndrawnPictures).
 
 #include "platform/Renderer.hpp"
 
@@ -14,6 +16,10 @@ class Images {
   public:
     Images(Renderer& renderer, std::string suffix);
     const std::string& suffix() const { return suffix_; }
+    // Pictures asked for from now on are the language's ("fr", "pt_BR"; "en": the plain
+    // package); those already on show keep theirs.
+    void setLanguage(const std::string& language);
+    const std::string& language() const { return language_; }
     // A plain picture: the variant in force when it exists, else the plain file.
     // Raises AssetError when neither exists.
     ImagePtr picture(const std::string& path);
@@ -25,8 +31,12 @@ class Images {
     std::string withSuffix(const std::string& path) const;
 
   private:
+    // The file the language has for a path, or nothing (then the English one).
+    ImagePtr localised(const std::string& path);
+
     Renderer& renderer_;
     std::string suffix_;
+    std::string language_ = "en";
     std::map<std::string, ImagePtr> cache_;
 };
 

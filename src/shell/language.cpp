@@ -1,7 +1,10 @@
 #include "shell/language.hpp"
 
 #include "platform/Folders.hpp"
+#include "platform/System.hpp"
 #include "platform/files.hpp"
+#include "shell/Context.hpp"
+#include "shell/Images.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -104,6 +107,12 @@ bool saveLanguage(const Folders& folders, const std::string& code) {
 std::string currentLanguage(const Folders& folders, const std::vector<std::string>& preferred) {
     const std::string saved = savedLanguage(folders);
     return saved.empty() ? languageFor(preferred) : saved;
+}
+
+void speakCurrentLanguage(Context& ctx) {
+    ctx.words =
+        Catalogue::load(ctx.folders, currentLanguage(ctx.folders, ctx.system.device().languages));
+    ctx.images.setLanguage(ctx.words.language());
 }
 
 } // namespace tgp

@@ -9,6 +9,7 @@
 namespace tgp {
 
 class Folders;
+struct Context;
 
 struct Language {
     const char* code; // the catalogue's file name: "fr", "pt_BR"
@@ -30,5 +31,8 @@ std::string savedLanguage(const Folders& folders);
 bool saveLanguage(const Folders& folders, const std::string& code);
 
 std::string currentLanguage(const Folders& folders, const std::vector<std::string>& preferred);
+
+// The game speaks the current language from now on: its catalogue and its pictures.
+void speakCurrentLanguage(Context& ctx);
 
 } // namespace tgp

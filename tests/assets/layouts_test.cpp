@@ -276,7 +276,8 @@ TEST(HomeSideAssets, TableStripFitsEveryContentArea) {
     }
 }
 
-// Every PNG of the package is drawn from a manifest, and every manifest picture was drawn.
+// Every PNG of the package is drawn from a manifest (in a language: under locale/<code>/),
+// and every manifest picture was drawn.
 TEST(Manifests, NameEveryBuiltPictureAndNothingElse) {
     const fs::path sources = fs::path(TGP_SOURCE_DIR) / "assets";
     const fs::path sets = fs::path(TGP_SOURCE_DIR) / "tools/assetgen/templates";
@@ -313,9 +314,18 @@ TEST(Manifests, NameEveryBuiltPictureAndNothingElse) {
 
     std::set<std::string> built;
     for (const auto& e : fs::recursive_directory_iterator(assetDir())) {
-        if (e.path().extension() == ".png") {
-            built.insert(e.path().lexically_relative(assetDir()).string());
+        if (e.path().extension() != ".png") {
+            continue;
         }
+        const fs::path relative = e.path().lexically_relative(assetDir());
+        if (*relative.begin() != "locale") {
+            built.insert(relative.string());
+            continue;
+        }
+        // locale/<code>/<folder>/<name>.png: a language's drawing of a manifest's picture.
+        const fs::path english =
+            relative.lexically_relative(*relative.begin() / *std::next(relative.begin()));
+        EXPECT_TRUE(named.contains(english.string())) << relative << " stands for no picture";
     }
     std::vector<std::string> unnamed, missing;
     std::set_difference(built.begin(), built.end(), named.begin(), named.end(),

@@ -20,6 +20,7 @@ void registerScreens(SceneManager& scenes, GameContext& game);
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
@@ -328,6 +329,13 @@ TEST_F(ParentsCornerTest, TheLanguageButtonChoosesTheGamesLanguageAndKeepsIt) {
     EXPECT_TRUE(game.showsText("Langue\xC2\xA0: Fran\xC3\xA7"
                                "ais"));
     EXPECT_EQ(corner().child(), "Sam") << "the child on show stays";
+    const auto exportPicture = [&] {
+        return dynamic_cast<ImageButton&>(*game.find("export_button_default"))
+            .normalPicture()
+            ->source();
+    };
+    EXPECT_THAT(exportPicture(), StartsWith("locale/fr/parentscorner/export_button_default"))
+        << "its picture with words in French";
 
     game.tapKey("parentscorner", "close_button_default");
     game.settle();
@@ -342,6 +350,7 @@ TEST_F(ParentsCornerTest, TheLanguageButtonChoosesTheGamesLanguageAndKeepsIt) {
     EXPECT_EQ(game.ctx().words.language(), "en") << "back to the device's";
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_TRUE(game.showsText("Parents' corner"));
+    EXPECT_THAT(exportPicture(), StartsWith("parentscorner/export_button_default"));
 }
 
 } // namespace

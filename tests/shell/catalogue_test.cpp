@@ -68,6 +68,20 @@ TEST(Catalogue, FindsMessagesByTheirEnglishAndShowsTheRestAsWritten) {
     EXPECT_EQ(english.trn("a day", "{n} days", 0), "{n} days");
 }
 
+// The pictures' words share the catalogue under a context; the game reads none of them, and
+// a picture's translation equal to a shown text must not say which English it came from.
+TEST(Catalogue, PicturesWordsUnderTheirContextAreLeftToTheBuild) {
+    const Catalogue fr = Catalogue::fromMo(moFile({{"Practice", "Entra\xC3\xAEnement"},
+                                                   {"picture\x04Parents", "Parents"},
+                                                   {"picture\x04Practice", "S'entra\xC3\xAEner"}}),
+                                           "fr");
+    EXPECT_EQ(fr.size(), 1u);
+    EXPECT_EQ(fr.tr("Practice"), "Entra\xC3\xAEnement");
+    EXPECT_EQ(fr.tr("Parents"), "Parents");
+    EXPECT_EQ(fr.englishOf("S'entra\xC3\xAEner"), "S'entra\xC3\xAEner");
+    EXPECT_EQ(fr.englishOf("Entra\xC3\xAEnement"), "Practice");
+}
+
 TEST(Catalogue, BytesThatAreNoCatalogueLeaveTheGameInEnglish) {
     const std::string good = moFile({{"Home", "Accueil"}});
     for (const std::string& bad :

@@ -15,8 +15,6 @@ namespace artgen {
 
 namespace {
 
-// A line reaching past the top or bottom is tried again this much smaller each round.
-constexpr double EDGE_STEP = 0.92;
 constexpr int MAX_ROUNDS = 16;
 // Ink a hair wider than its room (rounding in the measure) still fits.
 constexpr double SLACK = 0.01;
@@ -28,6 +26,7 @@ struct Line {
     double room = 0, x = 0, y = 0;
     std::string group;
     double scale = 1;
+    double shift = 0; // down, to keep it between the edges
 };
 
 std::string attribute(const std::string& tag, const std::string& name) {
@@ -71,7 +70,9 @@ std::vector<Line> markedLines(const std::string& svg, const Picture& picture) {
     return lines;
 }
 
-std::string fitId(std::size_t i) { return "tgp-fit-" + std::to_string(i); }
+std::string fitId(std::size_t i) {
+    return "tgp-fit-" + std::to_string(i);
+}
 
 std::string fittedTag(const Line& line, std::size_t i, const Language& language) {
     std::string tag = line.tag;
@@ -79,10 +80,10 @@ std::string fittedTag(const Line& line, std::size_t i, const Language& language)
     if (language.rightToLeft) {
         extra += " direction=\"rtl\"";
     }
-    if (line.scale < 1) {
+    if (line.scale < 1 || line.shift != 0) {
         std::ostringstream t;
-        t << "translate(" << line.x << ' ' << line.y << ") scale(" << line.scale << ") translate("
-          << -line.x << ' ' << -line.y << ')';
+        t << "translate(" << line.x << ' ' << line.y + line.shift << ") scale(" << line.scale
+          << ") translate(" << -line.x << ' ' << -line.y << ')';
         const std::string had = attribute(tag, "transform");
         if (had.empty()) {
             extra += " transform=\"" + t.str() + "\"";
@@ -173,10 +174,11 @@ std::string fitWords(const std::string& svg, const Picture& picture, const Langu
     const double height = picture.height * PLAIN_Y;
     bool changed = false;
     for (int round = 0;; ++round) {
-        const std::vector<RsvgRectangle> inks = measure(withLines(source, lines, language),
-                                                        lines.size(), picture);
+        const std::vector<RsvgRectangle> inks =
+            measure(withLines(source, lines, language), lines.size(), picture);
         std::map<std::string, double> groupScale;
         std::vector<double> wanted(lines.size(), 1);
+        bool moved = false;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const RsvgRectangle& ink = inks[i];
             if (ink.width <= 0) {
@@ -185,20 +187,28 @@ std::string fitWords(const std::string& svg, const Picture& picture, const Langu
             if (ink.width > lines[i].room + SLACK) {
                 wanted[i] = lines[i].room / ink.width;
             }
+            // Taller than the room between the edges: smaller; else moved between them.
             const double top = std::min(0.0, reach[i].top);
             const double bottom = std::max(height, reach[i].bottom);
-            if (ink.y < top - SLACK || ink.y + ink.height > bottom + SLACK) {
-                wanted[i] = std::min(wanted[i], EDGE_STEP);
+            if (ink.height > bottom - top + SLACK) {
+                wanted[i] = std::min(wanted[i], (bottom - top) / ink.height);
+            } else if (wanted[i] == 1 && ink.y < top - SLACK) {
+                lines[i].shift += top - ink.y;
+                moved = true;
+            } else if (wanted[i] == 1 && ink.y + ink.height > bottom + SLACK) {
+                lines[i].shift -= ink.y + ink.height - bottom;
+                moved = true;
             }
             if (!lines[i].group.empty()) {
                 auto [it, fresh] = groupScale.emplace(lines[i].group, wanted[i]);
                 it->second = std::min(it->second, wanted[i]);
             }
         }
-        bool fits = true;
+        bool fits = !moved;
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            const double w =
-                lines[i].group.empty() ? wanted[i] : std::min(wanted[i], groupScale[lines[i].group]);
+            const double w = lines[i].group.empty()
+                                 ? wanted[i]
+                                 : std::min(wanted[i], groupScale[lines[i].group]);
             if (w < 1) {
                 fits = false;
                 // A group's other lines follow its smallest, not their own measure.

@@ -3,8 +3,9 @@
 // <text> that carries words with data-fit="W", its room across in the template's units
 // (and data-fit-group="g" where lines set together must stay one size); a line wider than
 // its room, or reaching past the picture's top or bottom edge, is set smaller about its
-// anchor until it fits (past an edge: as far as the English line reaches). The language's faces follow League Spartan for the letters it
-// lacks, and a right-to-left language's lines read right to left.
+// anchor until it fits (past an edge: as far as the English line reaches). The language's faces
+// follow League Spartan for the letters it lacks, and a right-to-left language's lines read right
+// to left.
 
 #include "manifest.hpp"
 #include "words.hpp"

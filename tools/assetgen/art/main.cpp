@@ -5,10 +5,10 @@
 // variants, copies the hand-written asset files beside them and draws one contact
 // sheet per folder. A picture with words is drawn again in each language of the
 // catalogues, into locale/<code>/<folder>/, its words fitted to their room; how each
-// line fitted goes to words-fit.json beside the contact sheets. Sounds and fonts have build steps of their own and are left alone.
-// With a desktop icon folder, the game's icon also goes there in the desktop's sizes,
-// NxN/apps/tables-gp.png (the small ones from its simplified picture), and as the
-// scalable tables-gp.svg.
+// line fitted goes to words-fit.json beside the contact sheets. Sounds and fonts have build steps
+// of their own and are left alone. With a desktop icon folder, the game's icon also goes there in
+// the desktop's sizes, NxN/apps/tables-gp.png (the small ones from its simplified picture), and as
+// the scalable tables-gp.svg.
 
 #include "contactsheet.hpp"
 #include "files.hpp"
@@ -290,8 +290,8 @@ void writeFitReport(const std::vector<Job>& jobs, const std::vector<Rendered>& r
                              {"scale", l.scale}});
         }
         const Picture& p = *jobs[i].picture;
-        report[jobs[i].language->code][p.where()] = {
-            {"height", whole(p).height * PLAIN_Y}, {"lines", lines}};
+        report[jobs[i].language->code][p.where()] = {{"height", whole(p).height * PLAIN_Y},
+                                                     {"lines", lines}};
     }
     writeIfChanged(report.dump(1) + "\n", path);
 }

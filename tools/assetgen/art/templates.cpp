@@ -166,10 +166,12 @@ std::string Templates::fill(const Picture& picture, const Language& language, bo
     }
     for (const auto& [english, room] : filling.lines) {
         const std::string& shown = language.word(english);
-        const auto count = static_cast<std::size_t>(std::count(shown.begin(), shown.end(), '\n')) + 1;
+        const auto count =
+            static_cast<std::size_t>(std::count(shown.begin(), shown.end(), '\n')) + 1;
         if (count > std::max<std::size_t>(room, 1)) {
             throw ArtError(picture.where() + ": the " + language.code + " words for \"" + english +
-                           "\" have " + std::to_string(count) + " lines; the picture has room for " +
+                           "\" have " + std::to_string(count) +
+                           " lines; the picture has room for " +
                            std::to_string(std::max<std::size_t>(room, 1)));
         }
     }
@@ -244,8 +246,8 @@ std::string Templates::expand(const std::string& name, Filling& filling, int dep
         }
         std::string choices; // {{key:a|b|c}} admits only those values
         if (key.starts_with('=')) {
-            out += words(std::regex_replace(key.substr(1), std::regex(R"(\\n)"), "\n"), line,
-                         filling);
+            out +=
+                words(std::regex_replace(key.substr(1), std::regex(R"(\\n)"), "\n"), line, filling);
             pos = close + 2;
             continue;
         }

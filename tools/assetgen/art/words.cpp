@@ -50,8 +50,7 @@ const std::string& Language::word(const std::string& english) const {
     return it == words.end() || it->second.empty() ? english : it->second;
 }
 
-std::map<std::string, std::string> pictureWords(const std::string& po,
-                                                const std::string& shownAs) {
+std::map<std::string, std::string> pictureWords(const std::string& po, const std::string& shownAs) {
     std::map<std::string, std::string> words;
     std::string context, id, str, *field = nullptr;
     const auto flush = [&] {
