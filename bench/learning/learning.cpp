@@ -57,10 +57,10 @@ struct Schedule {
     bool everyRace = false;
 };
 // A parent starts it from the corner: before the day's first race, half-way through the ten
-// minutes, or near their end, when the corner shows the day's answers too.
+// minutes, or as the day's last race, when the corner shows the day's answers too.
 constexpr Schedule ladderAlone{"ladder alone", std::nullopt};
 constexpr Schedule practices[] = {
-    {"practice first", 0.0}, {"practice half-way", 300.0}, {"practice at the end", 480.0}};
+    {"practice first", 0.0}, {"practice half-way", 300.0}, {"practice last", 540.0}};
 constexpr Schedule bound{"every race practice", 0.0, true};
 
 struct Reached {
