@@ -30,7 +30,7 @@ namespace {
 constexpr std::uint64_t FRAME_MS = 16;
 
 struct Request {
-    enum class Op { Goto, Show, Hide, Remove };
+    enum class Op { Goto, Show, Hide, Remove, Rebuild };
     Op op = Op::Goto;
     std::string name;
     Effect effect = Effect::None;
@@ -360,6 +360,36 @@ struct SceneManager::Impl {
         scenes.erase(it);
     }
 
+    // The scene on show made afresh where it stands, beneath its overlay: its words change
+    // with the language while a parent is in their corner. It does not leave, so it is not
+    // exited (home's tune plays on); what it takes is what it takes with nothing handed.
+    void rebuildScene(const std::string& name) {
+        const auto it = scenes.find(name);
+        if (it == scenes.end() || it->second.get() != current) {
+            removeScene(name);
+            return;
+        }
+        std::unique_ptr<Screen> old = std::move(it->second);
+        scenes.erase(it);
+        removeWhenLeft.erase(name);
+        Screen* fresh = buildScene(name, {});
+        if (!fresh) {
+            scenes.emplace(name, std::move(old)); // the old words rather than no scene
+            return;
+        }
+        detach(*old);
+        phase(*old, "scene", "destroy", [&] { old->destroy(); });
+        old.reset();
+        current = fresh;
+        const bool ready = phase(*fresh, "scene", "will-enter", [&] { fresh->willEnter(); });
+        attach(*fresh, *sceneLayer);
+        enterScene(*fresh, ready);
+        if (overlay) {
+            phase(*fresh, "scene", "overlay-began " + overlayName,
+                  [&] { fresh->overlayBegan(overlayName); });
+        }
+    }
+
     void apply(Request& r) {
         switch (r.op) {
         case Request::Op::Goto:
@@ -373,6 +403,9 @@ struct SceneManager::Impl {
             break;
         case Request::Op::Remove:
             removeScene(r.name);
+            break;
+        case Request::Op::Rebuild:
+            rebuildScene(r.name);
             break;
         }
     }
@@ -432,7 +465,7 @@ void SceneManager::removeScene(const std::string& name) {
 
 void SceneManager::removeAllScenes() {
     for (const auto& [name, scene] : impl_->scenes) {
-        removeScene(name);
+        impl_->queue.push_back({Request::Op::Rebuild, name, {}, 0, {}, {}});
     }
 }
 

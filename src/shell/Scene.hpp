@@ -127,8 +127,8 @@ class SceneManager {
                      HandOver handOver = {});
     void hideOverlay();
     void removeScene(const std::string& name);
-    // Each scene built so far is built afresh when next shown (the current one once it is
-    // left): its words change with the language.
+    // Each scene built so far is built afresh when next shown, and the current one at once
+    // beneath the overlay on it: its words change with the language.
     void removeAllScenes();
     std::string currentSceneName() const;
 

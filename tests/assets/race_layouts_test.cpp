@@ -218,7 +218,8 @@ TEST_P(RaceSideAssets, HoldEveryKeyAndPictureTheirScreenNeeds) {
 }
 
 // Two elements may share a place only when one is the backdrop of the other, a label sits in
-// its button, or they are one element in its forms (the three round labels, say). A panel's
+// its button, or they are one element in its forms (the three round labels, say; a line
+// from the same corner at the same height, such as the level's or the practice's line). A panel's
 // elements lie on its frame, and the cars' lanes run clear across the screen.
 TEST_P(RaceSideAssets, LayNothingOnAnythingByAccident) {
     const RaceFolder& f = GetParam();
@@ -244,7 +245,9 @@ TEST_P(RaceSideAssets, LayNothingOnAnythingByAccident) {
                 << a->first << " lies off the frame " << *f.frame;
         }
         for (auto b = std::next(a); b != rects.end(); ++b) {
-            if (isBackdrop(a->first) || isBackdrop(b->first) || a->second == b->second ||
+            const Rect &ra = a->second, &rb = b->second;
+            const bool forms = ra.x == rb.x && ra.y == rb.y && ra.h == rb.h;
+            if (isBackdrop(a->first) || isBackdrop(b->first) || forms ||
                 labelOf(a->first, b->first) || labelOf(b->first, a->first)) {
                 continue;
             }
