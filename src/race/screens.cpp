@@ -9,8 +9,9 @@
 namespace tgp {
 
 void registerRaceScreens(SceneManager& scenes, GameContext& game) {
-    registerScreen<ScreenId::gameplay>(
-        scenes, [&game](Context& ctx) { return std::make_unique<Gameplay>(ctx, game); });
+    registerScreen<ScreenId::gameplay>(scenes, [&game](Context& ctx) {
+        return std::make_unique<Gameplay>(ctx, game.db, game.settings);
+    });
     registerScreen<ScreenId::tenminendpopup>(scenes, [&game](Context& ctx) {
         return std::make_unique<TenMinEndPopup>(ctx, game.db, game.settings);
     });
