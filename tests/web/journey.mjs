@@ -75,13 +75,18 @@ await run(o, async ({ server, browser, shown }) => {
     const [x0, y0] = tab.toPage(...tab.designToContent(field.x, field.y));
     const [x1, y1] = tab.toPage(...tab.designToContent(field.x + field.width,
                                                        field.y + field.height));
+    // The fewest such pixels in shots 200 ms apart: one of them misses the blinking caret.
     const counted = async (name, which) => {
-        await sleep(300);
-        const shot = join(o.out, `02-adduser-${name}.png`);
-        writeFileSync(shot, await tab.page.screenshot(
-            { type: 'png', clip: { x: x0, y: y0, width: x1 - x0, height: y1 - y0 } }));
-        return Number(execFileSync('convert', [shot, '-fx', which, '-format',
-                                               '%[fx:mean*w*h]', 'info:'], { encoding: 'utf8' }));
+        let fewest = Infinity;
+        for (let n = 0; n < 4; n++) {
+            await sleep(200);
+            const shot = join(o.out, `02-adduser-${name}.png`);
+            writeFileSync(shot, await tab.page.screenshot(
+                { type: 'png', clip: { x: x0, y: y0, width: x1 - x0, height: y1 - y0 } }));
+            fewest = Math.min(fewest, Number(execFileSync('convert', [
+                shot, '-fx', which, '-format', '%[fx:mean*w*h]', 'info:'], { encoding: 'utf8' })));
+        }
+        return fewest;
     };
     if ((await tab.evaluate(fallbacks)).length) {
         throw new Error('fallback faces came before any letter needed them');
@@ -92,7 +97,8 @@ await run(o, async ({ server, browser, shown }) => {
         { name: 'emoji', text: '\u{1F697}', face: null, pixels: RED }, // a red car
         { name: 'chinese', text: '\u6797', face: /^Fallback-4-Han-Kana-Hangul-01-\w+\.ttf$/,
           pixels: DARK }, // among the most used letters
-        { name: 'arabic', text: '\u0628', face: /^Fallback-2-Sans-\d+-\w+\.ttf$/, pixels: DARK },
+        { name: 'arabic', text: '\u0633\u0627\u0631\u0629', face: /^Fallback-2-Sans-\d+-\w+\.ttf$/,
+          pixels: DARK }, // Sara
     ]) {
         const before = await tab.evaluate(fallbacks);
         const drawnBefore = await counted(letter.name + '-before', letter.pixels);
@@ -117,11 +123,13 @@ await run(o, async ({ server, browser, shown }) => {
         }
         console.log(`${letter.name}: fetched ${fetched.join(', ') || 'nothing'} (${bytes} ` +
                     `bytes), drawn (${drawnBefore} pixels, then ${drawn}): ok`);
-        // Backspace on the phone's keyboard takes the whole letter back.
-        await tab.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'Backspace',
-                                                   code: 'Backspace', windowsVirtualKeyCode: 8 });
-        await tab.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Backspace',
-                                                   code: 'Backspace', windowsVirtualKeyCode: 8 });
+        // Backspace on the phone's keyboard takes a whole letter back.
+        for (const _ of letter.text) {
+            await tab.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'Backspace',
+                                                       code: 'Backspace', windowsVirtualKeyCode: 8 });
+            await tab.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Backspace',
+                                                       code: 'Backspace', windowsVirtualKeyCode: 8 });
+        }
     }
     await tab.send('Input.insertText', { text: 'Ann' });
     // Nine bytes at most, as on the desktop: the rest is not taken.
