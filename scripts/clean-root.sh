@@ -3,10 +3,12 @@
 # Tries the repository as a new user would on a clean Debian 12: a minimal bookworm root
 # (debootstrap --variant=minbase, made once and kept as a tarball in the cache folder), the
 # committed repository cloned into it, the README's command run there with env -i, as root.
-#   sizes    how many packages the play, package and test sets add to the clean root, what
-#            they download and what they install (apt is asked only; nothing is installed)
-#   play     scripts/tgp play --version: installs, builds the game and its assets, starts it
-#            (no display is needed: it says its version and ends)
+#   sizes    how many packages the play (what building takes), run (what playing keeps),
+#            package and test sets add to the clean root, what they download and what they
+#            install (apt is asked only; nothing is installed)
+#   play     scripts/tgp play --version: installs, builds the game and its assets, removes the
+#            build tools again and starts it (no display is needed: it says its version and
+#            ends); then once more, when it only starts the game
 #   package  scripts/tgp package
 #   test     scripts/tgp test
 # Each run ends with the time it took and the packages and installed megabytes the root gained.
@@ -68,7 +70,7 @@ megabytes() { in_root "dpkg-query -W -f='\${Installed-Size}\n' | awk '{s += \$1}
 
 if [ "$what" = sizes ]; then
     in_root "apt-get update -q >/dev/null"
-    for set in play package test; do
+    for set in play run package test; do
         summary="$(in_root "cd /root/tables-gp && apt-get install --no-install-recommends \
             --assume-no \$(scripts/deps.sh $set --list) 2>&1" || true)"
         added="$(sed -n 's/^\([0-9]*\) upgraded, \([0-9]*\) newly installed.*/\2/p' <<<"$summary")"
@@ -90,5 +92,12 @@ status=0
 in_root "cd /root/tables-gp && $cmd" || status=$?
 took=$(($(date +%s) - started))
 echo "clean root: '$cmd' ended with status $status after ${took} s;" \
-    "$(($(packages) - before_pkgs)) packages and $(($(megabytes) - before_mb)) MB added"
+    "$(($(packages) - before_pkgs)) packages and $(($(megabytes) - before_mb)) MB added;" \
+    "the build folders take $(du -sm "$root"/root/tables-gp/build* | awk '{s += $1} END {print s}') MB"
+if [ "$what" = play ] && [ "$status" -eq 0 ]; then
+    started=$(date +%s)
+    in_root "cd /root/tables-gp && $cmd" || status=$?
+    echo "clean root: '$cmd' again ended with status $status after $(($(date +%s) - started)) s;" \
+        "$(($(packages) - before_pkgs)) packages and $(($(megabytes) - before_mb)) MB added"
+fi
 exit "$status"
