@@ -94,6 +94,9 @@ class HtmlView final : public DisplayObject {
         setScrollY(scrollY_ + dy);
         return true;
     }
+    // A line for Up and Down, a view less a line for the page keys, Home and End to the
+    // ends, as a browser's page takes them; a page that fits its view takes none.
+    bool dispatchScrollKey(Key key) override;
 
   protected:
     bool onTouch(const TouchEvent& e) override;
