@@ -56,7 +56,6 @@ th { font-weight: bold; text-align: center; }
 )css";
 
 constexpr float DRAG_THRESHOLD = 5; // content units before a touch scrolls instead of taps
-constexpr float SCROLL_LINE = 40;   // what Up and Down scroll, as a notch of the wheel does
 
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
@@ -557,35 +556,6 @@ void HtmlView::draw(Renderer& renderer, float originX, float originY, float alph
                                   static_cast<int>(height()));
     doc_->draw(reinterpret_cast<litehtml::uint_ptr>(&state), 0, 0, &clip);
     container_->endDraw();
-}
-
-bool HtmlView::dispatchScrollKey(Key key) {
-    if (!visible() || contentHeight() <= height()) {
-        return false;
-    }
-    const float page = std::max(SCROLL_LINE, height() - SCROLL_LINE);
-    switch (key) {
-    case Key::Up:
-        setScrollY(scrollY_ - SCROLL_LINE);
-        return true;
-    case Key::Down:
-        setScrollY(scrollY_ + SCROLL_LINE);
-        return true;
-    case Key::PageUp:
-        setScrollY(scrollY_ - page);
-        return true;
-    case Key::PageDown:
-        setScrollY(scrollY_ + page);
-        return true;
-    case Key::Home:
-        setScrollY(0);
-        return true;
-    case Key::End:
-        setScrollY(contentHeight());
-        return true;
-    default:
-        return false;
-    }
 }
 
 bool HtmlView::onTouch(const TouchEvent& e) {

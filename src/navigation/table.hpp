@@ -111,7 +111,7 @@ inline constexpr NavRow all[] = {
     {ChangeUserNewPlayer, "changeuser", "purple_button_default", "adduser", ToOverlay, Fade, 200,
      true},
     // No button leaves it unchanged; Escape does, as the add-player overlay's close does.
-    {ChangeUserEscape, "changeuser", "Escape or Back, by keys", "home", ToScene, Fade, 400},
+    {ChangeUserEscape, "changeuser", "the Escape or Back key", "home", ToScene, Fade, 400},
     {DeleteUserKeep, "deleteuser", "green_button_default", "changeuser", ToOverlay, Fade, 200,
      true},
     {DeleteUserDelete, "deleteuser", "red_button_default, players remain", "changeuser", ToOverlay,

@@ -201,17 +201,18 @@ TEST_F(KeysTest, TheArrowsAndThePageKeysScrollAHelpPage) {
     auto* page = dynamic_cast<HtmlView*>(game.find("webView"));
     ASSERT_NE(page, nullptr);
     const float end = page->contentHeight() - page->height();
-    const float screenful = page->height() - 40;
-    ASSERT_GT(end, screenful + 80) << "the page must be longer than two views";
+    const float line = HtmlView::scrollLine;
+    const float screenful = page->height() - line;
+    ASSERT_GT(end, screenful + 2 * line) << "the page must be longer than two views";
     const struct {
         Key key;
         float expected;
     } steps[] = {
-        {Key::Down, 40},
-        {Key::Down, 80},
-        {Key::Up, 40},
-        {Key::PageDown, 40 + screenful},
-        {Key::PageUp, 40},
+        {Key::Down, line},
+        {Key::Down, 2 * line},
+        {Key::Up, line},
+        {Key::PageDown, line + screenful},
+        {Key::PageUp, line},
         {Key::End, end},
         {Key::Down, end},
         {Key::PageDown, end},

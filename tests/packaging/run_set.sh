@@ -27,10 +27,14 @@ for lib in "${needed[@]}" "$mixer"; do
     path=$(awk -v l="$lib" '$1 == l && $3 ~ /^\// {print $3}' <<<"$libs")
     [ -n "$path" ] || path=$(ldconfig -p | awk -v l="$lib" '$1 == l {print $NF; exit}')
     [ -n "$path" ] || fail "$lib is not found on this machine"
-    # dpkg knows a library by the path its package put it at, before or after /usr merged.
+    # dpkg knows a library by the path its package put it at, before or after /usr merged;
+    # asked again a moment later while an install on the machine rewrites its lists.
     owner=""
-    for at in "$path" "$(readlink -f "$path")" "/usr$path" "${path#/usr}"; do
-        owner=$(dpkg -S "$at" 2>/dev/null | head -1 | cut -d: -f1) && [ -n "$owner" ] && break
+    for try in 1 2 3; do
+        for at in "$path" "$(readlink -f "$path")" "/usr$path" "${path#/usr}"; do
+            owner=$(dpkg -S "$at" 2>/dev/null | head -1 | cut -d: -f1) && [ -n "$owner" ] && break 2
+        done
+        sleep "$try"
     done
     [ -n "$owner" ] || fail "no package owns $path"
     [[ "$owner" =~ $base ]] && continue

@@ -246,12 +246,10 @@ void run(const fs::path& assets, const fs::path& templatesDir, const fs::path& o
     for (const auto& p : pictures) {
         svgs.push_back(p.cropped ? fillCropped(templates, p) : templates.fill(p));
     }
-    // The small icon is drawn for the desktop's small icon sizes alone: no screen shows it,
-    // so the game's assets do not carry it.
     std::vector<Picture> shown;
     std::vector<std::string> shownSvgs;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
-        if (pictures[i].folder != ICON_FOLDER || pictures[i].name != SMALL_ICON_NAME) {
+        if (pictures[i].shown) {
             shown.push_back(pictures[i]);
             shownSvgs.push_back(svgs[i]);
         }
