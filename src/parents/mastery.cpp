@@ -3,54 +3,34 @@
 #include "platform/words.hpp"
 #include <algorithm>
 #include <ctime>
-#include <iterator>
 #include <tuple>
 
 namespace tgp {
 
 namespace {
 
-// One fact's tries so far, gathered in one pass over the rows: the latest few in a ring.
-struct Tally {
-    int tries = 0;
-    int firstTap = 0;
-    std::array<bool, mastery::recentTries> recentFirstTap{};
-    std::array<bool, mastery::recentTries> recentQuick{};
-    std::vector<std::int64_t> rightMs;
-
-    void add(const AnswerTry& t) {
-        const std::size_t slot = static_cast<std::size_t>(tries % mastery::recentTries);
-        recentFirstTap[slot] = t.firstTap;
-        recentQuick[slot] = t.firstTap && t.ms < mastery::quickMs;
-        ++tries;
-        firstTap += t.firstTap ? 1 : 0;
-        if (!t.skipped) {
-            rightMs.push_back(t.ms);
-        }
+Mastery masteryOf(const FactTries& f) {
+    if (f.tries == 0) {
+        return Mastery::NotSeen;
     }
-
-    Mastery mastery() const {
-        if (tries == 0) {
-            return Mastery::NotSeen;
-        }
-        // The ring holds only the tries made, so slots never filled count as nothing.
-        const int quick =
-            static_cast<int>(std::count(recentQuick.begin(), recentQuick.end(), true));
-        const int right =
-            static_cast<int>(std::count(recentFirstTap.begin(), recentFirstTap.end(), true));
-        if (quick >= mastery::rightNeeded) {
-            return Mastery::Known;
-        }
-        if (right >= mastery::rightNeeded) {
-            return Mastery::Slow;
-        }
-        // One race's right answer says little yet; a wrong one already says what to practise.
-        return firstTap == tries && tries < mastery::rightNeeded ? Mastery::TooSoon
-                                                                 : Mastery::Learning;
+    const auto recent = std::min(f.recent.size(), static_cast<std::size_t>(mastery::recentTries));
+    int quick = 0, right = 0;
+    for (auto t = f.recent.end() - static_cast<std::ptrdiff_t>(recent); t != f.recent.end(); ++t) {
+        right += t->firstTap ? 1 : 0;
+        quick += t->firstTap && t->ms < mastery::quickMs ? 1 : 0;
     }
-};
+    if (quick >= mastery::rightNeeded) {
+        return Mastery::Known;
+    }
+    if (right >= mastery::rightNeeded) {
+        return Mastery::Slow;
+    }
+    // One race's right answer says little yet; a wrong one already says what to practise.
+    return f.firstTap == f.tries && f.tries < mastery::rightNeeded ? Mastery::TooSoon
+                                                                   : Mastery::Learning;
+}
 
-std::int64_t median(std::vector<std::int64_t>& values) {
+std::int64_t median(std::vector<std::int64_t> values) {
     if (values.empty()) {
         return 0;
     }
@@ -62,52 +42,37 @@ std::int64_t median(std::vector<std::int64_t>& values) {
     return (*std::max_element(values.begin(), mid) + *mid) / 2;
 }
 
-bool onGrid(std::int64_t factor) {
-    return factor >= 1 && factor <= factsPerSide;
-}
-
-std::vector<AnswerTry> triesOf(const std::vector<AnswerRow>& rows) {
-    std::vector<AnswerTry> tries;
-    tries.reserve(rows.size());
-    std::transform(rows.begin(), rows.end(), std::back_inserter(tries), tryOf);
-    return tries;
-}
-
 } // namespace
 
 Mastery classify(const std::vector<AnswerRow>& tries) {
-    Tally tally;
+    FactTries fact;
     for (const AnswerRow& row : tries) {
-        tally.add(tryOf(row));
+        fact.add(tryOf(row));
     }
-    return tally.mastery();
+    return masteryOf(fact);
 }
 
-FactGrid factGrid(const std::vector<AnswerTry>& tries) {
-    std::array<Tally, factsPerSide * factsPerSide> tallies;
-    for (const AnswerTry& t : tries) {
-        if (onGrid(t.que1) && onGrid(t.que2)) {
-            tallies[static_cast<std::size_t>((t.que1 - 1) * factsPerSide + t.que2 - 1)].add(t);
-        }
-    }
+FactGrid factGrid(const TriesSummary& tries) {
     FactGrid grid;
     for (int a = 1; a <= factsPerSide; ++a) {
         for (int b = 1; b <= factsPerSide; ++b) {
             FactStats& f = grid[static_cast<std::size_t>(a - 1)][static_cast<std::size_t>(b - 1)];
-            Tally& tally = tallies[static_cast<std::size_t>((a - 1) * factsPerSide + b - 1)];
             f.que1 = a;
             f.que2 = b;
-            f.tries = tally.tries;
-            f.firstTapRight = tally.firstTap;
-            f.medianMs = median(tally.rightMs);
-            f.mastery = tally.mastery();
+            const auto found = tries.facts.find({a, b});
+            if (found != tries.facts.end()) {
+                f.tries = static_cast<int>(found->second.tries);
+                f.firstTapRight = static_cast<int>(found->second.firstTap);
+                f.medianMs = median(found->second.answeredMs);
+                f.mastery = masteryOf(found->second);
+            }
         }
     }
     return grid;
 }
 
 FactGrid factGrid(const std::vector<AnswerRow>& rows) {
-    return factGrid(triesOf(rows));
+    return factGrid(summaryOf(rows));
 }
 
 std::vector<FactStats> hardestFacts(const FactGrid& grid, std::size_t count) {
@@ -138,8 +103,8 @@ std::vector<FactStats> hardestFacts(const FactGrid& grid, std::size_t count) {
     return facts;
 }
 
-std::vector<DayMinutes> minutesPerDay(const std::vector<AnswerTry>& tries,
-                                      std::int64_t nowUnixSeconds, int days) {
+std::vector<DayMinutes> minutesPerDay(const TriesSummary& tries, std::int64_t nowUnixSeconds,
+                                      int days) {
     std::vector<DayMinutes> out;
     const std::time_t now = static_cast<std::time_t>(nowUnixSeconds);
     std::tm today{};
@@ -156,13 +121,9 @@ std::vector<DayMinutes> minutesPerDay(const std::vector<AnswerTry>& tries,
         std::strftime(text, sizeof text, "%Y-%m-%d", &day);
         out.push_back({text, 0});
     }
-    // The days are in order, so each row's is found by halving.
-    for (const AnswerTry& t : tries) {
-        const auto found = std::lower_bound(
-            out.begin(), out.end(), t.day,
-            [](const DayMinutes& d, const std::string& date) { return d.date < date; });
-        if (found != out.end() && found->date == t.day) {
-            found->ms += t.ms;
+    for (DayMinutes& d : out) {
+        if (const auto found = tries.msPerDay.find(d.date); found != tries.msPerDay.end()) {
+            d.ms = found->second;
         }
     }
     return out;
@@ -170,7 +131,7 @@ std::vector<DayMinutes> minutesPerDay(const std::vector<AnswerTry>& tries,
 
 std::vector<DayMinutes> minutesPerDay(const std::vector<AnswerRow>& rows,
                                       std::int64_t nowUnixSeconds, int days) {
-    return minutesPerDay(triesOf(rows), nowUnixSeconds, days);
+    return minutesPerDay(summaryOf(rows), nowUnixSeconds, days);
 }
 
 const char* masteryName(Mastery m) {

@@ -3,6 +3,7 @@
 // the export writes it. Nothing here draws or touches the records file.
 
 #include "records/answerLog.hpp"
+#include "records/answerSummary.hpp"
 
 #include <array>
 #include <cstdint>
@@ -22,6 +23,8 @@ inline constexpr int rightNeeded = 3;
 // Quick enough to be recalled rather than counted up: a child who adds the table up
 // from the start takes longer than this for all but the first few multiples.
 inline constexpr std::int64_t quickMs = 3000;
+// The summaries keep the tries a fact is judged by.
+static_assert(recentTries <= summaryRecentTries);
 } // namespace mastery
 
 inline constexpr int factsPerSide = 12; // tables 1 to 12 by multipliers 1 to 12
@@ -50,7 +53,7 @@ Mastery classify(const std::vector<AnswerRow>& tries);
 
 // Every fact of one child's rows, by [que1 - 1][que2 - 1]. Rows outside the grid are left out.
 using FactGrid = std::array<std::array<FactStats, factsPerSide>, factsPerSide>;
-FactGrid factGrid(const std::vector<AnswerTry>& tries);
+FactGrid factGrid(const TriesSummary& tries);
 FactGrid factGrid(const std::vector<AnswerRow>& rows);
 
 inline constexpr int masteryKinds = 5;
@@ -67,8 +70,8 @@ struct DayMinutes {
 // The time spent on questions on each of the `days` local days up to and including the
 // day of `nowUnixSeconds`, oldest first. The records keep racing time only as one total,
 // so a day's time is the sum of its answer times.
-std::vector<DayMinutes> minutesPerDay(const std::vector<AnswerTry>& tries,
-                                      std::int64_t nowUnixSeconds, int days);
+std::vector<DayMinutes> minutesPerDay(const TriesSummary& tries, std::int64_t nowUnixSeconds,
+                                      int days);
 std::vector<DayMinutes> minutesPerDay(const std::vector<AnswerRow>& rows,
                                       std::int64_t nowUnixSeconds, int days);
 

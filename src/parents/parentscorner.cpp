@@ -199,7 +199,7 @@ void ParentsCorner::showChild() {
     practise_->setVisible(false);
     if (players_.empty()) {
         name_->setText(ctx.words.tr("No players yet"));
-        const FactGrid none = factGrid(std::vector<AnswerTry>{});
+        const FactGrid none = factGrid(TriesSummary{});
         drawGrid(*content_, none);
         drawHardest(*content_, none);
         drawTrophies(*content_, "");
@@ -209,14 +209,14 @@ void ParentsCorner::showChild() {
     const UserDetail& player = players_[shown_];
     name_->setText(player.user_name);
     newPictureAt(ctx, *content_, "home/" + player.image_name + ".png", area("child_car"));
-    const std::vector<AnswerTry> rows = AnswerLog(game.db).triesOf(player.user_name);
-    const FactGrid grid = factGrid(rows);
+    const TriesSummary tries = AnswerLog(game.db).summaryOf(player.user_name);
+    const FactGrid grid = factGrid(tries);
     // Practice draws from the tables raced, so a child who has not raced has none yet.
-    practise_->setVisible(!rows.empty());
+    practise_->setVisible(!tries.facts.empty());
     drawGrid(*content_, grid);
     drawHardest(*content_, grid);
     drawTrophies(*content_, player.user_name);
-    drawMinutes(*content_, rows);
+    drawMinutes(*content_, tries);
 }
 
 void ParentsCorner::drawLegend() {
@@ -345,9 +345,9 @@ void ParentsCorner::drawTrophies(Group& into, const std::string& player) {
     }
 }
 
-void ParentsCorner::drawMinutes(Group& into, const std::vector<AnswerTry>& rows) {
+void ParentsCorner::drawMinutes(Group& into, const TriesSummary& tries) {
     const Rect r = area("minutes_area"), days = area("minutes_days_txt");
-    const std::vector<DayMinutes> perDay = minutesPerDay(rows, ctx.clock.unixSeconds(), chartDays);
+    const std::vector<DayMinutes> perDay = minutesPerDay(tries, ctx.clock.unixSeconds(), chartDays);
     std::int64_t top = chartFloorMs;
     for (const DayMinutes& d : perDay) {
         top = std::max(top, d.ms);

@@ -57,7 +57,7 @@ class ParentsCorner final : public LayoutScreen, public Takes<HelpFor> {
     void drawGrid(Group& into, const FactGrid& grid);
     void drawHardest(Group& into, const FactGrid& grid);
     void drawTrophies(Group& into, const std::string& player);
-    void drawMinutes(Group& into, const std::vector<AnswerTry>& rows);
+    void drawMinutes(Group& into, const TriesSummary& tries);
     Rect area(const std::string& key) const;
     std::shared_ptr<Text> text(Group& into, const std::string& words, float size, float x, float y,
                                Align align = Align::Left, float box = 0, bool bold = false);

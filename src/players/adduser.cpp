@@ -90,8 +90,9 @@ class AddUser final : public PlayerOverlay, public Takes<NewPlayerFrom> {
 
 } // namespace
 
-std::unique_ptr<Screen> newAddUser(Context& ctx, GameContext& game) {
-    return std::make_unique<AddUser>(ctx, game);
+void registerAddUser(SceneManager& scenes, GameContext& game) {
+    registerScreen<ScreenId::adduser>(
+        scenes, [&game](Context& ctx) { return std::make_unique<AddUser>(ctx, game); });
 }
 
 } // namespace tgp

@@ -34,8 +34,9 @@ class AppStartPopup final : public PlayerOverlay {
 
 } // namespace
 
-std::unique_ptr<Screen> newAppStartPopup(Context& ctx, GameContext& game) {
-    return std::make_unique<AppStartPopup>(ctx, game);
+void registerAppStartPopup(SceneManager& scenes, GameContext& game) {
+    registerScreen<ScreenId::appstartpopup>(
+        scenes, [&game](Context& ctx) { return std::make_unique<AppStartPopup>(ctx, game); });
 }
 
 } // namespace tgp

@@ -60,8 +60,9 @@ class BackupOffer final : public PlayerOverlay, public Takes<BackupCopy> {
 
 } // namespace
 
-std::unique_ptr<Screen> newBackupOffer(Context& ctx, GameContext& game) {
-    return std::make_unique<BackupOffer>(ctx, game);
+void registerBackupOffer(SceneManager& scenes, GameContext& game) {
+    registerScreen<ScreenId::backupoffer>(
+        scenes, [&game](Context& ctx) { return std::make_unique<BackupOffer>(ctx, game); });
 }
 
 } // namespace tgp

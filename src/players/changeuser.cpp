@@ -87,8 +87,9 @@ class ChangeUser final : public PlayerOverlay, public Takes<PlayerToChange> {
 
 } // namespace
 
-std::unique_ptr<Screen> newChangeUser(Context& ctx, GameContext& game) {
-    return std::make_unique<ChangeUser>(ctx, game);
+void registerChangeUser(SceneManager& scenes, GameContext& game) {
+    registerScreen<ScreenId::changeuser>(
+        scenes, [&game](Context& ctx) { return std::make_unique<ChangeUser>(ctx, game); });
 }
 
 } // namespace tgp

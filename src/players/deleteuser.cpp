@@ -59,8 +59,9 @@ class DeleteUser final : public PlayerOverlay, public Takes<PlayerToDelete> {
 
 } // namespace
 
-std::unique_ptr<Screen> newDeleteUser(Context& ctx, GameContext& game) {
-    return std::make_unique<DeleteUser>(ctx, game);
+void registerDeleteUser(SceneManager& scenes, GameContext& game) {
+    registerScreen<ScreenId::deleteuser>(
+        scenes, [&game](Context& ctx) { return std::make_unique<DeleteUser>(ctx, game); });
 }
 
 } // namespace tgp

@@ -228,8 +228,9 @@ class Home final : public LayoutScreen, public Takes<ShownPlayer> {
 
 } // namespace
 
-std::unique_ptr<Screen> newHome(Context& ctx, GameContext& game) {
-    return std::make_unique<Home>(ctx, game);
+void registerHome(SceneManager& scenes, GameContext& game) {
+    registerScreen<ScreenId::home>(
+        scenes, [&game](Context& ctx) { return std::make_unique<Home>(ctx, game); });
 }
 
 } // namespace tgp

@@ -169,8 +169,9 @@ class RaceSelection final : public LayoutScreen, public Takes<ChosenTable> {
 
 } // namespace
 
-std::unique_ptr<Screen> newRaceSelection(Context& ctx, GameContext& game) {
-    return std::make_unique<RaceSelection>(ctx, game);
+void registerRaceSelection(SceneManager& scenes, GameContext& game) {
+    registerScreen<ScreenId::raceSelection>(
+        scenes, [&game](Context& ctx) { return std::make_unique<RaceSelection>(ctx, game); });
 }
 
 } // namespace tgp

@@ -71,7 +71,7 @@ void RaceState::reloadScene() {
     cycle_ = record.cycle;
     roundId_ = record.id;
     if (info.questions == QuestionSource::TrickyFacts) {
-        drawnSet_ = practiceQuestions(factGrid(answerLog_.answersOf(currentUser_)), random_);
+        drawnSet_ = practiceQuestions(factGrid(answerLog_.summaryOf(currentUser_)), random_);
         questionSet_ = &drawnSet_;
     } else {
         questionSet_ = &getQuestionSet(currentOrder_, currentLevel_, roundNum_);

@@ -280,7 +280,7 @@ void Gameplay::showIntroPanel(const IntroPanel& panel) {
         intro.text(raceTypeNameKey(panel.type), ctx.words.tr(raceTypeInfo(panel.type).shownName),
                    style(futuraBold, 26));
         intro.text("practice_line_txt", ctx.words.tr("Your tricky facts"), style(futura, 22));
-        intro.text("practice_note_txt", ctx.words.tr("A missed one comes back later."),
+        intro.text("practice_note_txt", ctx.words.tr("Missed or slow ones come back later."),
                    style(futura, 18));
         ctx.trace.line("race intro");
         return;

@@ -23,6 +23,12 @@ std::int64_t columnInt(sqlite3_stmt* stmt, int column) {
     return sqlite3_column_int64(stmt, column);
 }
 
+std::string columnBlob(sqlite3_stmt* stmt, int column) {
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+    return bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)))
+                 : std::string();
+}
+
 Connection::Connection(RecordsStore& store) : store_(store) {
     if (store.memory) {
         db_ = store.memory.get();
@@ -65,6 +71,9 @@ bool Connection::run(const char* sql, Params params, const RowReader& reader) {
     for (const Param& p : params) {
         if (const auto* n = std::get_if<std::int64_t>(&p)) {
             rc = sqlite3_bind_int64(raw, index, *n);
+        } else if (const auto* blob = std::get_if<Blob>(&p)) {
+            rc = sqlite3_bind_blob64(raw, index, blob->bytes.data(), blob->bytes.size(),
+                                     SQLITE_TRANSIENT);
         } else {
             const std::string_view text = std::get<std::string_view>(p);
             rc = sqlite3_bind_text64(raw, index, text.data(), text.size(), SQLITE_TRANSIENT,

@@ -58,13 +58,19 @@ template <class F> auto runAside(F work) {
 #endif
 }
 
+// Bytes bound as a blob: the corner's summaries.
+struct Blob {
+    std::string_view bytes;
+};
+
 // Names and race types are bound as text, every number as an integer.
-using Param = std::variant<std::int64_t, std::string_view>;
+using Param = std::variant<std::int64_t, std::string_view, Blob>;
 using Params = std::initializer_list<Param>;
 using RowReader = std::function<void(sqlite3_stmt*)>;
 
 std::string columnText(sqlite3_stmt* stmt, int column);
 std::int64_t columnInt(sqlite3_stmt* stmt, int column);
+std::string columnBlob(sqlite3_stmt* stmt, int column);
 inline std::int64_t readFirstInt(sqlite3_stmt* stmt) {
     return columnInt(stmt, 0);
 }

@@ -3,6 +3,7 @@
 #include "platform/files.hpp"
 #include "platform/words.hpp"
 #include "records/Connection.hpp"
+#include "records/answerSummary.hpp"
 #include "records/database.hpp"
 
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include <charconv>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <utility>
 
 namespace tgp {
@@ -188,15 +190,6 @@ AnswerRow readAnswer(sqlite3_stmt* stmt) {
     return r;
 }
 
-AnswerTry readTry(sqlite3_stmt* stmt) {
-    return {.que1 = columnInt(stmt, 0),
-            .que2 = columnInt(stmt, 1),
-            .firstTap = columnInt(stmt, 2) != 0,
-            .ms = columnInt(stmt, 3),
-            .skipped = columnInt(stmt, 4) != 0,
-            .day = columnText(stmt, 5)};
-}
-
 } // namespace
 
 AnswerTry tryOf(const AnswerRow& row) {
@@ -211,12 +204,14 @@ AnswerTry tryOf(const AnswerRow& row) {
 AnswerLog::AnswerLog(const Database& db) : db_(db) {}
 
 bool AnswerLog::createTable(records::Connection& db) {
-    return db.run(kCreateAnswerLog, {}) && db.run(kIndexAnswerLog, {});
+    return db.run(kCreateAnswerLog, {}) && db.run(kIndexAnswerLog, {}) &&
+           records::createSummaryTable(db);
 }
 
 bool AnswerLog::deleteAnswersOf(records::Connection& db, const std::string& user) {
     // Made first, so a file whose table is missing still lets its players be deleted.
-    return createTable(db) && db.run("DELETE FROM AnswerLog WHERE user_name = ?", {user});
+    return createTable(db) && db.run("DELETE FROM AnswerLog WHERE user_name = ?", {user}) &&
+           records::deleteSummaryOf(db, user);
 }
 
 std::string keptAnswersPath(const std::string& recordsPath) {
@@ -245,18 +240,25 @@ std::vector<AnswerRow> AnswerLog::answersOf(const std::string& user) const {
     return rows;
 }
 
-std::vector<AnswerTry> AnswerLog::triesOf(const std::string& user) const {
-    std::vector<AnswerTry> tries = records::query(
-        *db_.store_,
-        "SELECT que1, que2, firstTap, ms, skipped, substr(answeredAt, 1, 10) FROM AnswerLog "
-        "WHERE user_name = ? ORDER BY id",
-        {user}, readTry);
+TriesSummary AnswerLog::summaryOf(const std::string& user) const {
+    records::Connection db(*db_.store_);
+    records::StoredSummary stored = records::readSummary(db, user);
+    // Rows an older build wrote, or pieces that no longer match them: made good once.
+    if (stored.stale || stored.rowsPast > 0) {
+        db.transaction([&] {
+            if (!createTable(db)) {
+                return false;
+            }
+            records::refreshSummary(db, user, stored.stale);
+            return true;
+        });
+    }
     for (const AnswerRow& row : db_.store_->kept.rows) {
         if (row.user_name == user) {
-            tries.push_back(tryOf(row));
+            stored.summary.add(tryOf(row));
         }
     }
-    return tries;
+    return std::move(stored.summary);
 }
 
 void AnswerLog::writeAnswers() const {
@@ -298,7 +300,9 @@ void AnswerLog::writeAnswers() const {
 }
 
 bool AnswerLog::insertKept(records::Connection& db) const {
+    std::map<std::string, std::int64_t> players; // and their rows
     for (const AnswerRow& row : db_.store_->kept.rows) {
+        ++players[row.user_name];
         if (!db.run("INSERT INTO AnswerLog (user_name, que1, que2, missing, type, level, round, "
                     "firstTap, wrongTaps, ms, skipped, answeredAt) "
                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
@@ -307,6 +311,11 @@ bool AnswerLog::insertKept(records::Connection& db) const {
                      row.ms, std::int64_t{row.skipped}, row.answeredAt})) {
             return false;
         }
+    }
+    // A player an older build raced long without summaries waits for the corner, so that no
+    // store at the end of a race reads years of rows.
+    for (const auto& [user, rows] : players) {
+        records::refreshSummary(db, user, false, rows + storeEveryRows);
     }
     return true;
 }

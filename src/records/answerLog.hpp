@@ -16,6 +16,7 @@
 namespace tgp {
 
 class Database;
+struct TriesSummary;
 namespace records {
 class Connection;
 }
@@ -65,8 +66,9 @@ class AnswerLog {
     void keepAnswersSafe() const;
     // The player's rows in the order they were answered, those not yet in the table too.
     std::vector<AnswerRow> answersOf(const std::string& user) const;
-    // The same rows with only the corner's fields, read from the table's index alone.
-    std::vector<AnswerTry> triesOf(const std::string& user) const;
+    // What the corner needs of the same rows, from the stored summary and the rows past it;
+    // those an older build left unsummarised are summarised here for the next time.
+    TriesSummary summaryOf(const std::string& user) const;
 
     // After a frame: new rows go onto the side file; when a race has ended, the file is
     // synced, or its rows go into the table once there are many. Cheap when there is
@@ -78,12 +80,12 @@ class AnswerLog {
     // had reached the table before the stop are not taken twice.
     void takeLeftoverAnswers() const;
 
-    // For the database module, inside its own statements: the table on first open, and a
-    // player's rows with the player's other deletions.
+    // For the database module, inside its own statements: the table and its summary on
+    // first open, and a player's rows with the player's other deletions.
     static bool createTable(records::Connection& db);
     static bool deleteAnswersOf(records::Connection& db, const std::string& user);
-    // The kept rows into the table, inside the caller's transaction; forgetKept() once it
-    // has committed.
+    // The kept rows into the table with their players' summaries, inside the caller's
+    // transaction; forgetKept() once it has committed.
     bool insertKept(records::Connection& db) const;
     void forgetKept() const;
 

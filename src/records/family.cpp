@@ -3,6 +3,7 @@
 
 #include "records/Connection.hpp"
 #include "records/answerLog.hpp"
+#include "records/answerSummary.hpp"
 #include "records/backups.hpp"
 #include "records/database.hpp"
 
@@ -80,6 +81,20 @@ constexpr const char* kMergeAnswers =
     "o.round AND m.firstTap IS o.firstTap AND m.wrongTaps IS o.wrongTaps AND m.ms IS o.ms AND "
     "m.skipped IS o.skipped AND m.answeredAt IS o.answeredAt) ORDER BY id";
 
+// Every player's summary takes in the answers that came.
+bool refreshSummaries(Connection& db) {
+    std::vector<std::string> players;
+    if (!records::createSummaryTable(db) ||
+        !db.run("SELECT user_name FROM main.UserDetails", {},
+                [&](sqlite3_stmt* stmt) { players.push_back(records::columnText(stmt, 0)); })) {
+        return false;
+    }
+    for (const std::string& player : players) {
+        records::refreshSummary(db, player, false);
+    }
+    return true;
+}
+
 } // namespace
 
 bool Database::saveAllRecords(const std::string& path, std::string& error) const {
@@ -142,7 +157,7 @@ Merged Database::mergeRecords(const std::string& source) const {
         return log.insertKept(db) && db.run(kMergePlayers, {}) &&
                (!races || db.run(kMergeRaces, {})) &&
                (!time || (db.run(kMergeTimeNew, {}) && db.run(kMergeTimeLonger, {}))) &&
-               (!answers || db.run(kMergeAnswers, {}));
+               (!answers || (db.run(kMergeAnswers, {}) && refreshSummaries(db)));
     });
     if (!result.merged) {
         result.error = "The records could not be merged: " + db.error();

@@ -316,10 +316,10 @@ KeyFocus& App::keys() {
     return impl_->keys;
 }
 
-void App::showFirstScene(const std::string& name) {
+void App::showFirstScene(ScreenId id) {
     Impl& m = *impl_;
     m.scenes.stage().pixelMap = m.platform.renderer.pixelMap();
-    m.scenes.gotoScene(name, Effect::None, 0);
+    m.scenes.gotoScene(id, Effect::None, 0);
     m.scenes.applyPending();
 }
 

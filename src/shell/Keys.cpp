@@ -166,10 +166,9 @@ class FocusRing final : public DisplayObject {
 
 const KeyTargets* KeyFocus::onTop(Screen*& screen) const {
     screen = topScreen();
-    const bool overlay = scenes_.currentOverlay() != nullptr;
-    const KeyTargets* keys =
-        scenes_.keys(overlay ? scenes_.currentOverlayName() : scenes_.currentSceneName());
-    return screen != nullptr ? keys : nullptr;
+    const std::optional<ScreenId> id =
+        scenes_.currentOverlay() ? scenes_.currentOverlayId() : scenes_.currentSceneId();
+    return screen != nullptr && id ? scenes_.keys(*id) : nullptr;
 }
 
 DisplayObject* KeyFocus::target(Key key) {

@@ -29,6 +29,8 @@ constexpr const char* anna = "Anna";
 constexpr Color RING{255, 214, 0, 255};
 
 // Keeps the answers of the overlays shown over it.
+constexpr ScreenId answers = testScreen(0);
+
 class AnswerLog : public Screen {
   public:
     explicit AnswerLog(Context& ctx) : Screen(ctx, "answers") {}
@@ -42,7 +44,7 @@ class KeysTest : public ::testing::Test {
   protected:
     void addPlayer() {
         game.gameContext().db.insertUser(anna, "user_pink_medium_car");
-        game.scenes().gotoScene("home", Effect::None, 0);
+        game.scenes().gotoScene(ScreenId::home, Effect::None, 0);
         ASSERT_TRUE(game.settle());
     }
     void key(Key k) {
@@ -53,10 +55,12 @@ class KeysTest : public ::testing::Test {
         game.pressReturn();
         game.settle();
     }
-    Gameplay& gameplay() { return dynamic_cast<Gameplay&>(*game.scenes().keptScene("gameplay")); }
+    Gameplay& gameplay() {
+        return dynamic_cast<Gameplay&>(*game.scenes().keptScene(ScreenId::gameplay));
+    }
     const RaceState& race() { return gameplay().race(); }
     void enterRace(int level = 7) {
-        game.scenes().gotoScene("gameplay", Effect::CrossFade, 300,
+        game.scenes().gotoScene(ScreenId::gameplay, Effect::CrossFade, 300,
                                 handOver(ChosenRace{anna, level, RaceType::InOrder}));
         ASSERT_TRUE(game.settle());
     }
@@ -86,7 +90,7 @@ class KeysTest : public ::testing::Test {
 
     TestGame game{{.screens = [](SceneManager& scenes, GameContext& game) {
         registerScreens(scenes, game);
-        scenes.registerScene("answers",
+        scenes.registerScene(answers, "answers",
                              [](Context& ctx) { return std::make_unique<AnswerLog>(ctx); });
     }}};
 };
@@ -293,7 +297,7 @@ class ResultKeys : public KeysTest, public ::testing::WithParamInterface<ResultC
 TEST_P(ResultKeys, PressTheOverlaysButton) {
     const ResultCase& c = GetParam();
     addPlayer();
-    game.scenes().gotoScene("answers", Effect::None, 0);
+    game.scenes().gotoScene(answers, Effect::None, 0);
     ASSERT_TRUE(game.settle());
     const std::string overlay = c.overlay;
     HandOver args;
@@ -306,7 +310,7 @@ TEST_P(ResultKeys, PressTheOverlaysButton) {
     } else if (overlay != "racehelp") {
         args = handOver(WonRace{.round = 1, .type = RaceType::InOrder});
     }
-    game.scenes().showOverlay(c.overlay, Effect::Fade, 200, true, std::move(args));
+    game.scenes().showOverlay(screenNamed(c.overlay), Effect::Fade, 200, true, std::move(args));
     ASSERT_TRUE(game.settle());
     ASSERT_EQ(game.overlay(), c.overlay);
     if (c.enter) {

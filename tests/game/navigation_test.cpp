@@ -189,7 +189,7 @@ void storeWins(TestGame& game, const std::string& type, int rounds) {
 }
 
 const RaceState& race(TestGame& game) {
-    return dynamic_cast<Gameplay&>(*game.scenes().keptScene("gameplay")).race();
+    return dynamic_cast<Gameplay&>(*game.scenes().keptScene(ScreenId::gameplay)).race();
 }
 
 void goTap(TestGame& game) {
@@ -405,7 +405,7 @@ std::vector<Walk> walks() {
 
 // The row as the scene manager traces the change it asks for.
 std::string tracedAs(const NavRow& row) {
-    const std::string to(row.to);
+    const std::string to(screenName(row.to));
     const std::string transition =
         std::string(effectName(row.effect)) + " " + std::to_string(row.ms);
     switch (row.goes) {
@@ -474,8 +474,8 @@ void walkEveryRow(Hand by) {
 
         std::optional<TraceLine> change;
         std::optional<std::uint64_t> arrived;
-        const std::string arrival =
-            (row.goes == Goes::ToScene ? "scene " : "overlay ") + std::string(row.to) + " enter";
+        const std::string arrival = (row.goes == Goes::ToScene ? "scene " : "overlay ") +
+                                    std::string(screenName(row.to)) + " enter";
         for (std::size_t i = before; i < game.traceLines().size(); ++i) {
             const TraceLine line = parse(game.traceLines()[i]);
             if (!change && isChange(line.text)) {
@@ -488,11 +488,11 @@ void walkEveryRow(Hand by) {
         EXPECT_EQ(change->text, walk.line);
         switch (row.goes) {
         case Goes::ToScene:
-            EXPECT_EQ(game.scene(), row.to);
+            EXPECT_EQ(game.scene(), screenName(row.to));
             EXPECT_EQ(game.overlay(), "");
             break;
         case Goes::ToOverlay:
-            EXPECT_EQ(game.overlay(), row.to);
+            EXPECT_EQ(game.overlay(), screenName(row.to));
             break;
         case Goes::Closes:
             EXPECT_EQ(game.overlay(), "");
@@ -611,9 +611,18 @@ static_assert(std::is_same_v<NavArgs<Nav::TenMinEndHome>, ShownPlayer>);
 static_assert(std::is_same_v<NavArgs<Nav::GameplayHelp>, NoArgs>);
 static_assert(std::is_same_v<NavArgs<Nav::ResultClose>, NoArgs>);
 
+// A screen registers only under an id whose table row hands it what it takes.
+struct TakesWonRace : Screen, Takes<WonRace> {};
+struct TakesNothing : Screen {};
+static_assert(ShownAs<TakesWonRace, ScreenId::gameover>);
+static_assert(!ShownAs<TakesWonRace, ScreenId::didnotwinpopup>);
+static_assert(!ShownAs<TakesWonRace, ScreenId::market>);
+static_assert(ShownAs<TakesNothing, ScreenId::market>);
+static_assert(!ShownAs<TakesNothing, ScreenId::gameover>);
+
 TEST(NavigationTable, AScreenHandedWhatItDoesNotTakeStopsAtOnce) {
     TestGame game{{.screens = registerScreens}};
-    game.scenes().showOverlay("didnotwinpopup", Effect::None, 0, true,
+    game.scenes().showOverlay(ScreenId::didnotwinpopup, Effect::None, 0, true,
                               handOver(WonRace{.round = 2}));
     EXPECT_THROW(game.settle(), std::logic_error);
 }

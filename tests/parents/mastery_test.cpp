@@ -114,7 +114,7 @@ TEST(MasteryTest, HardestFactsComeLearningFirstThenByShareRightThenBySlowness) {
     }
     EXPECT_THAT(order, ::testing::ElementsAre("7x8", "4x4", "6x7", "8x7", "9x6", "12x12"));
     EXPECT_EQ(hardestFacts(factGrid(rows), 2).size(), 2u);
-    EXPECT_TRUE(hardestFacts(factGrid(std::vector<AnswerTry>{}), 10).empty());
+    EXPECT_TRUE(hardestFacts(factGrid(TriesSummary{}), 10).empty());
 }
 
 TEST(MasteryTest, MinutesPerDayAddUpEachLocalDaysAnswerTimes) {
@@ -134,8 +134,7 @@ TEST(MasteryTest, MinutesPerDayAddUpEachLocalDaysAnswerTimes) {
     EXPECT_EQ(days[5].ms, 0);
     // Across the end of a month and a change of clocks, one entry per calendar day.
     zone.set("CET-1CEST,M3.5.0,M10.5.0/3");
-    const auto march =
-        minutesPerDay(std::vector<AnswerTry>{}, 1774785600, 3); // 2026-03-29 12:00 UTC
+    const auto march = minutesPerDay(TriesSummary{}, 1774785600, 3); // 2026-03-29 12:00 UTC
     ASSERT_EQ(march.size(), 3u);
     EXPECT_EQ(march[0].date, "2026-03-27");
     EXPECT_EQ(march[1].date, "2026-03-28");

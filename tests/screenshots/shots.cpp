@@ -109,7 +109,7 @@ void samsRace(ShotGame& game) {
 }
 
 const RaceState& raceOf(ShotGame& game) {
-    return dynamic_cast<Gameplay&>(*game.scenes().keptScene("gameplay")).race();
+    return dynamic_cast<Gameplay&>(*game.scenes().keptScene(ScreenId::gameplay)).race();
 }
 
 // GO on the intro panel, then "Play game" when the allowance opens with its start panel.
