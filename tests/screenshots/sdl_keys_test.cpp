@@ -3,6 +3,7 @@
 // into the game's own, so Space and Return press and hold a door as on a real machine.
 
 #include "ShotGame.hpp"
+#include "navigation/screens.hpp"
 #include "records/database.hpp"
 #include "shell/HoldGate.hpp"
 #include "shell/Keys.hpp"
@@ -95,7 +96,7 @@ TEST_F(SdlKeys, SpaceHeldOnTheParentsDoorOpensItOnlyAfterTheWholeHold) {
 // Escape is the way back.
 TEST_F(SdlKeys, ReturnEnterAndSpacePressWhatIsInFocus) {
     game.gameContext().db.insertUser("Anna", "user_pink_medium_car");
-    game.scenes().gotoScene("home", Effect::None, 0);
+    game.scenes().gotoScene(ScreenId::home, Effect::None, 0);
     ASSERT_TRUE(game.settle());
     // Home keeps its ring while a table is raced: each time one table further.
     int table = 0;
