@@ -27,11 +27,14 @@ web=(emscripten dpkg-dev tcl python3 sox libsox-fmt-base pngquant advancecomp gz
 # the repository's files from git) and the check of the narrowed face, whose fontTools asks
 # for "python3-scipy | python3-munkres": munkres named first keeps scipy, its compilers and
 # its numeric libraries out; the Unicode Character Database, whose test cases the
-# bidirectional text is checked against.
+# bidirectional text is checked against; the browser engines the browser build is played
+# in (Chromium; Firefox's Gecko, with a PulseAudio null sink for its sound; WebKitGTK's
+# driver, which brings its MiniBrowser).
 test_only=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
            git xvfb xauth xdotool x11-utils imagemagick python3 sqlite3
            python3-munkres python3-fonttools unicode-data
-           lintian appstream desktop-file-utils chromium nodejs)
+           lintian appstream desktop-file-utils chromium nodejs
+           firefox-esr pulseaudio webkit2gtk-driver)
 
 set_name="test"
 list=0

@@ -109,11 +109,16 @@ void ParentsCorner::build() {
         ->setColor(greyColour);
     place().text("trophies_title_txt", ctx.words.tr("Trophies"), {"Helvetica-Bold", 10, inkColour});
     // The answers' own times: what a child spends on a race's panels is not counted.
-    place().text("minutes_title_txt",
-                 fill(ctx.words.trn("Minutes spent answering each day, last {n} day",
-                                    "Minutes spent answering each day, last {n} days", chartDays),
-                      {{"n", std::to_string(chartDays)}}),
-                 {"Helvetica-Bold", 10, inkColour});
+    // A filled message is not one the catalogue can take back to its English, so the room
+    // the English takes is not known: it fits its own box.
+    const Rect minutesTitle = area("minutes_title_txt");
+    place()
+        .text("minutes_title_txt",
+              fill(ctx.words.trn("Minutes spent answering each day, last {n} day",
+                                 "Minutes spent answering each day, last {n} days", chartDays),
+                   {{"n", std::to_string(chartDays)}}),
+              {"Helvetica-Bold", 10, inkColour})
+        ->fitInto(minutesTitle.w, minutesTitle.h);
     export_ = place().button("export_button_default");
     export_->onRelease = [this](ImageButton&) { exportChild(); };
     practise_ = place().button("practise_button_default");
@@ -224,7 +229,10 @@ void ParentsCorner::drawLegend() {
     // Each label takes its own width, so long ones do not run into the next swatch; where the
     // screen's shape leaves the row too short, the labels shrink to fit it.
     float size = 7;
-    for (int pass = 0; pass < 2; ++pass) {
+    // Sizes are whole pixels, so a label set smaller is not quite as much narrower: a few
+    // passes close in on the width.
+    constexpr int passes = 4;
+    for (int pass = 0; pass < passes; ++pass) {
         auto legend = std::make_shared<Group>();
         float x = r.x;
         for (int i = 0; i < masteryKinds; ++i) {
@@ -236,7 +244,7 @@ void ParentsCorner::drawLegend() {
             x = label->x() + label->width() + r.h * 0.9f;
         }
         const float labels = x - r.x - swatches;
-        if (pass == 1 || labels + swatches <= r.w) {
+        if (pass == passes - 1 || labels + swatches <= r.w) {
             view().add(legend);
             return;
         }
@@ -373,8 +381,11 @@ void ParentsCorner::drawMinutes(Group& into, const TriesSummary& tries) {
                 ->name = "minutes_" + d.date;
         }
         const bool today = i + 1 == perDay.size();
+        const float box = today ? slot * 1.6f : slot;
+        // One line under its bar: "aujourd'hui" is set smaller, never broken in two.
         text(into, today ? ctx.words.tr("today") : std::to_string(std::stoi(d.date.substr(8))),
-             6.5f, x + slot / 2, days.y, Align::Center, today ? slot * 1.6f : slot, today);
+             6.5f, x + slot / 2, days.y, Align::Center, box, today)
+            ->fitInto(box, days.h);
     }
 }
 

@@ -30,7 +30,7 @@ namespace {
 constexpr std::uint64_t FRAME_MS = 16;
 
 struct Request {
-    enum class Op { Goto, Show, Hide, Remove };
+    enum class Op { Goto, Show, Hide, Remove, Rebuild };
     Op op = Op::Goto;
     std::optional<ScreenId> id;
     Effect effect = Effect::None;
@@ -387,6 +387,36 @@ struct SceneManager::Impl {
         scenes.erase(it);
     }
 
+    // The scene on show made afresh where it stands, beneath its overlay: its words change
+    // with the language while a parent is in their corner. It does not leave, so it is not
+    // exited (home's tune plays on); what it takes is what it takes with nothing handed.
+    void rebuildScene(ScreenId id) {
+        const auto it = scenes.find(id);
+        if (it == scenes.end() || it->second.get() != current) {
+            removeScene(id);
+            return;
+        }
+        std::unique_ptr<Screen> old = std::move(it->second);
+        scenes.erase(it);
+        removeWhenLeft.erase(id);
+        Screen* fresh = buildScene(id, {});
+        if (!fresh) {
+            scenes.emplace(id, std::move(old)); // the old words rather than no scene
+            return;
+        }
+        detach(*old);
+        phase(*old, "scene", "destroy", [&] { old->destroy(); });
+        old.reset();
+        current = fresh;
+        const bool ready = phase(*fresh, "scene", "will-enter", [&] { fresh->willEnter(); });
+        attach(*fresh, *sceneLayer);
+        enterScene(*fresh, ready);
+        if (overlay) {
+            const std::string shown = nameOf(overlayId);
+            phase(*fresh, "scene", "overlay-began " + shown, [&] { fresh->overlayBegan(shown); });
+        }
+    }
+
     void apply(Request& r) {
         switch (r.op) {
         case Request::Op::Goto:
@@ -400,6 +430,9 @@ struct SceneManager::Impl {
             break;
         case Request::Op::Remove:
             removeScene(*r.id);
+            break;
+        case Request::Op::Rebuild:
+            rebuildScene(*r.id);
             break;
         }
     }
@@ -459,7 +492,7 @@ void SceneManager::removeScene(ScreenId id) {
 
 void SceneManager::removeAllScenes() {
     for (const auto& [id, scene] : impl_->scenes) {
-        removeScene(id);
+        impl_->queue.push_back({Request::Op::Rebuild, id, {}, 0, {}, {}});
     }
 }
 

@@ -131,8 +131,8 @@ class SceneManager {
     void showOverlay(ScreenId id, Effect effect, int ms, bool modal, HandOver handOver = {});
     void hideOverlay();
     void removeScene(ScreenId id);
-    // Each scene built so far is built afresh when next shown (the current one once it is
-    // left): its words change with the language.
+    // Each scene built so far is built afresh when next shown, and the current one at once
+    // beneath the overlay on it: its words change with the language.
     void removeAllScenes();
     std::optional<ScreenId> currentSceneId() const;
     std::optional<ScreenId> currentOverlayId() const;

@@ -8,7 +8,7 @@
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { options, run, sleep } from './browser.mjs';
+import { complaints, options, run, sleep } from './browser.mjs';
 
 const o = options();
 const PHONE = { width: 844, height: 390, ratio: 2 };
@@ -242,8 +242,8 @@ await run(o, async ({ server, browser, shown }) => {
                 .length > 0 && document.getElementById('status').hidden`, true);
     console.log('offline: ok');
     // Every sound, picture and font loaded: the game said nothing was missing.
-    const complaints = tab.everyLine.filter((line) => /^(tables-gp|tgp): /.test(line));
-    if (complaints.length) {
-        throw new Error(`the game complained:\n${complaints.join('\n')}`);
+    const said = complaints(tab.everyLine);
+    if (said.length) {
+        throw new Error(`the game complained:\n${said.join('\n')}`);
     }
 });

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -253,6 +254,27 @@ void shapeAsDefault(TTF_Font* font) {
     TTF_SetFontScriptName(font, "Zzzz");
 }
 
+// The rows of a rendered run that hold ink, [first, last): a fallback face's line may be
+// far taller than its letters (Noto Sans Arabic's is twice League Spartan's), and a line
+// as tall as the face says sits low in its box and is fitted at half its size.
+std::pair<int, int> inkRows(SDL_Surface* picture) {
+    int first = picture->h, last = 0;
+    if (SDL_LockSurface(picture) != 0) {
+        return {0, picture->h};
+    }
+    const auto* pixels = static_cast<const Uint8*>(picture->pixels);
+    const Uint32 alpha = picture->format->Amask;
+    for (int y = 0; y < picture->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(pixels + y * picture->pitch);
+        if (std::any_of(row, row + picture->w, [alpha](Uint32 p) { return (p & alpha) != 0; })) {
+            first = std::min(first, y);
+            last = y + 1;
+        }
+    }
+    SDL_UnlockSurface(picture);
+    return first < last ? std::make_pair(first, last) : std::make_pair(0, 0);
+}
+
 } // namespace
 
 int SdlText::width(const std::string& line, const std::vector<Run>& runs, TTF_Font* primary) {
@@ -295,8 +317,16 @@ SDL_Surface* SdlText::renderRuns(const std::string& line, std::vector<Run>& runs
         }
         run.at.x = width;
         width += run.at.w;
-        top = std::min(top, run.at.y);
-        bottom = std::max(bottom, run.at.y + run.at.h);
+        // The line is the text's own face's, grown only where another face's letters reach
+        // beyond it.
+        auto [inkTop, inkBottom] = std::make_pair(0, run.at.h);
+        if (run.font != primary && !run.oneSize) {
+            std::tie(inkTop, inkBottom) = inkRows(run.picture.get());
+        }
+        if (inkTop < inkBottom) {
+            top = std::min(top, run.at.y + inkTop);
+            bottom = std::max(bottom, run.at.y + inkBottom);
+        }
     }
     if (width <= 0) {
         return nullptr;

@@ -60,6 +60,9 @@ SdlOptions webOptions(const BrowserFacts& facts) {
     o.windowH = std::max(1, static_cast<int>(std::lround(facts.viewportH)));
     o.screenW = std::max(1, static_cast<int>(std::lround(facts.viewportW * facts.pixelRatio)));
     o.screenH = std::max(1, static_cast<int>(std::lround(facts.viewportH * facts.pixelRatio)));
+    if (!facts.webgl) {
+        o.renderer = RendererChoice::Software;
+    }
     const std::string& ua = facts.userAgent;
     // iPads ask for the desktop site and say "Macintosh"; only their touch screen tells.
     const bool iPad = contains(ua, "iPad") || (contains(ua, "Macintosh") && facts.touchPoints);

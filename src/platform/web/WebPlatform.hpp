@@ -17,13 +17,15 @@ struct BrowserFacts {
     float pixelRatio = 1;
     std::string userAgent;
     bool touchPoints = false; // navigator.maxTouchPoints > 0
+    bool webgl = true;        // a canvas gives a WebGL context
 };
 
 // The options the game runs with in that browser: the window fills the viewport (always
 // landscape) and the screen is the viewport in device pixels, so the content area's row
 // follows the viewport's shape and the pictures' variant its pixel density. The game
 // poses as the desktop unless the browser is a phone's or a tablet's, whose platform
-// then asks the questions a phone's would.
+// then asks the questions a phone's would. With no WebGL it draws in software from the
+// start.
 SdlOptions webOptions(const BrowserFacts& facts);
 
 class WebPlatform final : public SdlPlatform {

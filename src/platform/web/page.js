@@ -523,6 +523,12 @@
     function armBack() {
         history.pushState({ tgp: true }, '');
     }
+    // Forward onto the entry below the game's own, from the back-forward cache: guarded again.
+    window.addEventListener('pageshow', function (event) {
+        if (event.persisted && page.started && !(history.state && history.state.tgp)) {
+            armBack();
+        }
+    });
     window.addEventListener('popstate', function (event) {
         if (event.state && event.state.tgp) {
             return;
