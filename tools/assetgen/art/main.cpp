@@ -311,11 +311,16 @@ void run(const fs::path& assets, const fs::path& templatesDir, const fs::path& p
     std::vector<Job> jobs;
     std::vector<std::string> svgs;
     std::vector<const Picture*> withWords;
+    std::vector<Picture> shown; // the English jobs' pictures, for the contact sheets
     std::map<const Picture*, std::vector<FittedLine>> reach;
     for (const auto& p : pictures) {
         bool hasWords = false;
         std::string svg = templates.fill(whole(p), languages.front(), hasWords);
         svgs.push_back(p.cropped ? cropped(svg, p) : svg);
+        if (!p.shown) {
+            continue;
+        }
+        shown.push_back(p);
         const std::vector<FittedLine>* lines = nullptr;
         if (hasWords) {
             lines = &(reach[&p] = measureLines(svg, whole(p)));
@@ -339,7 +344,7 @@ void run(const fs::path& assets, const fs::path& templatesDir, const fs::path& p
         writeIfChanged(readBytes(assets / file), out / file);
     }
     const std::vector<Rendered> rendered = renderAll(jobs, out);
-    const std::set<std::string> sheets = writeSheets(pictures, rendered, sheetDir);
+    const std::set<std::string> sheets = writeSheets(shown, rendered, sheetDir);
     writeFitReport(jobs, rendered, sheetDir / "words-fit.json");
 
     std::set<std::string> keep = drawn;
@@ -353,7 +358,7 @@ void run(const fs::path& assets, const fs::path& templatesDir, const fs::path& p
     }
     std::printf("tgp-artgen: %zu pictures (%zu with words, in %zu languages), %zu files copied, "
                 "%zu contact sheets\n",
-                pictures.size(), withWords.size(), languages.size(), copied.size(), sheets.size());
+                shown.size(), withWords.size(), languages.size(), copied.size(), sheets.size());
 }
 
 } // namespace
