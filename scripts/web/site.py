@@ -53,6 +53,13 @@ CACHE = os.path.join(os.environ.get("XDG_CACHE_HOME", os.path.expanduser("~/.cac
                      "tables-gp", "web-pictures")
 
 
+def language_of(path):
+    """"-fr" for a picture drawn in French (locale/fr/...), "" for the English ones: a device
+    fetches only its own language's pictures, beside the English ones."""
+    match = re.match(r"locale/([\w]+)/", path)
+    return "-" + match.group(1) if match else ""
+
+
 def variant_of(path):
     if not path.endswith(".png"):
         return None
@@ -185,7 +192,8 @@ def main():
                 if rel == WINDOW_ICON:
                     packs["common"].append((rel, open(full, "rb").read()))
             elif variant_of(rel) is not None:
-                pictures[rel] = "pictures" + variant_of(rel)
+                pictures[rel] = "pictures" + language_of(rel) + variant_of(rel)
+                packs.setdefault(pictures[rel], [])
             elif (rel.startswith("fonts/") and rel.endswith(".txt")) or rel in DESKTOP_ONLY_FONTS:
                 continue  # the licences are read by people: they stay beside the fonts
             elif rel.startswith(FALLBACK_FONTS):
@@ -291,6 +299,10 @@ def report(out, precache):
         sent = next((path + s for s in (".br", ".gz") if os.path.isfile(path + s)), path)
         return os.path.getsize(path), os.path.getsize(sent)
 
+    for name in sorted(n for n in os.listdir(out) if re.fullmatch(r"pictures-\w+@2x\.pack", n)):
+        raw, packed = sizes(name)
+        print(f"  {name:20} {raw / 1e6:6.2f} MB  {packed / 1e6:6.2f} MB compressed "
+              "(its language's, at @2x)")
     shared = [sizes(name) for name in precache if name != "./"]
     for name in ["tables-gp.wasm", "tables-gp.js", "common.pack"] + \
             ["pictures" + v + ".pack" for v in VARIANTS]:

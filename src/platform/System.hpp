@@ -25,6 +25,9 @@ class System {
         (void)into;
         return -1;
     }
+    // The game speaks this language from now on ("fr"). A browser fetches its pictures
+    // with words then; a package that holds every language has nothing to do.
+    virtual void speaking(const std::string& language) { (void)language; }
 };
 
 } // namespace tgp

@@ -20,6 +20,9 @@ class Images {
     // package); those already on show keep theirs.
     void setLanguage(const std::string& language);
     const std::string& language() const { return language_; }
+    // Looks again for every picture asked for from now on: more of the package has come
+    // (a browser's pictures of a language chosen meanwhile).
+    void forget() { cache_.clear(); }
     // A plain picture: the variant in force when it exists, else the plain file.
     // Raises AssetError when neither exists.
     ImagePtr picture(const std::string& path);

@@ -113,6 +113,7 @@ void speakCurrentLanguage(Context& ctx) {
     ctx.words =
         Catalogue::load(ctx.folders, currentLanguage(ctx.folders, ctx.system.device().languages));
     ctx.images.setLanguage(ctx.words.language());
+    ctx.system.speaking(ctx.words.language());
 }
 
 } // namespace tgp

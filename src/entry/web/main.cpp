@@ -3,9 +3,13 @@
 // the page fetches them, and then the app takes one step per browser frame.
 
 #include "game/start.hpp"
+#include "platform/sdl/SdlFolders.hpp"
+#include "platform/sdl/SdlSystem.hpp"
 #include "platform/warn.hpp"
 #include "platform/web/WebPlatform.hpp"
+#include "shell/Images.hpp"
 #include "shell/conf.hpp"
+#include "shell/language.hpp"
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -29,8 +33,8 @@ EM_JS(int, jsWebGL, (), {
 EM_JS(char*, jsUserAgent, (), { return stringToNewUTF8(navigator.userAgent); });
 // "?trace" on the address: the desktop's --trace, to the browser's console.
 EM_JS(int, jsTrace, (), { return new URLSearchParams(location.search).has('trace') ? 1 : 0; });
-EM_JS(void, jsFetchPictures, (const char* suffix),
-      { Module.tgpPage.fetchPictures(UTF8ToString(suffix)); });
+EM_JS(void, jsFetchPictures, (const char* suffix, const char* language),
+      { Module.tgpPage.fetchPictures(UTF8ToString(suffix), UTF8ToString(language)); });
 EM_JS(void, jsFailed, (const char* why), { Module.tgpPage.failed(UTF8ToString(why)); });
 EM_JS(void, jsScene, (const char* name), { Module.tgpPage.scene(UTF8ToString(name)); });
 
@@ -146,6 +150,14 @@ EMSCRIPTEN_KEEPALIVE void tgp_web_return() {
     }
 }
 
+// The pictures of a language chosen in the parents' corner are in: the screens opened
+// from now on show them.
+EMSCRIPTEN_KEEPALIVE void tgp_web_language_pictures() {
+    if (tab) {
+        tab->game.app().context().images.forget();
+    }
+}
+
 EMSCRIPTEN_KEEPALIVE void tgp_web_fallback_faces() {
     if (tab) {
         tab->platform.fallbackFacesArrived();
@@ -206,6 +218,9 @@ int main() {
     options = tgp::webOptions(facts);
     const tgp::DeviceInfo device{options.deviceModel, options.screenW, options.screenH,
                                  options.platformName, ""};
-    jsFetchPictures(tgp::Conf::forDevice(device).imageSuffix.c_str());
+    // The records folder is in (the page waited for it), so the parents' choice is known.
+    const std::string language =
+        tgp::currentLanguage(tgp::SdlFolders(options), tgp::preferredLanguages());
+    jsFetchPictures(tgp::Conf::forDevice(device).imageSuffix.c_str(), language.c_str());
     return 0;
 }

@@ -27,8 +27,10 @@ std::string preferredCountry() {
     return country;
 }
 
-// Most wanted first. A browser hands over navigator.languages through SDL; on a desktop
-// LANGUAGE's list comes before the locale of messages, as gettext reads them.
+} // namespace
+
+// A browser hands over navigator.languages through SDL; on a desktop LANGUAGE's list comes
+// before the locale of messages, as gettext reads them.
 std::vector<std::string> preferredLanguages() {
     std::vector<std::string> out;
 #ifdef __EMSCRIPTEN__
@@ -61,8 +63,6 @@ std::vector<std::string> preferredLanguages() {
 #endif
     return out;
 }
-
-} // namespace
 
 bool isOpenableAddress(const std::string& address) {
     if (std::any_of(address.begin(), address.end(), [](char c) {

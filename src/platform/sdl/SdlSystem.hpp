@@ -12,6 +12,9 @@ namespace tgp {
 class SdlClock;
 class SdlWindow;
 
+// The device's languages, most wanted first ("fr_CA", "pt-BR").
+std::vector<std::string> preferredLanguages();
+
 // Addresses leave the game only for web and store pages, and never through a shell.
 bool isOpenableAddress(const std::string& address);
 

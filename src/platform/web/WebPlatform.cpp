@@ -29,6 +29,8 @@ EM_JS(void, jsDownload, (const char* path), { Module.tgpPage.download(UTF8ToStri
 EM_JS(void, jsPickFile, (int id, const char* into),
       { Module.tgpPage.pickFile(id, UTF8ToString(into)); });
 EM_JS(void, jsLetterMissing, (int c, int bold), { Module.tgpPage.letterMissing(c, bold); });
+EM_JS(void, jsFetchLanguage, (const char* language),
+      { Module.tgpPage.fetchLanguage(UTF8ToString(language)); });
 EM_JS(int, jsMeasureAround, (const char* utf8, int height),
       { return Module.tgpPage.measureAround(UTF8ToString(utf8), height); });
 EM_JS(void, jsDrawAround, (const char* utf8, int w, int h, int rgba, void* into),
@@ -194,6 +196,10 @@ Surface WebPlatform::drawAround(const std::string& utf8, int height, const Color
                          (std::uint32_t{color.b} << 8) | color.a);
     jsDrawAround(utf8.c_str(), w, height, rgba, out->pixels);
     return out;
+}
+
+void WebPlatform::speaking(const std::string& language) {
+    jsFetchLanguage(language.c_str());
 }
 
 void WebPlatform::letterMissing(char32_t c, bool boldText) {

@@ -41,6 +41,8 @@ class WebPlatform final : public SdlPlatform {
     void openAddress(const std::string& address) override;
     void offerSaved(const std::vector<std::string>& paths) override;
     int pickFile(const std::string& into) override;
+    // The page fetches the language's pictures, unless it has them.
+    void speaking(const std::string& language) override;
 
     // From the page: text typed into the input element, and its Backspace and Return.
     void typed(const std::string& utf8);

@@ -753,14 +753,27 @@
     }
 
     let common = null;
-    page.fetchPictures = function (suffix) {
+    let picturesSuffix = '';
+    const languagesFetched = new Set(['en']);
+    // A language's pictures with words, beside the English ones: only the device's own.
+    function languagePictures(language) {
+        return 'pictures-' + language + picturesSuffix + '.pack';
+    }
+    page.fetchPictures = function (suffix, language) {
+        picturesSuffix = suffix;
         const pictures = 'pictures' + suffix + '.pack';
         delete waited['pictures@2x.pack']; // the likeliest, counted until main has chosen
         waited[pictures] = 0;
+        const wanted = [pictures];
+        if (!languagesFetched.has(language)) {
+            languagesFetched.add(language);
+            wanted.push(languagePictures(language));
+            waited[wanted[1]] = 0;
+        }
         showProgress();
-        Promise.all([common, fetchPackage(pictures)])
+        Promise.all([common].concat(wanted.map(fetchPackage)))
             .then(function (packages) {
-                keepOffline(pictures);
+                wanted.forEach(keepOffline);
                 packages.forEach(unpack);
                 return keptFallbackFaces();
             })
@@ -779,6 +792,24 @@
             .catch(function (error) {
                 say('The game could not load: ' + error.message);
             });
+    };
+
+    // A language chosen in the parents' corner: its pictures, for the screens opened once
+    // they are in.
+    page.fetchLanguage = function (language) {
+        if (languagesFetched.has(language)) {
+            return;
+        }
+        languagesFetched.add(language);
+        const name = languagePictures(language);
+        fetchPackage(name).then(function (buffer) {
+            unpack(buffer);
+            keepOffline(name);
+            Module._tgp_web_language_pictures();
+        }).catch(function (error) {
+            languagesFetched.delete(language);
+            console.error(error.message);
+        });
     };
 
     // The game's own folders outlive the page in IndexedDB; a second tab would write over
