@@ -146,6 +146,25 @@ class Recompressed(unittest.TestCase):
         self.assertEqual(site.recompressed(b"not a PNG at all"), b"not a PNG at all")
 
 
+class LanguagePacks(unittest.TestCase):
+    """A device fetches the pictures of its variant, and those of its own language beside
+    them: each picture goes to the one package named as the page asks for it."""
+
+    def test_each_picture_in_the_package_of_its_language_and_variant(self):
+        cases = [("home/race_me_outline.png", "pictures"),
+                 ("home/race_me_outline@2x.png", "pictures@2x"),
+                 ("locale/fr/home/race_me_outline@4x.png", "pictures-fr@4x"),
+                 ("locale/pt_BR/market/promo_screen_pop_1.png", "pictures-pt_BR"),
+                 ("locale/zh_CN/home/race_me_outline@2x.png", "pictures-zh_CN@2x")]
+        for path, pack in cases:
+            with self.subTest(path):
+                self.assertEqual("pictures" + site.language_of(path) + site.variant_of(path),
+                                 pack)
+        page = open(os.path.join(os.path.dirname(sys.argv[1]), "..", "..", "src", "platform",
+                                 "web", "page.js")).read()
+        self.assertIn("'pictures-' + language + picturesSuffix + '.pack'", page)
+
+
 class CutFaces(unittest.TestCase):
     """The fallback faces cut for the browser, from two of the faces the game ships."""
     FONTS = "/usr/share/fonts/truetype"
