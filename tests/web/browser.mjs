@@ -230,6 +230,13 @@ export class Tab {
     async setUserAgent(userAgent) {
         await this.page.setUserAgent(userAgent);
     }
+    // The languages the browser says its user reads, most wanted first.
+    async setLanguages(languages) {
+        await this.page.evaluateOnNewDocument((list) => {
+            Object.defineProperty(navigator, 'languages', { get: () => list });
+            Object.defineProperty(navigator, 'language', { get: () => list[0] });
+        }, languages);
+    }
     async open(url) {
         this.lines = [];
         this.read = 0;

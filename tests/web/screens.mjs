@@ -1,5 +1,6 @@
 // The browser build on a phone held sideways, a tablet and a phone held upright: the
-// content area and pictures each screen gets, only that variant fetched, the home screen
+// content area and pictures each screen gets, only that variant (and the device's own
+// language's pictures) fetched, the home screen
 // compared with its reference screenshot, the picture asking to turn the device, and
 // what each first visit downloads. Also prints first frame and idle processor time.
 // usage: node screens.mjs --repo R --site WWW --assets A
@@ -28,6 +29,10 @@ const SCREENS = [
     { name: 'iphone', viewport: { width: 844, height: 390, ratio: 2 }, noShot: true,
       userAgent: 'Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X) AppleWebKit/605.1.15',
       conf: "conf 520x320 images '@2x'", pack: 'pictures@2x.pack' },
+    // A French phone: its language's pictures with words beside the others, no one else's.
+    { name: 'phone-french', viewport: { width: 844, height: 390, ratio: 2 }, noShot: true,
+      languages: ['fr-FR', 'fr'], conf: "conf 480x310 images '@2x'",
+      pack: 'pictures-fr@2x.pack,pictures@2x.pack' },
     // A 20:9 phone of many pixels: the largest pictures, the largest first visit.
     { name: 'android-20-9', viewport: { width: 915, height: 412, ratio: 2.625 }, noShot: true,
       userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 Mobile',
@@ -83,6 +88,9 @@ async function main() {
             if (screen.userAgent) {
                 await tab.setUserAgent(screen.userAgent);
             }
+            if (screen.languages) {
+                await tab.setLanguages(screen.languages);
+            }
             await tab.openGame(server.url + '?trace');
             await tab.waitHome();
             if (tab.conf !== screen.conf) {
@@ -91,7 +99,7 @@ async function main() {
             const fetched = await tab.evaluate(`performance.getEntriesByType('resource')
                 .map((r) => new URL(r.name)).filter((u) => u.origin === location.origin)
                 .map((u) => decodeURIComponent(u.pathname.substring(1)))`);
-            const packs = fetched.filter((n) => n.startsWith('pictures'));
+            const packs = fetched.filter((n) => n.startsWith('pictures')).sort();
             if (packs.join() !== screen.pack) {
                 failures.push(`${screen.name}: fetched ${packs}, want ${screen.pack} alone`);
             }
