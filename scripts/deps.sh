@@ -28,9 +28,9 @@ run=(libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0
 package=(dpkg-dev file)
 # The browser build: emscripten, Debian's source packages of the C libraries (SQLite's
 # single file is made with tclsh), the tune and the pictures made small, the files
-# compressed for the server and the maskable icon.
+# compressed for the server and the maskable icon; the fallback faces cut small with fontTools.
 web=(emscripten dpkg-dev tcl python3 sox libsox-fmt-base pngquant advancecomp gzip brotli
-     imagemagick)
+     imagemagick python3-fonttools)
 # What the tests add: test frameworks, the fuzz build's clang, the real-window runs under a
 # virtual X server, the records checks, the package's checks, the format check (which reads
 # the repository's files from git) and the check of the narrowed face, whose fontTools asks
