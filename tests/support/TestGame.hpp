@@ -9,6 +9,7 @@
 
 #include "entry/headless/GameDriver.hpp"
 #include "game/Game.hpp"
+#include "navigation/screens.hpp"
 #include "platform/Analytics.hpp"
 #include "platform/headless/HeadlessPlatform.hpp"
 #include "support/TempDir.hpp"
@@ -19,6 +20,11 @@
 #include <vector>
 
 namespace tgp::test {
+
+// A screen only a test has, numbered past the game's own.
+constexpr ScreenId testScreen(int n) {
+    return static_cast<ScreenId>(static_cast<int>(ScreenId::none) + 1 + n);
+}
 
 struct TestGameOptions {
     ScreenRegistry screens; // e.g. registerScreens
