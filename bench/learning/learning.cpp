@@ -45,22 +45,29 @@ constexpr double countStepS = 0.45, countRight = 2.0 / 3, secondTryS = 1.5;
 constexpr double dayS = 24 * 60 * 60;
 constexpr int sessionCap = 80;
 constexpr int retentionAfter = 3;
+constexpr double weekS = 7 * dayS;
 
 // When in a session the practice race is raced: the first race that starts once this
-// many seconds of the session have gone; none for the ladder alone.
+// many seconds of the session have gone; none for the ladder alone. `everyRace` makes every
+// race from then on a practice race: more than the corner allows (one a session), raced
+// only as a bound on what any draw of the practice race could do.
 struct Schedule {
     const char* name;
     std::optional<double> practiceAtS;
+    bool everyRace = false;
 };
-// A parent starts it from the corner: before the day's first race, or half-way through
-// the ten minutes, when the corner shows the day's answers too.
+// A parent starts it from the corner: before the day's first race, half-way through the ten
+// minutes, or as the day's last race, when the corner shows the day's answers too.
 constexpr Schedule ladderAlone{"ladder alone", std::nullopt};
-constexpr Schedule practices[] = {{"practice first", 0.0}, {"practice half-way", 300.0}};
+constexpr Schedule practices[] = {
+    {"practice first", 0.0}, {"practice half-way", 300.0}, {"practice last", 540.0}};
+constexpr Schedule bound{"every race practice", 0.0, true};
 
 struct Reached {
     int session;
     double minutes;
     int questions;
+    double recalledAWeekOn; // the share of the level's facts recalled a week after
 };
 
 struct Learner {
@@ -112,7 +119,7 @@ class Simulation {
         : child_(learner, seed), level_(level), practiceAtS_(schedule.practiceAtS),
           db_(dir_.file("maths.sqlite")), timers_([this] { return now_; }),
           platform_(HeadlessOptions{dir_.path().string(), dir_.path().string(), {}, seed}),
-          race_(db_, timers_, platform_, view_, colours_) {
+          everyRace_(schedule.everyRace), race_(db_, timers_, platform_, view_, colours_) {
         db_.loadDB();
         db_.insertUser(player, "user_blue_slow_car");
     }
@@ -123,11 +130,12 @@ class Simulation {
     Reached untilAllKnown() {
         for (int session = 1; session <= sessionCap; ++session) {
             if (raceSession(true)) {
-                return {session, (playedS_ + secondsOnClock()) / 60, questions_};
+                return {session, (playedS_ + secondsOnClock()) / 60, questions_,
+                        recalledAt(psychNow() + weekS * h)};
             }
             nextDay();
         }
-        return {sessionCap, playedS_ / 60, questions_};
+        return {sessionCap, playedS_ / 60, questions_, recalledAt(psychBase_ + weekS * h)};
     }
 
     // What the corner's rule cannot see: after `sessions` sessions, the share of the level's
@@ -137,19 +145,24 @@ class Simulation {
             raceSession(false);
             nextDay();
         }
+        return recalledAt(psychBase_);
+    }
+
+  private:
+    static constexpr const char* player = "Sim";
+
+    // The model's mean chance of recall over the level's facts at a psychological time.
+    double recalledAt(double psychS) {
         double sum = 0;
         int facts = 0;
         for (const int table : levelTables(level_)) {
             for (int m = 1; m <= factsPerSide; ++m) {
-                sum += Child::recallChance(child_.activation(traces_[{table, m}], psychBase_));
+                sum += Child::recallChance(child_.activation(traces_[{table, m}], psychS));
                 ++facts;
             }
         }
         return sum / facts;
     }
-
-  private:
-    static constexpr const char* player = "Sim";
 
     void nextDay() {
         playedS_ += secondsOnClock();
@@ -177,7 +190,8 @@ class Simulation {
         bool practised = !practiceAtS_;
         while (true) {
             // The corner offers it once the child has answers: not before a first race ever.
-            const bool now = !practised && secondsOnClock() >= *practiceAtS_ && questions_ > 0;
+            const bool now = (!practised || everyRace_) && practiceAtS_ &&
+                             secondsOnClock() >= *practiceAtS_ && questions_ > 0;
             practised = practised || now;
             race_.setRace(player, level_, now ? RaceType::Practice : ladderRace());
             race_.reloadScene();
@@ -248,6 +262,7 @@ class Simulation {
     HeadlessPlatform platform_;
     ColourCursor colours_;
     bench::SilentView view_;
+    bool everyRace_;
     RaceState race_;
     std::map<std::pair<int, int>, Trace> traces_;
 };
@@ -258,64 +273,94 @@ double median(std::vector<double> v) {
     return v.size() % 2 ? v[mid] : (v[mid - 1] + v[mid]) / 2.0;
 }
 
+struct Row {
+    double sessions, minutes, questions, recalled;
+};
+
+Row run(const Learner& learner, int level, const Schedule& schedule, int children) {
+    std::vector<double> sessions, minutes, questions, recalled;
+    for (int i = 0; i < children; ++i) {
+        const auto seed = static_cast<unsigned>(1000 * level + i + 1);
+        const Reached r = Simulation(learner, level, schedule, seed).untilAllKnown();
+        sessions.push_back(r.session);
+        minutes.push_back(r.minutes);
+        questions.push_back(r.questions);
+        recalled.push_back(r.recalledAWeekOn);
+    }
+    return {median(sessions), median(minutes), median(questions), median(recalled)};
+}
+
+void printRow(const Learner& learner, int level, const Schedule& schedule, const Row& alone,
+              const Row& with) {
+    std::printf("| %s | %s | %s | %.1f | %.1f | %.2f | %.1f | %.1f | %.2f | %.0f | %.0f | %.2f | "
+                "%.0f%% | %.0f%% |\n",
+                learner.name, levelLabel(level).c_str(), schedule.name, alone.sessions,
+                with.sessions, with.sessions / alone.sessions, alone.minutes, with.minutes,
+                with.minutes / alone.minutes, alone.questions, with.questions,
+                with.questions / alone.questions, 100 * alone.recalled, 100 * with.recalled);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const int children = argc > 1 ? std::max(1, std::atoi(argv[1])) : 12;
-    std::printf("| learner | level | practice | sessions: ladder alone | with practice | ratio | "
-                "minutes: ladder alone | with practice | ratio | questions: ladder alone | "
-                "with practice | ratio |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    const char* header =
+        "| learner | level | practice | sessions: ladder alone | with practice | ratio | "
+        "minutes: ladder alone | with practice | ratio | questions: ladder alone | "
+        "with practice | ratio | recalled a week on: ladder alone | with practice |\n"
+        "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+    std::printf("%s", header);
     bool allMet = true;
+    std::vector<std::pair<const Learner*, int>> rows;
+    std::vector<Row> alones;
     for (const Learner& learner : learners) {
         for (const int level : {7, 16}) {
-            const auto run = [&](const Schedule& schedule) {
-                std::vector<double> sessions, minutes, questions;
-                for (int i = 0; i < children; ++i) {
-                    const auto seed = static_cast<unsigned>(1000 * level + i + 1);
-                    const Reached r = Simulation(learner, level, schedule, seed).untilAllKnown();
-                    sessions.push_back(r.session);
-                    minutes.push_back(r.minutes);
-                    questions.push_back(r.questions);
-                }
-                return std::array{median(sessions), median(minutes), median(questions)};
-            };
-            const auto alone = run(ladderAlone);
+            const Row alone = run(learner, level, ladderAlone, children);
+            rows.emplace_back(&learner, level);
+            alones.push_back(alone);
             for (const Schedule& schedule : practices) {
-                const auto with = run(schedule);
-                allMet = allMet && with[0] / alone[0] <= 2.0 / 3;
-                std::printf("| %s | %s | %s | %.1f | %.1f | %.2f | %.1f | %.1f | %.2f | %.0f | "
-                            "%.0f | %.2f |\n",
-                            learner.name, levelLabel(level).c_str(), schedule.name, alone[0],
-                            with[0], with[0] / alone[0], alone[1], with[1], with[1] / alone[1],
-                            alone[2], with[2], with[2] / alone[2]);
-                std::fflush(stdout);
+                const Row with = run(learner, level, schedule, children);
+                allMet = allMet && with.sessions / alone.sessions <= 2.0 / 3;
+                printRow(learner, level, schedule, alone, with);
             }
         }
     }
-    std::printf("\nmedians of %d simulated children per row (cap %d sessions); the goal, "
-                "sessions with practice <= 0.67 of the ladder's alone, is %s\n\n",
+    std::printf("\nmedians of %d simulated children per row (cap %d sessions); recalled a week "
+                "on: the model's mean chance of recall over the level's facts a week after the "
+                "race that made them all known. The goal, sessions with practice <= 0.67 of the "
+                "ladder's alone, is %s\n\n",
                 children, sessionCap, allMet ? "met in every row" : "missed in some rows");
 
-    std::printf("| learner | level | recalled the day after session %d: ladder alone | %s | "
-                "%s |\n|---|---|---|---|---|\n",
-                retentionAfter, practices[0].name, practices[1].name);
-    for (const Learner& learner : learners) {
-        for (const int level : {7, 16}) {
-            const auto recalled = [&](const Schedule& schedule) {
-                double sum = 0;
-                for (int i = 0; i < children; ++i) {
-                    const auto seed = static_cast<unsigned>(1000 * level + i + 1);
-                    sum +=
-                        Simulation(learner, level, schedule, seed).recalledNextDay(retentionAfter);
-                }
-                return 100 * sum / children;
-            };
-            std::printf("| %s | %s | %.0f%% | %.0f%% | %.0f%% |\n", learner.name,
-                        levelLabel(level).c_str(), recalled(ladderAlone), recalled(practices[0]),
-                        recalled(practices[1]));
-            std::fflush(stdout);
+    std::printf("A bound, not a schedule the corner allows: every race a practice race\n\n%s",
+                header);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        printRow(*rows[i].first, rows[i].second, bound, alones[i],
+                 run(*rows[i].first, rows[i].second, bound, children));
+    }
+
+    std::printf("\n| learner | level | recalled the day after session %d: ladder alone |",
+                retentionAfter);
+    for (const Schedule& schedule : practices) {
+        std::printf(" %s |", schedule.name);
+    }
+    std::printf("\n|---|---|---|---|---|---|\n");
+    for (const auto& [learner, level] : rows) {
+        std::printf("| %s | %s |", learner->name, levelLabel(level).c_str());
+        const auto recalled = [&](const Schedule& schedule) {
+            double sum = 0;
+            for (int i = 0; i < children; ++i) {
+                const auto seed = static_cast<unsigned>(1000 * level + i + 1);
+                sum += Simulation(*learner, level, schedule, seed).recalledNextDay(retentionAfter);
+            }
+            return 100 * sum / children;
+        };
+        std::printf(" %.0f%% |", recalled(ladderAlone));
+        for (const Schedule& schedule : practices) {
+            std::printf(" %.0f%% |", recalled(schedule));
         }
+        std::printf("\n");
+        std::fflush(stdout);
     }
     return 0;
 }

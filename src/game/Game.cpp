@@ -17,7 +17,7 @@ namespace tgp {
 
 namespace {
 
-constexpr const char* firstScene = "home";
+constexpr ScreenId firstScene = ScreenId::home;
 // How often the loop looks whether the check of the records has its verdict.
 constexpr std::uint32_t checkPollMs = 50;
 
@@ -70,7 +70,7 @@ void Game::start() {
     trace.line("start loadDB");
     db_.loadDBAside();
     AnswerLog(db_).takeLeftoverAnswers();
-    trace.line(std::string("start gotoScene ") + firstScene);
+    trace.line("start gotoScene " + std::string(screenName(firstScene)));
     app_.showFirstScene(firstScene);
     trace.line("start analytics init");
     analytics_.init(settings_.analyticsKey, "flurry");
@@ -110,8 +110,7 @@ void Game::checked() {
     if (!db_.backupToOffer() && db_.problem().empty()) {
         return;
     }
-    const Screen* shown = app_.scenes().currentScene();
-    if (!db_.problem().empty() && shown && shown->name() == firstScene) {
+    if (!db_.problem().empty() && app_.scenes().currentSceneId() == firstScene) {
         app_.scenes().gotoScene(firstScene, Effect::None, 0);
     } else if (!db_.problem().empty()) {
         app_.notify(db_.problem());

@@ -28,13 +28,13 @@ void HelpPicture::create() {
 }
 
 void leaveHomeHelp(Screen&, Context& ctx) {
-    ctx.scenes->removeScene("homehelp");
+    ctx.scenes->removeScene(ScreenId::homehelp);
     navigate<Nav::HomeHelpBack>(*ctx.scenes);
 }
 
 void leaveRaceSelectionHelp(Screen&, Context& ctx) {
     // Handed nothing: race selection keeps the player and table it had.
-    ctx.scenes->removeScene("raceselectionhelp");
+    ctx.scenes->removeScene(ScreenId::raceselectionhelp);
     navigate<Nav::RaceSelectionHelpBack>(*ctx.scenes);
 }
 

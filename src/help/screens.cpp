@@ -4,28 +4,28 @@
 #include "help/helpoverlay.hpp"
 #include "help/market.hpp"
 #include "help/orvanesunmark.hpp"
+#include "navigation/navigate.hpp"
 #include "services/GameContext.hpp"
-#include "shell/Scene.hpp"
 
 namespace tgp {
 
 void registerHelpScreens(SceneManager& scenes, GameContext& game) {
-    scenes.registerOverlay("helpoverlay",
-                           [](Context& ctx) { return std::make_unique<HelpOverlay>(ctx); });
-    scenes.registerScene("homehelp", [](Context& ctx) {
+    registerScreen<ScreenId::helpoverlay>(
+        scenes, [](Context& ctx) { return std::make_unique<HelpOverlay>(ctx); });
+    registerScreen<ScreenId::homehelp>(scenes, [](Context& ctx) {
         return std::make_unique<HelpPicture>(ctx, "homehelp", "background_homehelp", leaveHomeHelp);
     });
-    scenes.registerScene("raceselectionhelp", [](Context& ctx) {
+    registerScreen<ScreenId::raceselectionhelp>(scenes, [](Context& ctx) {
         return std::make_unique<HelpPicture>(
             ctx, "raceselectionhelp", "background_race_selection_help", leaveRaceSelectionHelp);
     });
-    scenes.registerOverlay("racehelp", [](Context& ctx) {
+    registerScreen<ScreenId::racehelp>(scenes, [](Context& ctx) {
         return std::make_unique<HelpPicture>(ctx, "racehelp", "background_racehelp", leaveRaceHelp);
     });
-    scenes.registerOverlay("market",
-                           [&game](Context& ctx) { return std::make_unique<Market>(ctx, game); });
-    scenes.registerOverlay("orvanesunmark", [&game](Context& ctx) {
-        return std::make_unique<OrvaneSunmark>(ctx, game);
+    registerScreen<ScreenId::market>(
+        scenes, [&game](Context& ctx) { return std::make_unique<Market>(ctx, game.settings); });
+    registerScreen<ScreenId::orvanesunmark>(scenes, [&game](Context& ctx) {
+        return std::make_unique<OrvaneSunmark>(ctx, game.settings);
     });
 }
 

@@ -8,10 +8,10 @@ namespace tgp {
 void follow(SceneManager& scenes, const NavRow& row, HandOver handOver) {
     switch (row.goes) {
     case Goes::ToScene:
-        scenes.gotoScene(std::string(row.to), row.effect, row.ms, std::move(handOver));
+        scenes.gotoScene(row.to, row.effect, row.ms, std::move(handOver));
         return;
     case Goes::ToOverlay:
-        scenes.showOverlay(std::string(row.to), row.effect, row.ms, row.modal, std::move(handOver));
+        scenes.showOverlay(row.to, row.effect, row.ms, row.modal, std::move(handOver));
         return;
     case Goes::Closes:
         scenes.hideOverlay();

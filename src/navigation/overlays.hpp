@@ -4,13 +4,9 @@
 
 #include "questions/raceTypes.hpp"
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <tuple>
-#include <type_traits>
 #include <vector>
 
 namespace tgp {
@@ -117,49 +113,5 @@ struct BackupCopy {
     std::string path;
     bool operator==(const BackupCopy&) const = default;
 };
-
-// One screen and the arguments it takes.
-template <class Args> struct ScreenTakes {
-    using Taken = Args;
-    std::string_view screen;
-};
-
-// Every screen that takes arguments; a screen not named here takes NoArgs. A row of the
-// navigation table hands its target what that target takes here, and nothing else.
-inline constexpr std::tuple screenArgs{
-    ScreenTakes<ShownPlayer>{"home"},
-    ScreenTakes<ChosenTable>{"raceSelection"},
-    ScreenTakes<ChosenRace>{"gameplay"},
-    ScreenTakes<HelpFor>{"helpoverlay"},
-    ScreenTakes<HelpFor>{"parentscorner"},
-    ScreenTakes<PlayerToChange>{"changeuser"},
-    ScreenTakes<PlayerToDelete>{"deleteuser"},
-    ScreenTakes<NewPlayerFrom>{"adduser"},
-    ScreenTakes<WonRace>{"gameover"},
-    ScreenTakes<WonRace>{"trophypopup"},
-    ScreenTakes<WonRace>{"newrecordpopup"},
-    ScreenTakes<LostRace>{"didnotwinpopup"},
-    ScreenTakes<AllowanceOver>{"tenminendpopup"},
-    ScreenTakes<PracticeDone>{"practiceend"},
-    ScreenTakes<BackupCopy>{"backupoffer"},
-};
-
-namespace detail {
-template <std::size_t I = 0> consteval std::size_t argsIndex(std::string_view screen) {
-    if constexpr (I == std::tuple_size_v<decltype(screenArgs)>) {
-        return I;
-    } else {
-        return std::get<I>(screenArgs).screen == screen ? I : argsIndex<I + 1>(screen);
-    }
-}
-
-template <std::size_t I> struct ArgsAt {
-    using type = typename std::tuple_element_t<I, std::remove_const_t<decltype(screenArgs)>>::Taken;
-};
-template <> struct ArgsAt<std::tuple_size_v<decltype(screenArgs)>> { using type = NoArgs; };
-} // namespace detail
-
-// The arguments the screen of that name takes.
-template <std::size_t I> using ArgsAt = typename detail::ArgsAt<I>::type;
 
 } // namespace tgp

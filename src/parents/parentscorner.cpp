@@ -55,8 +55,7 @@ std::string fact(const FactStats& f) {
 
 } // namespace
 
-ParentsCorner::ParentsCorner(Context& ctx, GameContext& game)
-    : LayoutScreen(ctx, FOLDER), game(game) {}
+ParentsCorner::ParentsCorner(Context& ctx, Database& db) : LayoutScreen(ctx, FOLDER), db(db) {}
 
 ParentsCorner::~ParentsCorner() {
     // A file picked after the corner has gone is not merged.
@@ -79,7 +78,7 @@ void ParentsCorner::create() {
     loadLayout();
     currentPlayer_ = args().user;
     build();
-    players_ = game.db.getUsers();
+    players_ = db.getUsers();
     const auto found = std::find_if(players_.begin(), players_.end(), [&](const UserDetail& u) {
         return currentPlayer_ && u.user_name == *currentPlayer_;
     });
@@ -110,11 +109,16 @@ void ParentsCorner::build() {
         ->setColor(greyColour);
     place().text("trophies_title_txt", ctx.words.tr("Trophies"), {"Helvetica-Bold", 10, inkColour});
     // The answers' own times: what a child spends on a race's panels is not counted.
-    place().text("minutes_title_txt",
-                 fill(ctx.words.trn("Minutes spent answering each day, last {n} day",
-                                    "Minutes spent answering each day, last {n} days", chartDays),
-                      {{"n", std::to_string(chartDays)}}),
-                 {"Helvetica-Bold", 10, inkColour});
+    // A filled message is not one the catalogue can take back to its English, so the room
+    // the English takes is not known: it fits its own box.
+    const Rect minutesTitle = area("minutes_title_txt");
+    place()
+        .text("minutes_title_txt",
+              fill(ctx.words.trn("Minutes spent answering each day, last {n} day",
+                                 "Minutes spent answering each day, last {n} days", chartDays),
+                   {{"n", std::to_string(chartDays)}}),
+              {"Helvetica-Bold", 10, inkColour})
+        ->fitInto(minutesTitle.w, minutesTitle.h);
     export_ = place().button("export_button_default");
     export_->onRelease = [this](ImageButton&) { exportChild(); };
     practise_ = place().button("practise_button_default");
@@ -209,7 +213,7 @@ void ParentsCorner::showChild() {
     const UserDetail& player = players_[shown_];
     name_->setText(player.user_name);
     newPictureAt(ctx, *content_, "home/" + player.image_name + ".png", area("child_car"));
-    const TriesSummary tries = AnswerLog(game.db).summaryOf(player.user_name);
+    const TriesSummary tries = AnswerLog(db).summaryOf(player.user_name);
     const FactGrid grid = factGrid(tries);
     // Practice draws from the tables raced, so a child who has not raced has none yet.
     practise_->setVisible(!tries.facts.empty());
@@ -225,7 +229,10 @@ void ParentsCorner::drawLegend() {
     // Each label takes its own width, so long ones do not run into the next swatch; where the
     // screen's shape leaves the row too short, the labels shrink to fit it.
     float size = 7;
-    for (int pass = 0; pass < 2; ++pass) {
+    // Sizes are whole pixels, so a label set smaller is not quite as much narrower: a few
+    // passes close in on the width.
+    constexpr int passes = 4;
+    for (int pass = 0; pass < passes; ++pass) {
         auto legend = std::make_shared<Group>();
         float x = r.x;
         for (int i = 0; i < masteryKinds; ++i) {
@@ -237,7 +244,7 @@ void ParentsCorner::drawLegend() {
             x = label->x() + label->width() + r.h * 0.9f;
         }
         const float labels = x - r.x - swatches;
-        if (pass == 1 || labels + swatches <= r.w) {
+        if (pass == passes - 1 || labels + swatches <= r.w) {
             view().add(legend);
             return;
         }
@@ -324,7 +331,7 @@ void ParentsCorner::drawTrophies(Group& into, const std::string& player) {
     constexpr int across = 4;
     const float cw = r.w / across, ch = r.h / (levelCount / across);
     const Rect medal = toContent(ctx.conf, {"", 0, 0, 11, 12});
-    const std::map<int, std::array<bool, 3>> held = trophiesByLevel(game.db, player);
+    const std::map<int, std::array<bool, 3>> held = trophiesByLevel(db, player);
     for (int level = 1; level <= levelCount; ++level) {
         const float x = r.x + cw * static_cast<float>((level - 1) % across);
         const float y = r.y + ch * static_cast<float>((level - 1) / across);
@@ -374,8 +381,11 @@ void ParentsCorner::drawMinutes(Group& into, const TriesSummary& tries) {
                 ->name = "minutes_" + d.date;
         }
         const bool today = i + 1 == perDay.size();
+        const float box = today ? slot * 1.6f : slot;
+        // One line under its bar: "aujourd'hui" is set smaller, never broken in two.
         text(into, today ? ctx.words.tr("today") : std::to_string(std::stoi(d.date.substr(8))),
-             6.5f, x + slot / 2, days.y, Align::Center, today ? slot * 1.6f : slot, today);
+             6.5f, x + slot / 2, days.y, Align::Center, box, today)
+            ->fitInto(box, days.h);
     }
 }
 
@@ -401,7 +411,7 @@ void ParentsCorner::exportChild() {
         players.push_back(p.user_name);
     }
     const ExportResult result = exportRecords(
-        folder, player, players, AnswerLog(game.db).answersOf(player), ctx.clock.unixSeconds());
+        folder, player, players, AnswerLog(db).answersOf(player), ctx.clock.unixSeconds());
     say(result.saved ? fill(ctx.words.tr("Saved {answers}\nand {facts}"),
                             {{"answers", result.answersPath}, {"facts", result.factsPath}})
                      : fill(ctx.words.tr("Could not save in {folder}"), {{"folder", folder}}));
@@ -437,7 +447,7 @@ void ParentsCorner::saveAllRecords() {
     const std::string day = isoLocalTime(ctx.clock.unixSeconds()).substr(0, 10);
     const std::string path = folder + "/family-records-" + day + ".sqlite";
     std::string error;
-    if (!ensureDirectory(folder) || !game.db.saveAllRecords(path, error)) {
+    if (!ensureDirectory(folder) || !db.saveAllRecords(path, error)) {
         say(fill(ctx.words.tr("Could not save the records in {folder}. {why}"),
                  {{"folder", folder}, {"why", error}}));
         return;
@@ -476,13 +486,13 @@ void ParentsCorner::loadRecords() {
 }
 
 void ParentsCorner::mergeFrom(const std::string& path, const std::string& shown) {
-    const Merged merged = game.db.mergeRecords(path);
+    const Merged merged = db.mergeRecords(path);
     if (!merged.merged) {
         say(fill(ctx.words.tr("Nothing was loaded: {why}"), {{"why", merged.error}}));
         return;
     }
     const std::string child = this->child();
-    players_ = game.db.getUsers();
+    players_ = db.getUsers();
     const auto found = std::find_if(players_.begin(), players_.end(),
                                     [&](const UserDetail& u) { return u.user_name == child; });
     shown_ = found == players_.end() ? 0 : static_cast<std::size_t>(found - players_.begin());

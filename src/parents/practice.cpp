@@ -46,7 +46,7 @@ std::vector<QuestionRecord> practiceQuestions(const FactGrid& grid, Clock& rando
 
     // Hardest first, as the corner lists them; then the unseen, in no order of their own.
     const std::vector<FactStats> hardest = hardestFacts(grid, factsPerSide * factsPerSide);
-    std::vector<const FactStats*> weak, unseen, easy;
+    std::vector<const FactStats*> weak, unseen, tooSoon, known;
     for (const FactStats& f : hardest) {
         weak.push_back(&cell(grid, f.que1, f.que2));
     }
@@ -54,15 +54,22 @@ std::vector<QuestionRecord> practiceQuestions(const FactGrid& grid, Clock& rando
         for (const FactStats& f : line) {
             if (f.mastery == Mastery::NotSeen && tables.count(f.que1) > 0) {
                 unseen.push_back(&f);
-            } else if (f.mastery == Mastery::Known || f.mastery == Mastery::TooSoon) {
-                easy.push_back(&f);
+            } else if (f.mastery == Mastery::TooSoon) {
+                tooSoon.push_back(&f);
+            } else if (f.mastery == Mastery::Known) {
+                known.push_back(&f);
             }
         }
     }
     for (const FactStats* f : shuffled(unseen, random)) {
         weak.push_back(f);
     }
-    easy = shuffled(easy, random);
+    // The easy places go to facts too soon to say first: every try of theirs was right, so
+    // the child still succeeds, and one more try tells whether the fact is known at all.
+    std::vector<const FactStats*> easy = shuffled(tooSoon, random);
+    for (const FactStats* f : shuffled(known, random)) {
+        easy.push_back(f);
+    }
 
     const std::size_t easyTaken = std::min(
         easy.size(),

@@ -25,8 +25,8 @@ inline constexpr int returnsPerFact = 2;
 } // namespace practice
 
 // Twelve facts in the order asked, as normal questions ("8 x 7 ="). Learning facts come
-// first, then slow ones, then facts not yet seen of the tables the child has raced; known
-// facts and those too soon to say fill the places kept for them, or any places left. A
+// first, then slow ones, then facts not yet seen of the tables the child has raced; facts
+// too soon to say, then known ones, fill the places kept for them, or any places left. A
 // child with no answers yet practises the first group of tables, 1, 2 and 10.
 std::vector<QuestionRecord> practiceQuestions(const FactGrid& grid, Clock& random);
 

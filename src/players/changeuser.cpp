@@ -3,6 +3,7 @@
 #include "players/profiles.hpp"
 #include "players/register.hpp"
 #include "players/widgets.hpp"
+#include "services/GameContext.hpp"
 #include "shell/Context.hpp"
 
 namespace tgp {
@@ -11,7 +12,7 @@ namespace {
 
 class ChangeUser final : public PlayerOverlay, public Takes<PlayerToChange> {
   public:
-    ChangeUser(Context& ctx, GameContext& game) : PlayerOverlay(ctx, game, "changeuser") {}
+    ChangeUser(Context& ctx, Database& db) : PlayerOverlay(ctx, "changeuser"), db(db) {}
 
     void create() override {
         loadLayout();
@@ -34,11 +35,18 @@ class ChangeUser final : public PlayerOverlay, public Takes<PlayerToChange> {
         if (!openedFor_) {
             kept_ = args().kept;
         }
-        players_ = PlayerList(game.db);
+        players_ = PlayerList(db);
         showPlayer();
     }
 
+    // Home as it was: nobody chosen, nothing remembered.
+    bool wayBack() override {
+        navigate<Nav::ChangeUserEscape>(*ctx.scenes);
+        return true;
+    }
+
   private:
+    Database& db;
     void showPlayer() {
         const PlayerChoice shown = players_.shown();
         if (!name_) {
@@ -58,7 +66,7 @@ class ChangeUser final : public PlayerOverlay, public Takes<PlayerToChange> {
     void confirmChangeUser() {
         nav();
         const PlayerChoice chosen = players_.shown();
-        tgp::confirmChangeUser(game.db, ctx.folders, chosen, openedFor_, kept_);
+        tgp::confirmChangeUser(db, ctx.folders, chosen, openedFor_, kept_);
         navigate<Nav::ChangeUserOk>(*ctx.scenes, {chosen.name, chosen.image});
     }
 
@@ -81,8 +89,9 @@ class ChangeUser final : public PlayerOverlay, public Takes<PlayerToChange> {
 
 } // namespace
 
-std::unique_ptr<Screen> newChangeUser(Context& ctx, GameContext& game) {
-    return std::make_unique<ChangeUser>(ctx, game);
+void registerChangeUser(SceneManager& scenes, GameContext& game) {
+    registerScreen<ScreenId::changeuser>(
+        scenes, [&game](Context& ctx) { return std::make_unique<ChangeUser>(ctx, game.db); });
 }
 
 } // namespace tgp

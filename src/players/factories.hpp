@@ -1,19 +1,16 @@
 #pragma once
-// The screens of this folder, built by the scene manager through these.
-
-#include <memory>
+// Each registers one screen of this folder.
 
 namespace tgp {
 
-struct Context;
 struct GameContext;
-class Screen;
+class SceneManager;
 
-std::unique_ptr<Screen> newHome(Context& ctx, GameContext& game);
-std::unique_ptr<Screen> newAppStartPopup(Context& ctx, GameContext& game);
-std::unique_ptr<Screen> newAddUser(Context& ctx, GameContext& game);
-std::unique_ptr<Screen> newChangeUser(Context& ctx, GameContext& game);
-std::unique_ptr<Screen> newDeleteUser(Context& ctx, GameContext& game);
-std::unique_ptr<Screen> newBackupOffer(Context& ctx, GameContext& game);
+void registerHome(SceneManager& scenes, GameContext& game);
+void registerAppStartPopup(SceneManager& scenes);
+void registerAddUser(SceneManager& scenes, GameContext& game);
+void registerChangeUser(SceneManager& scenes, GameContext& game);
+void registerDeleteUser(SceneManager& scenes, GameContext& game);
+void registerBackupOffer(SceneManager& scenes, GameContext& game);
 
 } // namespace tgp

@@ -1,13 +1,10 @@
 #pragma once
 
-#include <memory>
-
 namespace tgp {
 
-struct Context;
-class Screen;
+class SceneManager;
 struct GameContext;
 
-std::unique_ptr<Screen> newRaceSelection(Context& ctx, GameContext& game);
+void registerRaceSelection(SceneManager& scenes, GameContext& game);
 
 } // namespace tgp

@@ -145,7 +145,14 @@ struct App::Impl {
                 keys.target(e.key);
                 field->blur();
             } else if (!field || e.key == Key::Back) {
-                tap(keys.target(e.key));
+                if (keys.scroll(e.key)) {
+                    break;
+                }
+                if (DisplayObject* target = keys.target(e.key)) {
+                    tap(target);
+                } else if (e.key == Key::Back) {
+                    keys.back();
+                }
             }
             break;
         case Event::Kind::Wheel:
@@ -309,10 +316,10 @@ KeyFocus& App::keys() {
     return impl_->keys;
 }
 
-void App::showFirstScene(const std::string& name) {
+void App::showFirstScene(ScreenId id) {
     Impl& m = *impl_;
     m.scenes.stage().pixelMap = m.platform.renderer.pixelMap();
-    m.scenes.gotoScene(name, Effect::None, 0);
+    m.scenes.gotoScene(id, Effect::None, 0);
     m.scenes.applyPending();
 }
 

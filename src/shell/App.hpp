@@ -37,7 +37,7 @@ class App {
     KeyFocus& keys();
 
     // The first scene, without transition, on the stage before anything else happens.
-    void showFirstScene(const std::string& name);
+    void showFirstScene(ScreenId id);
     // One calm line over every screen for a few seconds.
     void notify(const std::string& line);
     // Handles every event, timer and transition that is due, then draws if anything

@@ -166,10 +166,9 @@ class FocusRing final : public DisplayObject {
 
 const KeyTargets* KeyFocus::onTop(Screen*& screen) const {
     screen = topScreen();
-    const bool overlay = scenes_.currentOverlay() != nullptr;
-    const KeyTargets* keys =
-        scenes_.keys(overlay ? scenes_.currentOverlayName() : scenes_.currentSceneName());
-    return screen != nullptr ? keys : nullptr;
+    const std::optional<ScreenId> id =
+        scenes_.currentOverlay() ? scenes_.currentOverlayId() : scenes_.currentSceneId();
+    return screen != nullptr && id ? scenes_.keys(*id) : nullptr;
 }
 
 DisplayObject* KeyFocus::target(Key key) {
@@ -178,6 +177,9 @@ DisplayObject* KeyFocus::target(Key key) {
             moveThroughControls(*top, key == Key::Next ? 1 : -1);
         }
         return nullptr;
+    }
+    if (key == Key::PageUp || key == Key::PageDown || key == Key::Home || key == Key::End) {
+        return nullptr; // they only scroll a page
     }
     Screen* screen = nullptr;
     const KeyTargets* keys = onTop(screen);
@@ -196,6 +198,17 @@ DisplayObject* KeyFocus::target(Key key) {
         return nullptr;
     }
     return reachable(onShow(*screen, {step < 0 ? keys->previous : keys->next}));
+}
+
+bool KeyFocus::scroll(Key key) {
+    Screen* screen = topScreen();
+    return screen != nullptr &&
+           (screen->nativeLayer().dispatchScrollKey(key) || screen->view().dispatchScrollKey(key));
+}
+
+bool KeyFocus::back() {
+    Screen* screen = topScreen();
+    return screen != nullptr && !scenes_.transitioning() && screen->wayBack();
 }
 
 DisplayObject* KeyFocus::returnTarget() {

@@ -30,9 +30,9 @@ namespace {
 constexpr std::uint64_t FRAME_MS = 16;
 
 struct Request {
-    enum class Op { Goto, Show, Hide, Remove };
+    enum class Op { Goto, Show, Hide, Remove, Rebuild };
     Op op = Op::Goto;
-    std::string name;
+    std::optional<ScreenId> id;
     Effect effect = Effect::None;
     int ms = 0;
     bool modal = false;
@@ -73,23 +73,27 @@ struct SceneManager::Impl {
     std::shared_ptr<Group> nativeLayer = std::make_shared<Group>();
     std::shared_ptr<RectShape> curtain = std::make_shared<RectShape>(Color{0, 0, 0, 255});
 
-    std::map<std::string, ScreenFactory> sceneFactories;
-    std::map<std::string, ScreenFactory> overlayFactories;
-    std::map<std::string, KeyTargets> keys;
-    std::map<std::string, std::unique_ptr<Screen>> scenes;
-    std::string currentName;
+    struct Registered {
+        std::string name;
+        bool overlay = false;
+        ScreenFactory factory;
+    };
+    std::map<ScreenId, Registered> registered;
+    std::map<ScreenId, KeyTargets> keys;
+    std::map<ScreenId, std::unique_ptr<Screen>> scenes;
+    std::optional<ScreenId> currentId;
     Screen* current = nullptr;
-    std::set<std::string> removeWhenLeft;
+    std::set<ScreenId> removeWhenLeft;
     std::unique_ptr<Screen> overlay;
-    std::string overlayName;
+    std::optional<ScreenId> overlayId;
     bool modal = false;
 
     std::deque<Request> queue;
     std::optional<Transition> transition;
     std::uint64_t departures = 0;
-    std::string cameFrom;   // the scene before the current one
-    bool goingBack = false; // the current change of scene is a way back from a broken one
-    bool failed = false;    // the first scene could not be built
+    std::optional<ScreenId> cameFrom; // the scene before the current one
+    bool goingBack = false;           // the current change of scene is a way back from a broken one
+    bool failed = false;              // the first scene could not be built
 
     // Runs one phase of a screen; false when a missing asset stopped it, which is said in
     // one line.
@@ -108,10 +112,10 @@ struct SceneManager::Impl {
     // A scene that could not be built is not left on show: the game goes back to the scene
     // before it, once (a way back that fails too stays where it is). At start-up there is
     // none, and the game cannot start.
-    void sceneFailed(const std::string& name) {
-        removeWhenLeft.insert(name);
-        if (cameFrom.empty() || goingBack) {
-            failed = cameFrom.empty();
+    void sceneFailed(ScreenId id) {
+        removeWhenLeft.insert(id);
+        if (!cameFrom || goingBack) {
+            failed = !cameFrom;
             return;
         }
         queue.push_front({Request::Op::Goto, cameFrom, Effect::None, 0, false, {}, true});
@@ -139,7 +143,7 @@ struct SceneManager::Impl {
             return;
         }
         std::unique_ptr<Screen> gone = std::move(overlay);
-        const std::string name = std::exchange(overlayName, {});
+        const std::string name = nameOf(std::exchange(overlayId, std::nullopt));
         modal = false;
         phase(*gone, "overlay", "exit", [&] { gone->exit(); });
         detach(*gone);
@@ -184,21 +188,45 @@ struct SceneManager::Impl {
         }
     }
 
-    Screen* buildScene(const std::string& name, const HandOver& handOver) {
-        if (const auto it = scenes.find(name); it != scenes.end()) {
+    // The registered screen of that kind, or nullptr with a warning.
+    const Registered* find(ScreenId id, bool asOverlay) const {
+        const auto it = registered.find(id);
+        if (it == registered.end() || it->second.overlay != asOverlay) {
+            warn(std::string(asOverlay ? "no overlay " : "no scene ") + nameOf(id));
+            return nullptr;
+        }
+        return &it->second;
+    }
+
+    std::string nameOf(std::optional<ScreenId> id) const {
+        if (!id) {
+            return {};
+        }
+        const auto it = registered.find(*id);
+        return it != registered.end() ? it->second.name
+                                      : "#" + std::to_string(static_cast<int>(*id));
+    }
+
+    ScreenId idOf(const Screen& s) const {
+        const auto it = std::find_if(scenes.begin(), scenes.end(),
+                                     [&](const auto& kept) { return kept.second.get() == &s; });
+        return it != scenes.end() ? it->first : *currentId;
+    }
+
+    Screen* buildScene(ScreenId id, const HandOver& handOver) {
+        if (const auto it = scenes.find(id); it != scenes.end()) {
             handTo(*it->second, handOver);
             return it->second.get();
         }
-        const auto factory = sceneFactories.find(name);
-        if (factory == sceneFactories.end()) {
-            warn("no scene " + name);
+        const Registered* screen = find(id, false);
+        if (!screen) {
             return nullptr;
         }
-        Screen* s = scenes.emplace(name, factory->second(ctx)).first->second.get();
+        Screen* s = scenes.emplace(id, screen->factory(ctx)).first->second.get();
         handTo(*s, handOver);
         if (!phase(*s, "scene", "create", [&] { s->create(); })) {
             phase(*s, "scene", "destroy", [&] { s->destroy(); });
-            scenes.erase(name);
+            scenes.erase(id);
             return nullptr;
         }
         return s;
@@ -222,7 +250,7 @@ struct SceneManager::Impl {
     // A scene whose will-enter stopped is not entered: what enter would use was never made.
     void enterScene(Screen& s, bool ready) {
         if (ready && !phase(s, "scene", "enter", [&] { s.enter(); })) {
-            sceneFailed(s.name());
+            sceneFailed(idOf(s));
         }
     }
 
@@ -234,7 +262,7 @@ struct SceneManager::Impl {
             handTo(*s, handOver);
             *ready = phase(*s, "scene", "will-enter", [&] { s->willEnter(); });
             if (!*ready) {
-                sceneFailed(s->name());
+                sceneFailed(idOf(*s));
             }
         };
         auto done = [this, s, ready] { enterScene(*s, *ready); };
@@ -259,7 +287,7 @@ struct SceneManager::Impl {
 
     void gotoScene(Request& r) {
         stage->cancelTouches();
-        if (current && currentName == r.name) {
+        if (current && currentId == r.id) {
             reenter(r);
             return;
         }
@@ -269,23 +297,23 @@ struct SceneManager::Impl {
             phase(*from, "scene", "exit", [&] { from->exit(); });
         }
         // The arriving scene is current from its create on: it finds its folder by the name.
-        const std::string fromName = std::exchange(currentName, r.name);
-        Screen* to = buildScene(r.name, r.handOver);
+        const std::optional<ScreenId> fromId = std::exchange(currentId, r.id);
+        Screen* to = buildScene(*r.id, r.handOver);
         if (!to) {
             // The scene left is still on show: it is entered again.
-            currentName = fromName;
+            currentId = fromId;
             failed = from == nullptr;
             if (from && !r.back) {
-                queue.push_front({Request::Op::Goto, fromName, Effect::None, 0, false, {}, true});
+                queue.push_front({Request::Op::Goto, fromId, Effect::None, 0, false, {}, true});
             }
             return;
         }
         current = to;
         goingBack = r.back;
-        cameFrom = fromName;
+        cameFrom = fromId;
         const bool ready = phase(*to, "scene", "will-enter", [&] { to->willEnter(); });
         if (!ready) {
-            sceneFailed(r.name);
+            sceneFailed(*r.id);
         }
         auto done = [this, to, ready] { enterScene(*to, ready); };
         if (r.effect == Effect::CrossFade) {
@@ -308,14 +336,13 @@ struct SceneManager::Impl {
 
     void showOverlay(Request& r) {
         closeOverlay();
-        const auto factory = overlayFactories.find(r.name);
-        if (factory == overlayFactories.end()) {
-            warn("no overlay " + r.name);
+        const Registered* screen = find(*r.id, true);
+        if (!screen) {
             return;
         }
-        overlay = factory->second(ctx);
+        overlay = screen->factory(ctx);
         handTo(*overlay, r.handOver);
-        overlayName = r.name;
+        overlayId = r.id;
         modal = r.modal;
         Screen* o = overlay.get();
         o->view().blocksTouches = r.modal;
@@ -327,14 +354,14 @@ struct SceneManager::Impl {
             !phase(*o, "overlay", "will-enter", [&] { o->willEnter(); })) {
             phase(*o, "overlay", "destroy", [&] { o->destroy(); });
             overlay.reset();
-            overlayName.clear();
+            overlayId.reset();
             modal = false;
             return;
         }
         attach(*o, *overlayLayer);
         if (current) {
-            phase(*current, "scene", "overlay-began " + r.name,
-                  [&] { current->overlayBegan(r.name); });
+            phase(*current, "scene", "overlay-began " + screen->name,
+                  [&] { current->overlayBegan(screen->name); });
         }
         setLayerAlpha(*o, 0);
         start(
@@ -346,18 +373,48 @@ struct SceneManager::Impl {
             });
     }
 
-    void removeScene(const std::string& name) {
-        const auto it = scenes.find(name);
+    void removeScene(ScreenId id) {
+        const auto it = scenes.find(id);
         if (it == scenes.end()) {
             return;
         }
         if (it->second.get() == current) {
-            removeWhenLeft.insert(name); // it goes once the next scene has replaced it
+            removeWhenLeft.insert(id); // it goes once the next scene has replaced it
             return;
         }
         Screen* s = it->second.get();
         phase(*s, "scene", "destroy", [&] { s->destroy(); });
         scenes.erase(it);
+    }
+
+    // The scene on show made afresh where it stands, beneath its overlay: its words change
+    // with the language while a parent is in their corner. It does not leave, so it is not
+    // exited (home's tune plays on); what it takes is what it takes with nothing handed.
+    void rebuildScene(ScreenId id) {
+        const auto it = scenes.find(id);
+        if (it == scenes.end() || it->second.get() != current) {
+            removeScene(id);
+            return;
+        }
+        std::unique_ptr<Screen> old = std::move(it->second);
+        scenes.erase(it);
+        removeWhenLeft.erase(id);
+        Screen* fresh = buildScene(id, {});
+        if (!fresh) {
+            scenes.emplace(id, std::move(old)); // the old words rather than no scene
+            return;
+        }
+        detach(*old);
+        phase(*old, "scene", "destroy", [&] { old->destroy(); });
+        old.reset();
+        current = fresh;
+        const bool ready = phase(*fresh, "scene", "will-enter", [&] { fresh->willEnter(); });
+        attach(*fresh, *sceneLayer);
+        enterScene(*fresh, ready);
+        if (overlay) {
+            const std::string shown = nameOf(overlayId);
+            phase(*fresh, "scene", "overlay-began " + shown, [&] { fresh->overlayBegan(shown); });
+        }
     }
 
     void apply(Request& r) {
@@ -372,7 +429,10 @@ struct SceneManager::Impl {
             closeOverlay();
             break;
         case Request::Op::Remove:
-            removeScene(r.name);
+            removeScene(*r.id);
+            break;
+        case Request::Op::Rebuild:
+            rebuildScene(*r.id);
             break;
         }
     }
@@ -392,33 +452,33 @@ SceneManager::SceneManager(Context& ctx) : impl_(std::make_unique<Impl>(ctx)) {
 
 SceneManager::~SceneManager() = default;
 
-void SceneManager::registerScene(const std::string& name, ScreenFactory factory) {
-    impl_->sceneFactories[name] = std::move(factory);
+void SceneManager::registerScene(ScreenId id, std::string name, ScreenFactory factory) {
+    impl_->registered[id] = {std::move(name), false, std::move(factory)};
 }
 
-void SceneManager::registerOverlay(const std::string& name, ScreenFactory factory) {
-    impl_->overlayFactories[name] = std::move(factory);
+void SceneManager::registerOverlay(ScreenId id, std::string name, ScreenFactory factory) {
+    impl_->registered[id] = {std::move(name), true, std::move(factory)};
 }
 
-void SceneManager::setKeys(const std::string& name, KeyTargets keys) {
-    impl_->keys[name] = std::move(keys);
+void SceneManager::setKeys(ScreenId id, KeyTargets keys) {
+    impl_->keys[id] = std::move(keys);
 }
 
-const KeyTargets* SceneManager::keys(const std::string& name) const {
-    const auto it = impl_->keys.find(name);
+const KeyTargets* SceneManager::keys(ScreenId id) const {
+    const auto it = impl_->keys.find(id);
     return it == impl_->keys.end() ? nullptr : &it->second;
 }
 
-void SceneManager::gotoScene(const std::string& name, Effect effect, int ms, HandOver handOver) {
-    impl_->ctx.trace.line("goto " + name + " " + effectName(effect) + " " + std::to_string(ms));
-    impl_->queue.push_back({Request::Op::Goto, name, effect, ms, false, std::move(handOver)});
+void SceneManager::gotoScene(ScreenId id, Effect effect, int ms, HandOver handOver) {
+    impl_->ctx.trace.line("goto " + impl_->nameOf(id) + " " + effectName(effect) + " " +
+                          std::to_string(ms));
+    impl_->queue.push_back({Request::Op::Goto, id, effect, ms, false, std::move(handOver)});
 }
 
-void SceneManager::showOverlay(const std::string& name, Effect effect, int ms, bool modal,
-                               HandOver handOver) {
-    impl_->ctx.trace.line("show " + name + " " + effectName(effect) + " " + std::to_string(ms) +
-                          (modal ? " modal" : ""));
-    impl_->queue.push_back({Request::Op::Show, name, effect, ms, modal, std::move(handOver)});
+void SceneManager::showOverlay(ScreenId id, Effect effect, int ms, bool modal, HandOver handOver) {
+    impl_->ctx.trace.line("show " + impl_->nameOf(id) + " " + effectName(effect) + " " +
+                          std::to_string(ms) + (modal ? " modal" : ""));
+    impl_->queue.push_back({Request::Op::Show, id, effect, ms, modal, std::move(handOver)});
 }
 
 void SceneManager::hideOverlay() {
@@ -426,18 +486,26 @@ void SceneManager::hideOverlay() {
     impl_->queue.push_back({Request::Op::Hide, {}, {}, 0, {}, {}});
 }
 
-void SceneManager::removeScene(const std::string& name) {
-    impl_->queue.push_back({Request::Op::Remove, name, {}, 0, {}, {}});
+void SceneManager::removeScene(ScreenId id) {
+    impl_->queue.push_back({Request::Op::Remove, id, {}, 0, {}, {}});
 }
 
 void SceneManager::removeAllScenes() {
-    for (const auto& [name, scene] : impl_->scenes) {
-        removeScene(name);
+    for (const auto& [id, scene] : impl_->scenes) {
+        impl_->queue.push_back({Request::Op::Rebuild, id, {}, 0, {}, {}});
     }
 }
 
+std::optional<ScreenId> SceneManager::currentSceneId() const {
+    return impl_->currentId;
+}
+
+std::optional<ScreenId> SceneManager::currentOverlayId() const {
+    return impl_->overlayId;
+}
+
 std::string SceneManager::currentSceneName() const {
-    return impl_->currentName;
+    return impl_->nameOf(impl_->currentId);
 }
 
 Screen* SceneManager::currentScene() const {
@@ -449,15 +517,15 @@ Screen* SceneManager::currentOverlay() const {
 }
 
 std::string SceneManager::currentOverlayName() const {
-    return impl_->overlayName;
+    return impl_->nameOf(impl_->overlayId);
 }
 
 bool SceneManager::overlayModal() const {
     return impl_->overlay && impl_->modal;
 }
 
-Screen* SceneManager::keptScene(const std::string& name) const {
-    const auto it = impl_->scenes.find(name);
+Screen* SceneManager::keptScene(ScreenId id) const {
+    const auto it = impl_->scenes.find(id);
     return it == impl_->scenes.end() ? nullptr : it->second.get();
 }
 

@@ -19,6 +19,10 @@ namespace tgp {
 struct Context;
 class Screen;
 
+// Which screen. The game names the values (navigation/screens.hpp); the shell keys its
+// screens, their keys and their requests by them.
+enum class ScreenId : std::uint8_t;
+
 // The answer an overlay ends with. The game names the values; the shell only carries them,
 // and the zero value is no answer.
 enum class OverlayResult : std::uint8_t;
@@ -49,6 +53,9 @@ class Screen {
     // background may never come back), and when it is on show again.
     virtual void suspend() {}
     virtual void resume() {}
+    // Escape or a phone's Back on a screen whose key table names no way back; false where
+    // there is none.
+    virtual bool wayBack() { return false; }
 
     const std::string& name() const { return name_; }
     // What the screen draws, and above everything else its native objects (text fields).
@@ -117,26 +124,28 @@ class SceneManager {
     explicit SceneManager(Context& ctx);
     ~SceneManager();
 
-    void registerScene(const std::string& name, ScreenFactory factory);
-    void registerOverlay(const std::string& name, ScreenFactory factory);
-    void setKeys(const std::string& name, KeyTargets keys);
-    const KeyTargets* keys(const std::string& name) const; // nullptr: the screen has none
+    // `name` is the screen's name in the trace and its warnings.
+    void registerScene(ScreenId id, std::string name, ScreenFactory factory);
+    void registerOverlay(ScreenId id, std::string name, ScreenFactory factory);
+    void setKeys(ScreenId id, KeyTargets keys);
+    const KeyTargets* keys(ScreenId id) const; // nullptr: the screen has none
 
-    void gotoScene(const std::string& name, Effect effect, int ms, HandOver handOver = {});
-    void showOverlay(const std::string& name, Effect effect, int ms, bool modal,
-                     HandOver handOver = {});
+    void gotoScene(ScreenId id, Effect effect, int ms, HandOver handOver = {});
+    void showOverlay(ScreenId id, Effect effect, int ms, bool modal, HandOver handOver = {});
     void hideOverlay();
-    void removeScene(const std::string& name);
-    // Each scene built so far is built afresh when next shown (the current one once it is
-    // left): its words change with the language.
+    void removeScene(ScreenId id);
+    // Each scene built so far is built afresh when next shown, and the current one at once
+    // beneath the overlay on it: its words change with the language.
     void removeAllScenes();
+    std::optional<ScreenId> currentSceneId() const;
+    std::optional<ScreenId> currentOverlayId() const;
     std::string currentSceneName() const;
 
     Screen* currentScene() const;
     Screen* currentOverlay() const; // nullptr when none is shown
     std::string currentOverlayName() const;
     bool overlayModal() const;
-    Screen* keptScene(const std::string& name) const; // built and kept, or nullptr
+    Screen* keptScene(ScreenId id) const; // built and kept, or nullptr
 
     // ---- driven by the App's loop
     void applyPending(); // runs queued requests and finished transitions

@@ -6,6 +6,7 @@
 #include "shell/fit.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tgp {
 
@@ -120,10 +121,43 @@ std::shared_ptr<ImageButton> newButton(Context& ctx, Group& parent, const std::s
     return place(parent, std::move(button), key, toContent(ctx.conf, e));
 }
 
+LayoutEntry textRoom(const LayoutTable& layout, const std::string& key) {
+    const LayoutEntry& e = layoutEntry(layout, key);
+    const float centre = e.x + e.width / 2;
+    const LayoutEntry* button = nullptr;
+    for (const auto& [name, b] : layout) {
+        const bool holds = b.x <= e.x && b.y <= e.y && b.x + b.width >= e.x + e.width &&
+                           b.y + b.height >= e.y + e.height;
+        // A label beside a button's picture (an arrow, a car) keeps to its own side.
+        const bool centred = std::abs(b.x + b.width / 2 - centre) <= 1.5f;
+        if (name != key && name.find("button") != std::string::npos && holds && centred &&
+            (button == nullptr || b.width * b.height < button->width * button->height)) {
+            button = &b;
+        }
+    }
+    LayoutEntry room = e;
+    if (button != nullptr) {
+        room.width = std::max(e.width, button->width - button->height * 0.6f);
+        room.x = centre - room.width / 2;
+    }
+    return room;
+}
+
 std::shared_ptr<Text> newText(Context& ctx, Group& parent, const LayoutTable& layout,
                               const std::string& key, const std::string& text, TextStyle style) {
     const LayoutEntry& e = layoutEntry(layout, key);
-    const Rect r = toContent(ctx.conf, e);
+    Rect r = toContent(ctx.conf, e);
+    if (const LayoutEntry room = textRoom(layout, key); room.width > e.width) {
+        float w = 0, h = 0;
+        TextStyle oneLine = style;
+        oneLine.boxWidth = 0;
+        ctx.renderer.measureText(text, oneLine, w, h);
+        if (!fitsWithin(w, 0, r.w, 0)) {
+            r = toContent(ctx.conf, room);
+            style.align = Align::Center;
+            style.boxWidth = r.w;
+        }
+    }
     if (style.align != Align::Left && style.boxWidth == 0) {
         style.boxWidth = r.w;
     }

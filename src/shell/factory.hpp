@@ -35,8 +35,14 @@ std::shared_ptr<ImageButton> newButton(Context& ctx, Group& parent, const std::s
                                        const std::string& defaultName = "",
                                        const std::string& overName = "");
 
+// Where a text may spread when it is wider than its entry: a label centred on a button may
+// take the button's width but for its rounded ends, centred as before; any other text keeps
+// its entry. In design units.
+LayoutEntry textRoom(const LayoutTable& layout, const std::string& key);
+
 // A text with its top-left corner at the entry's corner. When the style aligns it centre
-// or right and gives no box, the entry's width becomes the box it aligns in.
+// or right and gives no box, the entry's width becomes the box it aligns in. A text wider
+// than its entry is set in its room (textRoom), centred.
 std::shared_ptr<Text> newText(Context& ctx, Group& parent, const LayoutTable& layout,
                               const std::string& key, const std::string& text, TextStyle style);
 

@@ -2,6 +2,8 @@
 
 #include "platform/Renderer.hpp"
 #include "platform/bidi.hpp"
+#include "platform/lineBreaks.hpp"
+#include "platform/unicodeTables.hpp"
 
 #include <algorithm>
 #include <vector>
@@ -14,41 +16,24 @@ namespace {
 constexpr float kSlack = 1.01f;
 // The faces of Arabic, Devanagari and Chinese stand taller than the game's Latin faces at
 // one size: their marks above and below may reach into a box's margin, never its width.
-constexpr float kLineSlack = 1.35f;
+constexpr float kLineSlack = 1.15f;
 
-bool breaksAnywhere(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFF00 && c <= 0xFFEF);
-}
-
-// Closing punctuation a line may not start with (Chinese and Japanese rules, and Latin).
-bool closes(char32_t c) {
-    for (const char32_t p : {U'，', U'。', U'、', U'：', U'；', U'！', U'？', U'）', U'」', U'』',
-                             U'…', U'!', U'?', U'.', U',', U':', U';', U')'}) {
-        if (c == p) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// Where a line may break: byte offsets, each either a space (dropped at the break) or the
-// start of a character a line may begin with.
+// Where a line may break, as the renderer breaks it (platform/lineBreaks): `end` is where
+// the line before ends (its spaces dropped), `next` where the next line starts; both bytes.
 struct Break {
-    std::size_t at;
-    bool space;
+    std::size_t end, next;
 };
 
 std::vector<Break> breaksOf(const std::string& text) {
     std::vector<Break> out;
     const auto points = decodeUtf8(text);
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        const char32_t c = points[i].value, before = points[i - 1].value;
-        if (c == ' ') {
-            out.push_back({points[i].from, true});
-        } else if ((breaksAnywhere(c) || breaksAnywhere(before)) && before != ' ' && !closes(c) &&
-                   !clingsToPrevious(c)) {
-            out.push_back({points[i].from, false});
+    for (const std::size_t i : lineBreaks(points)) {
+        std::size_t last = i;
+        while (last > 0 && lineClass(points[last - 1].value) == LineClass::Space) {
+            --last;
+        }
+        if (last > 0) {
+            out.push_back({points[last - 1].to, points[i].from});
         }
     }
     return out;
@@ -73,18 +58,18 @@ std::string wrapParagraph(Renderer& renderer, const std::string& paragraph, cons
     std::string out;
     std::size_t start = 0, k = 0;
     while (!fits(start, paragraph.size())) {
-        while (k < breaks.size() && breaks[k].at <= start) {
+        while (k < breaks.size() && breaks[k].end <= start) {
             ++k;
         }
         if (k == breaks.size()) {
             break; // one word wider than the box: the size shrinks instead
         }
         std::size_t chosen = k; // a line holds at least one piece, even one too wide
-        for (std::size_t j = k + 1; j < breaks.size() && fits(start, breaks[j].at); ++j) {
+        for (std::size_t j = k + 1; j < breaks.size() && fits(start, breaks[j].end); ++j) {
             chosen = j;
         }
-        out += paragraph.substr(start, breaks[chosen].at - start) + "\n";
-        start = breaks[chosen].at + (breaks[chosen].space ? 1 : 0);
+        out += paragraph.substr(start, breaks[chosen].end - start) + "\n";
+        start = breaks[chosen].next;
         k = chosen + 1;
     }
     return out + paragraph.substr(start);

@@ -1,6 +1,7 @@
 // Every text the game places from the catalogue, in every language, measured in the game's
 // own fonts on the smallest content area against its layout box, set as the game sets it
-// (shell/fit.hpp): it must fit without going below half its size. The nine wide capitals
+// (shell/fit.hpp, in its room by shell/factory.hpp): it must fit without going below half
+// its size. The nine wide capitals
 // a name may be stand in for the longest name.
 
 #include "LayoutCheck.hpp"
@@ -8,6 +9,7 @@
 #include "platform/headless/HeadlessFolders.hpp"
 #include "platform/sdl/SdlPlatform.hpp"
 #include "shell/Catalogue.hpp"
+#include "shell/factory.hpp"
 #include "shell/fit.hpp"
 #include "shell/language.hpp"
 #include "support/TempDir.hpp"
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 
 namespace tgp::assets {
 namespace {
@@ -40,6 +43,11 @@ const std::vector<Placed> placed = {
     {"home", "user_name_txt", wideName, futura, 16},
     {"home", "change_txt", "Change", futura, 12, true},
     {"adduser", "new_user_txt", "New User", condensed, 26},
+    {"adduser", "ok_txt", "OK", futura, 15.5f},
+    {"changeuser", "new_user_txt", "New User", futura, 14.5f},
+    {"changeuser", "delete_txt", "Delete", futura, 15.5f},
+    {"changeuser", "ok_txt", "OK", futura, 15.5f},
+    {"deleteuser", "keep_txt", "Keep", futura, 15.5f},
     {"changeuser", "change_user_txt", "Change User", condensed, 26},
     {"deleteuser", "change_user_txt", "Are you sure you want to delete this user?", condensed, 20},
     {"deleteuser", "user_name_txt", wideName, futura, 30, true},
@@ -67,6 +75,8 @@ const std::vector<Placed> placed = {
     {"raceintopopup", "go_txt", "GO", futura, 26},
     {"raceintopopup", "time_to_beat_txt", "Time to beat", futura, 26},
     {"raceintopopup", "round_1_txt", "Round {n}", condensed, 26},
+    {"raceintopopup", "practice_line_txt", "Your tricky facts", futura, 22},
+    {"raceintopopup", "practice_note_txt", "A missed one comes back later.", futura, 18},
     {"startpopup", "play_game_txt", "Play game", futura, 26},
     {"startpopup", "10mins_start-txt", "Your 10 minutes of racing starts ...", condensed, 26},
     {"startpopup", "10mins_start-2-txt", "NOW!", condensed, 26},
@@ -80,45 +90,78 @@ const std::vector<Placed> placed = {
     {"parentscorner", "trophies_title_txt", "Trophies", helveticaBold, 10},
 };
 
-TEST(TextsFit, EveryPlacedTextOfEveryLanguageFitsItsBoxOnTheSmallestContentArea) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+class TextsFit : public ::testing::Test {
+  protected:
+    static constexpr float WIDTH = 480, HEIGHT = 300;
+
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        SdlOptions options;
+        options.dataDir = documents.path().string();
+        options.packageDir = assetDir().string();
+        platform = std::make_unique<SdlPlatform>(options);
+        platform->setContentSize(WIDTH, HEIGHT);
+        folders = std::make_unique<HeadlessFolders>(assetDir().string(), documents.path().string());
+    }
+
+    struct Fitted {
+        FittedText text;
+        float boxW, boxH;
+    };
+
+    // The text set as newText sets it: in its entry, or centred in its room when wider.
+    Fitted fitAsPlaced(const Placed& p, const std::string& shown) {
+        LayoutTable layout;
+        buildLayoutFromFile(*folders, p.folder, layout);
+        const LayoutEntry& entry = layoutEntry(layout, p.key);
+        const LayoutEntry room = textRoom(layout, p.key);
+        const auto toBox = [](const LayoutEntry& e) {
+            return Rect{0, 0, e.width * WIDTH / 570, e.height * HEIGHT / 320};
+        };
+        Rect box = toBox(entry);
+        TextStyle style{p.font, p.size};
+        float w = 0, h = 0;
+        platform->measureText(shown, style, w, h);
+        if (room.width > entry.width && !fitsWithin(w, 0, box.w, 0)) {
+            box = toBox(room);
+            style.align = Align::Center;
+            style.boxWidth = box.w;
+        } else if (p.centred) {
+            style.align = Align::Center;
+            style.boxWidth = box.w;
+        }
+        // As the game places it: the room the English text takes where it runs over.
+        float boxW = box.w, boxH = box.h;
+        platform->measureText(p.english, style, w, h);
+        EXPECT_GT(w, 0) << "font " << p.font << " missing";
+        if (!fitsWithin(w, h, boxW, boxH) && std::string(p.english) != wideName) {
+            boxW = std::max(boxW, w);
+            boxH = std::max(boxH, h);
+        }
+        return {fitText(*platform, shown, style, boxW, boxH), boxW, boxH};
+    }
+
     test::TempDir documents;
-    SdlOptions options;
-    options.dataDir = documents.path().string();
-    options.packageDir = assetDir().string();
-    SdlPlatform platform(options);
-    constexpr float WIDTH = 480, HEIGHT = 300;
-    platform.setContentSize(WIDTH, HEIGHT);
-    HeadlessFolders folders(assetDir().string(), documents.path().string());
+    std::unique_ptr<SdlPlatform> platform;
+    std::unique_ptr<HeadlessFolders> folders;
+};
+
+TEST_F(TextsFit, EveryPlacedTextOfEveryLanguageFitsItsBoxOnTheSmallestContentArea) {
     for (const Language& language : gameLanguages()) {
-        const Catalogue words = Catalogue::load(folders, language.code);
+        const Catalogue words = Catalogue::load(*folders, language.code);
         float tightest = 1;
         std::string where;
         for (const Placed& p : placed) {
             const std::string shown = fill(words.tr(p.english), {{"n", "2"}});
             SCOPED_TRACE(std::string(language.code) + " " + p.folder + "/" + p.key + ": \"" +
                          shown + "\"");
-            const Rect design = layoutOf(p.folder).at(p.key);
-            const Rect box{0, 0, design.w * WIDTH / 570, design.h * HEIGHT / 320};
-            TextStyle style{p.font, p.size};
-            if (p.centred) {
-                style.align = Align::Center;
-                style.boxWidth = box.w;
-            }
-            // As the game places it: the room the English text takes where it runs over.
-            float boxW = box.w, boxH = box.h, w = 0, h = 0;
-            platform.measureText(p.english, style, w, h);
-            ASSERT_GT(w, 0) << "font " << p.font << " missing";
-            if (!fitsWithin(w, h, boxW, boxH) && std::string(p.english) != wideName) {
-                boxW = std::max(boxW, w);
-                boxH = std::max(boxH, h);
-            }
-            const FittedText fitted = fitText(platform, shown, style, boxW, boxH);
-            EXPECT_TRUE(fitted.fits) << "spills at half its size";
-            platform.measureText(fitted.text, fitted.style, w, h);
-            EXPECT_TRUE(fitsWithin(w, h, boxW, boxH)) << w << " x " << h;
-            const float scale = fitted.style.size / p.size;
+            const Fitted fitted = fitAsPlaced(p, shown);
+            EXPECT_TRUE(fitted.text.fits) << "spills at half its size";
+            float w = 0, h = 0;
+            platform->measureText(fitted.text.text, fitted.text.style, w, h);
+            EXPECT_TRUE(fitsWithin(w, h, fitted.boxW, fitted.boxH)) << w << " x " << h;
+            const float scale = fitted.text.style.size / p.size;
             EXPECT_GE(scale, smallestTextScale - 0.01f);
             if (scale < tightest) {
                 tightest = scale;
@@ -128,6 +171,37 @@ TEST(TextsFit, EveryPlacedTextOfEveryLanguageFitsItsBoxOnTheSmallestContentArea)
         // The closing note's table reads these lines.
         std::cout << "tightest " << language.code << ": " << where << " at "
                   << static_cast<int>(tightest * 100 + 0.5f) << "%\n";
+    }
+}
+
+// Arabic letters in their fallback face are small beside the Latin faces at one size: a
+// button's word must not be fitted smaller still by the face's tall lines or by a box
+// drawn round the English word. Each at least this share of its size.
+TEST_F(TextsFit, ArabicLabelsStayReadable) {
+    const Catalogue words = Catalogue::load(*folders, "ar");
+    const struct {
+        Placed label;
+        float least;
+    } cases[] = {
+        {{"changeuser", "ok_txt", "OK", futura, 15.5f}, 1},
+        {{"adduser", "ok_txt", "OK", futura, 15.5f}, 1},
+        {{"changeuser", "delete_txt", "Delete", futura, 15.5f}, 1},
+        {{"deleteuser", "keep_txt", "Keep", futura, 15.5f}, 1},
+        {{"changeuser", "new_user_txt", "New User", futura, 14.5f}, 1},
+        {{"home", "change_txt", "Change", futura, 12, true}, 1},
+        {{"raceintopopup", "go_txt", "GO", futura, 26}, 1},
+        {{"raceSelection", "play_bronze_txt", "PLAY", condensed, 17}, 1},
+        {{"didnotwinpopup", "try_again_txt", "Try again", futura, 26}, 0.8f},
+        {{"didnotwinpopup", "hints_tips_txt", "Hint", futura, 26, true}, 1},
+        {{"parentscorner", "title_txt", "Parents' corner", helveticaBold, 15}, 1},
+    };
+    for (const auto& c : cases) {
+        const std::string shown = words.tr(c.label.english);
+        SCOPED_TRACE(std::string(c.label.folder) + "/" + c.label.key + ": \"" + shown + "\"");
+        ASSERT_NE(shown, c.label.english) << "not translated";
+        const Fitted fitted = fitAsPlaced(c.label, shown);
+        EXPECT_TRUE(fitted.text.fits);
+        EXPECT_GE(fitted.text.style.size, c.label.size * c.least - 0.01f);
     }
 }
 

@@ -66,6 +66,8 @@ struct RaceFolder {
     Names backdrops{};
     std::optional<std::string> frame{};
     Names lanes{};
+    // Two forms of one panel, never drawn together, each free to use the other's room.
+    std::pair<Names, Names> forms{};
 };
 
 // newrecordpopup's buttons wear trophypopup's pictures.
@@ -120,7 +122,11 @@ std::vector<RaceFolder> raceFolders() {
                           each("raceintopopup/", joined({METALS, {"practice"}}), "_pop_up_frame")},
                          {"X1", each("raceintopopup/X", LEVEL_KEYS)}})},
          .backdrops = {"bronzeline"},
-         .frame = "bronzeline"},
+         .frame = "bronzeline",
+         .forms = {joined({{"X1", "in_order_txt", "random_txt", "missing_numbers_txt"},
+                           each("round_", {"1", "2", "3"}, "_txt"),
+                           each("x", LEVEL_KEYS, "_txt")}),
+                   {"practice_txt", "practice_line_txt", "practice_note_txt"}}},
         {.screen = {.folder = "practiceend",
                     .pictureKeys = {"practice_frame"},
                     .buttonKeys = {"again_button_default", "home_button_default"},
@@ -218,7 +224,8 @@ TEST_P(RaceSideAssets, HoldEveryKeyAndPictureTheirScreenNeeds) {
 }
 
 // Two elements may share a place only when one is the backdrop of the other, a label sits in
-// its button, or they are one element in its forms (the three round labels, say). A panel's
+// its button, they are one element in its forms (the three round labels, say), or they
+// belong to two forms of the panel never drawn together. A panel's
 // elements lie on its frame, and the cars' lanes run clear across the screen.
 TEST_P(RaceSideAssets, LayNothingOnAnythingByAccident) {
     const RaceFolder& f = GetParam();
@@ -238,6 +245,13 @@ TEST_P(RaceSideAssets, LayNothingOnAnythingByAccident) {
         const auto it = f.screen.labels.find(label);
         return it != f.screen.labels.end() && it->second == button;
     };
+    const auto in = [](const Names& names, const std::string& key) {
+        return std::find(names.begin(), names.end(), key) != names.end();
+    };
+    const auto apart = [&](const std::string& x, const std::string& y) {
+        const auto& [one, other] = f.forms;
+        return (in(one, x) && in(other, y)) || (in(other, x) && in(one, y));
+    };
     for (auto a = rects.begin(); a != rects.end(); ++a) {
         if (f.frame && !isBackdrop(a->first)) {
             EXPECT_TRUE(rects.at(*f.frame).contains(a->second))
@@ -245,7 +259,8 @@ TEST_P(RaceSideAssets, LayNothingOnAnythingByAccident) {
         }
         for (auto b = std::next(a); b != rects.end(); ++b) {
             if (isBackdrop(a->first) || isBackdrop(b->first) || a->second == b->second ||
-                labelOf(a->first, b->first) || labelOf(b->first, a->first)) {
+                labelOf(a->first, b->first) || labelOf(b->first, a->first) ||
+                apart(a->first, b->first)) {
                 continue;
             }
             EXPECT_FALSE(a->second.overlaps(b->second)) << a->first << " overlaps " << b->first;

@@ -45,7 +45,7 @@ std::string playJourney() {
     EXPECT_TRUE(game.settle());
     tapAndSettle(game, "raceSelection", "trophy_oval_b_button_default");
 
-    auto& race = dynamic_cast<Gameplay&>(*game.scenes().keptScene("gameplay")).race();
+    auto& race = dynamic_cast<Gameplay&>(*game.scenes().keptScene(ScreenId::gameplay)).race();
     const auto go = [&] {
         game.tapKey("raceintopopup", "go_button_default");
         if (race.phase() == RacePhase::StartPanel) {

@@ -8,13 +8,13 @@
 #include "navigation/navigate.hpp"
 #include "race/RaceState.hpp"
 #include "race/gameplay.hpp"
-#include "records/answerLog.hpp"
 #include "records/database.hpp"
 #include "shell/App.hpp"
 #include "shell/Context.hpp"
 #include "shell/HoldGate.hpp"
 #include "shell/Keys.hpp"
 #include "shell/TouchAreas.hpp"
+#include "support/AnswerHistory.hpp"
 #include "support/TestGame.hpp"
 
 #include <gmock/gmock.h>
@@ -146,6 +146,12 @@ Step after(Step reach, Step then) {
 
 void nothing(TestGame&) {}
 
+// A way only the keyboard has, in either walk.
+void escape(TestGame& game) {
+    game.pressKey(Key::Back);
+    pressed("Escape");
+}
+
 Step tapped(const std::string& folder, const std::string& key) {
     return after(nothing, tapping(folder, key));
 }
@@ -183,7 +189,7 @@ void storeWins(TestGame& game, const std::string& type, int rounds) {
 }
 
 const RaceState& race(TestGame& game) {
-    return dynamic_cast<Gameplay&>(*game.scenes().keptScene("gameplay")).race();
+    return dynamic_cast<Gameplay&>(*game.scenes().keptScene(ScreenId::gameplay)).race();
 }
 
 void goTap(TestGame& game) {
@@ -254,17 +260,7 @@ const Step notice = after(tenMinutesRaced, goTap);
 // Anna has raced table 7 and missed 7 x 8 once: the corner offers her a practice race.
 void answered(TestGame& game) {
     withPlayer(game);
-    AnswerLog(game.gameContext().db)
-        .saveAnswer({.user_name = anna,
-                     .que1 = 7,
-                     .que2 = 8,
-                     .type = "Random",
-                     .level = 7,
-                     .round = 1,
-                     .wrongTaps = 2,
-                     .ms = 4000,
-                     .skipped = true,
-                     .answeredAt = "2026-12-24T10:00:00+00:00"});
+    missedSevenEights(game.gameContext().db, anna);
 }
 const Step practiceCorner = after(answered, [](TestGame& game) {
     tap(game, "home", "orvane_logo_button_default");
@@ -318,6 +314,7 @@ std::vector<Walk> walks() {
          tapping("changeuser", "red_button_default")},
         {Nav::ChangeUserNewPlayer, "changeuser", "show adduser fade 200 modal", changeUser,
          tapping("changeuser", "purple_button_default")},
+        {Nav::ChangeUserEscape, "changeuser", "goto home fade 400", changeUser, escape},
         {Nav::DeleteUserKeep, "deleteuser", "show changeuser fade 200 modal", deleteUser,
          tapping("deleteuser", "green_button_default")},
         {Nav::DeleteUserDelete, "deleteuser", "show changeuser fade 200 modal", deleteOneOfTwo,
@@ -408,7 +405,7 @@ std::vector<Walk> walks() {
 
 // The row as the scene manager traces the change it asks for.
 std::string tracedAs(const NavRow& row) {
-    const std::string to(row.to);
+    const std::string to(screenName(row.to));
     const std::string transition =
         std::string(effectName(row.effect)) + " " + std::to_string(row.ms);
     switch (row.goes) {
@@ -477,8 +474,8 @@ void walkEveryRow(Hand by) {
 
         std::optional<TraceLine> change;
         std::optional<std::uint64_t> arrived;
-        const std::string arrival =
-            (row.goes == Goes::ToScene ? "scene " : "overlay ") + std::string(row.to) + " enter";
+        const std::string arrival = (row.goes == Goes::ToScene ? "scene " : "overlay ") +
+                                    std::string(screenName(row.to)) + " enter";
         for (std::size_t i = before; i < game.traceLines().size(); ++i) {
             const TraceLine line = parse(game.traceLines()[i]);
             if (!change && isChange(line.text)) {
@@ -491,11 +488,11 @@ void walkEveryRow(Hand by) {
         EXPECT_EQ(change->text, walk.line);
         switch (row.goes) {
         case Goes::ToScene:
-            EXPECT_EQ(game.scene(), row.to);
+            EXPECT_EQ(game.scene(), screenName(row.to));
             EXPECT_EQ(game.overlay(), "");
             break;
         case Goes::ToOverlay:
-            EXPECT_EQ(game.overlay(), row.to);
+            EXPECT_EQ(game.overlay(), screenName(row.to));
             break;
         case Goes::Closes:
             EXPECT_EQ(game.overlay(), "");
@@ -614,9 +611,18 @@ static_assert(std::is_same_v<NavArgs<Nav::TenMinEndHome>, ShownPlayer>);
 static_assert(std::is_same_v<NavArgs<Nav::GameplayHelp>, NoArgs>);
 static_assert(std::is_same_v<NavArgs<Nav::ResultClose>, NoArgs>);
 
+// A screen registers only under an id whose table row hands it what it takes.
+struct TakesWonRace : Screen, Takes<WonRace> {};
+struct TakesNothing : Screen {};
+static_assert(ShownAs<TakesWonRace, ScreenId::gameover>);
+static_assert(!ShownAs<TakesWonRace, ScreenId::didnotwinpopup>);
+static_assert(!ShownAs<TakesWonRace, ScreenId::market>);
+static_assert(ShownAs<TakesNothing, ScreenId::market>);
+static_assert(!ShownAs<TakesNothing, ScreenId::gameover>);
+
 TEST(NavigationTable, AScreenHandedWhatItDoesNotTakeStopsAtOnce) {
     TestGame game{{.screens = registerScreens}};
-    game.scenes().showOverlay("didnotwinpopup", Effect::None, 0, true,
+    game.scenes().showOverlay(ScreenId::didnotwinpopup, Effect::None, 0, true,
                               handOver(WonRace{.round = 2}));
     EXPECT_THROW(game.settle(), std::logic_error);
 }

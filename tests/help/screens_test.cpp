@@ -46,9 +46,10 @@ class CountingScene : public Screen, public Takes<ShownPlayer>, public Takes<Cho
 
 void registerWithStandIns(SceneManager& scenes, GameContext& game) {
     registerHelpScreens(scenes, game);
-    for (const char* name : {"home", "raceSelection", "gameplay"}) {
+    for (const ScreenId id : {ScreenId::home, ScreenId::raceSelection, ScreenId::gameplay}) {
+        const std::string name(screenName(id));
         scenes.registerScene(
-            name, [name](Context& ctx) { return std::make_unique<CountingScene>(ctx, name); });
+            id, name, [name](Context& ctx) { return std::make_unique<CountingScene>(ctx, name); });
     }
 }
 
@@ -70,7 +71,7 @@ int count(const std::vector<std::string>& all, const std::string& one) {
 class HelpOverlayTest : public ::testing::Test {
   protected:
     HelpOverlayTest() {
-        game.scenes().showOverlay("helpoverlay", Effect::Fade, 200, true);
+        game.scenes().showOverlay(ScreenId::helpoverlay, Effect::Fade, 200, true);
         game.settle();
     }
     std::vector<DisplayObject*> views() { return game.findAll("webView"); }
@@ -113,6 +114,30 @@ TEST_F(HelpOverlayTest, OpensOnTheFirstPageAndEachButtonReplacesIt) {
     EXPECT_TRUE(game.events().empty()) << "the opener logs for this overlay";
 }
 
+// A finger on a phone scrolls the page as the mouse does, and the page keeps its own drag
+// when the finger leaves it.
+TEST_F(HelpOverlayTest, AFingerDragScrollsThePage) {
+    auto* view = dynamic_cast<HtmlView*>(game.find("webView"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_GT(view->contentHeight(), view->height() + 100);
+    const Rect r = view->screenRect();
+    const float x = r.x + r.w / 2, y = r.y + r.h - 10;
+    const std::int64_t finger = 3;
+    game.press(x, y, finger);
+    for (int step = 1; step <= 10; ++step) {
+        game.move(x, y - 10.0f * static_cast<float>(step), finger);
+    }
+    game.release(x, y - 100, finger);
+    EXPECT_EQ(view->scrollY(), 100);
+    game.press(x, r.y + 10, finger);
+    game.move(x, r.y + 10 + 400, finger);
+    game.move(x, 2000, finger); // off the view and the screen
+    game.release(x, 2000, finger);
+    EXPECT_EQ(view->scrollY(), 0);
+    EXPECT_EQ(page(), "html/info-help.html") << "a drag opens no link";
+    EXPECT_EQ(game.overlay(), "helpoverlay");
+}
+
 TEST_F(HelpOverlayTest, CloseTakesThePageDownBeforeTheFadeHome) {
     ASSERT_EQ(views().size(), 1u);
     game.tapKey("helpoverlay", "close_button_default");
@@ -134,29 +159,30 @@ TEST(HelpPictures, TheHelpScenesLeaveOnTheFirstTouchAndAreBuiltAfreshEachTime) {
     test::TestGame game(options());
     auto* home = static_cast<CountingScene*>(game.scenes().currentScene());
 
-    game.scenes().gotoScene("homehelp", Effect::Fade, 400);
+    game.scenes().gotoScene(ScreenId::homehelp, Effect::Fade, 400);
     game.settle();
     game.press(100, 100);
     game.settle();
     EXPECT_EQ(game.scene(), "home");
-    EXPECT_EQ(game.scenes().keptScene("homehelp"), nullptr) << "built afresh at its next opening";
+    EXPECT_EQ(game.scenes().keptScene(ScreenId::homehelp), nullptr)
+        << "built afresh at its next opening";
     EXPECT_EQ(home->touches, 0);
 
-    game.scenes().gotoScene("raceselectionhelp", Effect::Fade, 400);
+    game.scenes().gotoScene(ScreenId::raceselectionhelp, Effect::Fade, 400);
     game.settle();
     game.tap(300, 200);
     game.settle();
     EXPECT_EQ(game.scene(), "raceSelection");
     EXPECT_EQ(static_cast<CountingScene*>(game.scenes().currentScene())->table(), ChosenTable{});
-    EXPECT_EQ(game.scenes().keptScene("raceselectionhelp"), nullptr);
+    EXPECT_EQ(game.scenes().keptScene(ScreenId::raceselectionhelp), nullptr);
 }
 
 TEST(HelpPictures, RaceHelpHandsItsAnswerToTheRace) {
     test::TestGame game(options());
-    game.scenes().gotoScene("gameplay", Effect::None, 0);
+    game.scenes().gotoScene(ScreenId::gameplay, Effect::None, 0);
     game.settle();
     auto* race = static_cast<CountingScene*>(game.scenes().currentScene());
-    game.scenes().showOverlay("racehelp", Effect::Fade, 400, false);
+    game.scenes().showOverlay(ScreenId::racehelp, Effect::Fade, 400, false);
     game.settle();
     game.press(240, 150);
     game.move(250, 150);
@@ -173,10 +199,10 @@ TEST(HelpAnalytics, TheOverlaysThatLogStartTheClientThemselves) {
         test::TestGameOptions o = options();
         o.start = false; // no start-up to have started it
         test::TestGame game(o);
-        game.scenes().gotoScene("home", Effect::None, 0);
+        game.scenes().gotoScene(ScreenId::home, Effect::None, 0);
         game.settle();
         ASSERT_EQ(game.analytics().initCount, 0);
-        game.scenes().showOverlay(name, Effect::Fade, 200, true);
+        game.scenes().showOverlay(screenNamed(name), Effect::Fade, 200, true);
         game.settle();
         EXPECT_EQ(game.analytics().initCount, 1);
         EXPECT_EQ(game.analytics().key, game.gameContext().settings.analyticsKey);
@@ -189,7 +215,7 @@ TEST(HelpAnalytics, TheOverlaysThatLogStartTheClientThemselves) {
 class MarketTest : public ::testing::Test {
   protected:
     explicit MarketTest(const std::string& platform = "Linux") : game(options("GB", platform)) {
-        game.scenes().showOverlay("market", Effect::Fade, 200, true);
+        game.scenes().showOverlay(ScreenId::market, Effect::Fade, 200, true);
         game.settle();
         const Rect r = game.keyRect("market", "promo_screen_popYES");
         yesX = r.x + r.w / 2;
@@ -289,7 +315,7 @@ TEST(Books, TheRegionPicksTheSet) {
         SCOPED_TRACE(c.locale);
         test::TestGame game(options(c.locale));
         EXPECT_EQ(getLanguage(game.ctx()), c.region);
-        game.scenes().showOverlay("orvanesunmark", Effect::Fade, 200, true);
+        game.scenes().showOverlay(ScreenId::orvanesunmark, Effect::Fade, 200, true);
         game.settle();
         const bool uk = std::string(c.region) == "GB";
         const auto& names = uk ? UK_SET : US_SET;
@@ -337,7 +363,7 @@ TEST(Books, EveryCoverShowsTheBookOfThePageItOpens) {
     for (const char* locale : {"GB", "US"}) {
         SCOPED_TRACE(locale);
         test::TestGame game(options(locale));
-        game.scenes().showOverlay("orvanesunmark", Effect::Fade, 200, true);
+        game.scenes().showOverlay(ScreenId::orvanesunmark, Effect::Fade, 200, true);
         game.settle();
         game.advance(500);
         auto* strip = dynamic_cast<ScrollArea*>(game.find("scroller"));
@@ -360,7 +386,7 @@ TEST(Books, EveryCoverShowsTheBookOfThePageItOpens) {
 class BookOverlayTest : public ::testing::Test {
   protected:
     BookOverlayTest() {
-        game.scenes().showOverlay("orvanesunmark", Effect::Fade, 200, true);
+        game.scenes().showOverlay(ScreenId::orvanesunmark, Effect::Fade, 200, true);
         game.settle();
     }
     DisplayObject& book(const std::string& name) {

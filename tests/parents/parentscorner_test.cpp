@@ -5,6 +5,7 @@
 #include "shell/Context.hpp"
 #include "shell/HoldGate.hpp"
 #include "shell/language.hpp"
+#include "shell/sound.hpp"
 #include "support/AnswerHistory.hpp"
 #include "support/TestGame.hpp"
 
@@ -342,6 +343,35 @@ TEST_F(ParentsCornerTest, TheLanguageButtonChoosesTheGamesLanguageAndKeepsIt) {
     EXPECT_EQ(game.ctx().words.language(), "en") << "back to the device's";
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_TRUE(game.showsText("Parents' corner"));
+}
+
+// The scene beneath the corner speaks the new language at once, not only once left, and
+// home's tune plays on through the change.
+TEST_F(ParentsCornerTest, TheSceneBeneathTheCornerChangesLanguageWithIt) {
+    openCorner();
+    ASSERT_TRUE(game.showsText("Change"));
+    ASSERT_TRUE(game.ctx().sound.tunePlaying());
+    game.tapKey("parentscorner", "language_button"); // English, chosen
+    game.tapKey("parentscorner", "language_button");
+    game.settle();
+    ASSERT_EQ(game.ctx().words.language(), "fr");
+    EXPECT_EQ(game.scene(), "home");
+    EXPECT_EQ(game.overlay(), "parentscorner");
+    EXPECT_TRUE(game.showsText("Changer"));
+    EXPECT_FALSE(game.showsText("Change"));
+    EXPECT_TRUE(game.showsText("Sam")) << "the child on home stays";
+    EXPECT_TRUE(game.ctx().sound.tunePlaying());
+
+    // Once the corner and the help pages have gone, the new home is the one that answers.
+    game.tapKey("parentscorner", "close_button_default");
+    game.settle();
+    game.tapKey("helpoverlay", "close_button_default");
+    game.settle();
+    EXPECT_EQ(game.overlay(), "");
+    EXPECT_TRUE(game.showsText("Changer"));
+    game.tapKey("home", "change_user_button_default");
+    game.settle();
+    EXPECT_EQ(game.overlay(), "changeuser") << "home answers taps once the corner has gone";
 }
 
 } // namespace

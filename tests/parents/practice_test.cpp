@@ -61,7 +61,7 @@ struct DrawCase {
     std::vector<std::string> first; // the facts expected among the weak places, in order
 };
 
-// L learning, S slow, U unseen of a table raced, K known or too soon to say.
+// L learning, S slow, U unseen of a table raced, T too soon to say, K known.
 char kindOf(const FactGrid& grid, const std::string& fact) {
     const auto x = fact.find('x');
     const int a = std::stoi(fact.substr(0, x)), b = std::stoi(fact.substr(x + 1));
@@ -73,6 +73,7 @@ char kindOf(const FactGrid& grid, const std::string& fact) {
     case Mastery::NotSeen:
         return 'U';
     case Mastery::TooSoon:
+        return 'T';
     case Mastery::Known:
         break;
     }
@@ -110,7 +111,18 @@ TEST(PracticeDraw, WeakFactsFirstWithKnownOnesMixedIn) {
                  add(rows, 8, m, "S");
              }
          },
-         "KLLLKLLLKLLL",
+         "TLLLKLLLKLLL",
+         {}},
+        {"the places of known facts go to those too soon to say first",
+         [](auto& rows) {
+             knownTable(rows, 2);
+             add(rows, 3, 3, "QQ");
+             add(rows, 4, 4, "L");
+             for (int m = 1; m <= factsPerSide; ++m) {
+                 add(rows, 8, m, "S");
+             }
+         },
+         "TLLLTLLLKLLL",
          {}},
         {"a child with no answers yet practises 1, 2 and 10", [](auto&) {}, "UUUUUUUUUUUU", {}},
     };
@@ -125,7 +137,7 @@ TEST(PracticeDraw, WeakFactsFirstWithKnownOnesMixedIn) {
         std::vector<std::string> weak;
         for (const std::string& f : facts) {
             kinds += kindOf(grid, f);
-            if (kinds.back() != 'K') {
+            if (kinds.back() != 'K' && kinds.back() != 'T') {
                 weak.push_back(f);
             }
         }

@@ -146,8 +146,8 @@ TEST_F(ScriptsTest, EmojiKeepTheirColoursAndTheLineItsHeight) {
 }
 
 // What is learnt of a face at one size holds at every other, for each face apart: a
-// picture face (emoji) is scaled into the line, a drawn one (Devanagari, taller than the
-// Latin face) keeps its own height.
+// picture face (emoji) is scaled into the line, a drawn one (Devanagari, whose face says
+// its lines are taller than the Latin face's) is as tall as its letters' ink, not its face.
 TEST_F(ScriptsTest, FallbackFacesKeepTheirHeightsAtEverySize) {
     for (const float size : {28.0f, 14.0f, 56.0f}) {
         const auto height = [&](const std::string& text) {
@@ -157,7 +157,7 @@ TEST_F(ScriptsTest, FallbackFacesKeepTheirHeightsAtEverySize) {
         };
         const float plain = height("Ana"), devanagari = height("Anaन");
         EXPECT_NEAR(height("Ana😀"), plain, plain * 0.1) << size;
-        EXPECT_GT(devanagari, plain * 1.1f) << size;
+        EXPECT_NEAR(devanagari, plain, plain * 0.15f) << size;
         EXPECT_NEAR(height("Anaन😀"), devanagari, plain * 0.1) << size;
         EXPECT_NEAR(height("Ana😀न"), devanagari, plain * 0.1) << size;
     }

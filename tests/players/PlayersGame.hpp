@@ -26,23 +26,23 @@ class StandIn : public Screen,
     template <class Args> const Args& visited() const { return Takes<Args>::args(); }
 };
 
-inline void registerStandIns(SceneManager& scenes, std::initializer_list<const char*> sceneNames,
-                             std::initializer_list<const char*> overlayNames = {}) {
-    for (const char* name : sceneNames) {
-        scenes.registerScene(name,
-                             [name](Context& ctx) { return std::make_unique<StandIn>(ctx, name); });
-    }
-    for (const char* name : overlayNames) {
-        scenes.registerOverlay(
-            name, [name](Context& ctx) { return std::make_unique<StandIn>(ctx, name); });
+inline void registerStandIns(SceneManager& scenes, std::initializer_list<ScreenId> ids) {
+    for (const ScreenId id : ids) {
+        const std::string name(screenName(id));
+        auto standIn = [name](Context& ctx) { return std::make_unique<StandIn>(ctx, name); };
+        if (screenShows(id) == Shows::Scene) {
+            scenes.registerScene(id, name, standIn);
+        } else {
+            scenes.registerOverlay(id, name, standIn);
+        }
     }
 }
 
 inline void registerPlayersGame(SceneManager& scenes, GameContext& game) {
     registerPlayersScreens(scenes, game);
     registerProgressionScreens(scenes, game);
-    registerStandIns(scenes, {"gameplay", "homehelp", "raceselectionhelp"},
-                     {"helpoverlay", "market"});
+    using enum ScreenId;
+    registerStandIns(scenes, {gameplay, homehelp, raceselectionhelp, helpoverlay, market});
 }
 
 class PlayersGame : public ::testing::Test {

@@ -55,7 +55,7 @@ class HomeTest : public PlayersGame {
     void revisit() {
         tapKey("home", "help_button_default");
         ASSERT_EQ(game().scene(), "homehelp");
-        game().scenes().gotoScene("home", Effect::Fade, 100);
+        game().scenes().gotoScene(ScreenId::home, Effect::Fade, 100);
         game().settle();
     }
     long count(const std::vector<std::string>& all, const std::string& one) {
@@ -173,7 +173,7 @@ TEST_F(HomeTest, TheTuneGoesOnWhenHomeComesBackFromItsOwnOverlays) {
              tapKey("home", "orvane_logo_button_default");
              ASSERT_EQ(game().overlay(), "helpoverlay");
              // Its close button goes home, a re-entry.
-             game().scenes().gotoScene("home", Effect::Fade, 400);
+             game().scenes().gotoScene(ScreenId::home, Effect::Fade, 400);
              game().settle();
          }},
         {"add player closed",

@@ -152,7 +152,7 @@ TEST_F(OverlaysTest, ChangeUserWalksThePlayersAndOkChoosesOne) {
 
     // From now on every visit shows Ben, also coming back from elsewhere handed nothing.
     tapKey("home", "help_button_default");
-    game().scenes().gotoScene("home", Effect::Fade, 100);
+    game().scenes().gotoScene(ScreenId::home, Effect::Fade, 100);
     game().settle();
     EXPECT_EQ(homeName(), "Ben");
 }

@@ -25,15 +25,17 @@ class Opener : public Screen {
     std::vector<std::pair<std::string, OverlayResult>> ended;
 };
 
+constexpr ScreenId openerId = testScreen(0);
+
 class OverlaysTest : public ::testing::Test {
   protected:
     OverlaysTest() {
-        game.scenes().gotoScene("opener", Effect::None, 0);
+        game.scenes().gotoScene(openerId, Effect::None, 0);
         game.settle();
     }
-    Opener& opener() { return dynamic_cast<Opener&>(*game.scenes().keptScene("opener")); }
+    Opener& opener() { return dynamic_cast<Opener&>(*game.scenes().keptScene(openerId)); }
     void show(const std::string& name, HandOver args) {
-        game.scenes().showOverlay(name, Effect::Fade, 200, true, std::move(args));
+        game.scenes().showOverlay(screenNamed(name), Effect::Fade, 200, true, std::move(args));
         ASSERT_TRUE(game.settle());
         ASSERT_EQ(game.overlay(), name);
     }
@@ -44,7 +46,8 @@ class OverlaysTest : public ::testing::Test {
 
     TestGame game{{.screens = [](SceneManager& scenes, GameContext& game) {
         registerScreens(scenes, game);
-        scenes.registerScene("opener", [](Context& ctx) { return std::make_unique<Opener>(ctx); });
+        scenes.registerScene(openerId, "opener",
+                             [](Context& ctx) { return std::make_unique<Opener>(ctx); });
     }}};
 };
 
@@ -216,7 +219,7 @@ TEST_F(OverlaysTest, EachButtonReportsBeforeItCloses) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.overlay + " " + c.key);
         if (game.scene() != "opener") {
-            game.scenes().gotoScene("opener", Effect::None, 0);
+            game.scenes().gotoScene(openerId, Effect::None, 0);
             game.settle();
         }
         opener().ended.clear();

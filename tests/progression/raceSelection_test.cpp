@@ -13,7 +13,7 @@ constexpr const char* NAV = "audio/Navbuttons_mono.wav";
 // Race selection alone: the scenes around it only record how they were reached.
 void registerRaceSelectionGame(SceneManager& scenes, GameContext& game) {
     registerProgressionScreens(scenes, game);
-    registerStandIns(scenes, {"home", "gameplay", "raceselectionhelp"});
+    registerStandIns(scenes, {ScreenId::home, ScreenId::gameplay, ScreenId::raceselectionhelp});
 }
 
 class RaceSelectionTest : public PlayersGame {
@@ -23,16 +23,16 @@ class RaceSelectionTest : public PlayersGame {
         return dynamic_cast<StandIn*>(game().scenes().currentScene())->visited<Args>();
     }
     void open(const std::string& player, int level) {
-        game().scenes().gotoScene("raceSelection", Effect::CrossFade, 300,
+        game().scenes().gotoScene(ScreenId::raceSelection, Effect::CrossFade, 300,
                                   handOver(ChosenTable{player, level}));
         game().settle();
         ASSERT_EQ(game().scene(), "raceSelection");
     }
     // Back to it handed nothing, as from the race.
     void reenter() {
-        game().scenes().gotoScene("gameplay", Effect::Fade, 100);
+        game().scenes().gotoScene(ScreenId::gameplay, Effect::Fade, 100);
         game().settle();
-        game().scenes().gotoScene("raceSelection", Effect::Fade, 150);
+        game().scenes().gotoScene(ScreenId::raceSelection, Effect::Fade, 150);
         game().settle();
     }
     bool shown(const std::string& key) { return inScene(key) != nullptr; }
@@ -149,7 +149,7 @@ TEST_F(RaceSelectionTest, BackAndHelpLeaveWithThePlayer) {
     open("Ann", 3);
     tapKey("raceSelection", "help_button_default");
     ASSERT_EQ(game().scene(), "raceselectionhelp");
-    game().scenes().gotoScene("raceSelection", Effect::Fade, 100);
+    game().scenes().gotoScene(ScreenId::raceSelection, Effect::Fade, 100);
     game().settle();
     EXPECT_TRUE(shown("top_bar_x3"));
 

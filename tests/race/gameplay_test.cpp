@@ -3,11 +3,11 @@
 #include "game/Game.hpp"
 #include "navigation/navigate.hpp"
 #include "race/gameplay.hpp"
-#include "records/answerLog.hpp"
 #include "records/database.hpp"
 #include "shell/Context.hpp"
 #include "shell/conf.hpp"
 #include "shell/sound.hpp"
+#include "support/AnswerHistory.hpp"
 #include "support/TestGame.hpp"
 
 #include <gmock/gmock.h>
@@ -30,11 +30,13 @@ class GameplayTest : public ::testing::Test {
     GameplayTest() { db().insertUser(anna, "user_pink_medium_car"); }
 
     Database& db() { return game.gameContext().db; }
-    Gameplay& gameplay() { return dynamic_cast<Gameplay&>(*game.scenes().keptScene("gameplay")); }
+    Gameplay& gameplay() {
+        return dynamic_cast<Gameplay&>(*game.scenes().keptScene(ScreenId::gameplay));
+    }
     const RaceState& race() { return gameplay().race(); }
 
     void enterRace(int level, RaceType type) {
-        game.scenes().gotoScene("gameplay", Effect::CrossFade, 300,
+        game.scenes().gotoScene(ScreenId::gameplay, Effect::CrossFade, 300,
                                 handOver(ChosenRace{anna, level, type}));
         ASSERT_TRUE(game.settle());
         ASSERT_EQ(game.scene(), "gameplay");
@@ -91,7 +93,7 @@ class GameplayTest : public ::testing::Test {
 
 TEST(GameplayAnalytics, TheRaceSceneStartsTheClientItsSoundButtonLogsTo) {
     TestGame game{{.screens = registerScreens, .start = false}};
-    game.scenes().gotoScene("gameplay", Effect::None, 0);
+    game.scenes().gotoScene(ScreenId::gameplay, Effect::None, 0);
     game.settle();
     EXPECT_EQ(game.analytics().initCount, 1);
     EXPECT_EQ(game.analytics().provider, "flurry");
@@ -134,7 +136,7 @@ TEST_F(GameplayTest, TheSoundButtonStaysOnScreenThroughTheCrossFades) {
     };
     const auto table = [&] { game.tapObject(*game.find("x2_button_default")); };
     // Anna was added after start-up: home shows her once a visit brings her.
-    game.scenes().gotoScene("home", Effect::None, 0, handOver(ShownPlayer{.user = anna}));
+    game.scenes().gotoScene(ScreenId::home, Effect::None, 0, handOver(ShownPlayer{.user = anna}));
     crossFade("home to race selection", table, "raceSelection");
     crossFade(
         "back home", [&] { game.tapKey("raceSelection", "back_button_default"); }, "home");
@@ -366,7 +368,7 @@ TEST_F(GameplayTest, QuittingOrHidingTheGameKeepsTheSecondsRaced) {
     Database& records = again.gameContext().db;
     records.insertUser(anna, "user_pink_medium_car");
     records.setGameTimer(anna, 100, 1);
-    again.scenes().gotoScene("gameplay", Effect::None, 0,
+    again.scenes().gotoScene(ScreenId::gameplay, Effect::None, 0,
                              handOver(ChosenRace{anna, 4, RaceType::InOrder}));
     ASSERT_TRUE(again.settle());
     again.tapKey("raceintopopup", "go_button_default");
@@ -433,7 +435,7 @@ TEST_F(GameplayTest, AnEntryHandedNoRaceRacesOnWithTheTypeAWinMovedTo) {
     tapOverlayKey("trophypopup", "next_pop_red_outline_small_button_default");
     ASSERT_EQ(race().currentOrder(), RaceType::Random);
 
-    game.scenes().gotoScene("gameplay", Effect::Fade, 100);
+    game.scenes().gotoScene(ScreenId::gameplay, Effect::Fade, 100);
     ASSERT_TRUE(game.settle());
     EXPECT_EQ(race().currentOrder(), RaceType::Random);
     EXPECT_EQ(race().currentLevel(), 3);
@@ -504,7 +506,8 @@ TEST_F(GameplayTest, ClosingTheResultThenLeavingAddsTheSecondsOnce) {
 TEST_F(GameplayTest, AWonFinalOpensTheNextRaceTypeOnRaceSelection) {
     storeWin(5, "InOrder", 1, 50);
     storeWin(5, "InOrder", 2, 50);
-    game.scenes().gotoScene("raceSelection", Effect::None, 0, handOver(ChosenTable{anna, 5}));
+    game.scenes().gotoScene(ScreenId::raceSelection, Effect::None, 0,
+                            handOver(ChosenTable{anna, 5}));
     ASSERT_TRUE(game.settle());
     const auto shown = [&](const char* key) {
         return game.scenes().currentScene()->view().findByName(key) != nullptr;
@@ -602,16 +605,7 @@ TEST_F(GameplayTest, EveryEntryLeavesOneSetOfElements) {
 // Anna missed 7 x 8 once; in practice she misses it each time it comes: it is listed to
 // practise again, the rest as now right, and "Again" starts a fresh practice race.
 TEST_F(GameplayTest, APracticeRaceEndsInTheFactsRacedAndTheirAnswers) {
-    AnswerLog(db()).saveAnswer({.user_name = anna,
-                                .que1 = 7,
-                                .que2 = 8,
-                                .type = "Random",
-                                .level = 7,
-                                .round = 1,
-                                .wrongTaps = 2,
-                                .ms = 4000,
-                                .skipped = true,
-                                .answeredAt = "2026-12-24T10:00:00+00:00"});
+    missedSevenEights(db(), anna);
     enterRace(1, RaceType::Practice);
     EXPECT_NE(game.find("top_bar_practice"), nullptr);
     start();

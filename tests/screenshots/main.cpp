@@ -1,9 +1,10 @@
 // Reference screenshots: drives the real game on SDL's software renderer to every screen
 // and overlay, at one row of the content-area table, and compares each frame with its
 // committed picture. On a mismatch the actual frame and a difference picture are left in
-// the output folder. With --update the references are rewritten instead.
+// the output folder. With --update the references are rewritten instead. With --languages
+// it takes the row of every language instead, kept in the references' languages/ folder.
 //
-//   tgp_screenshots --device ipad --reference DIR --out DIR [--update] [SHOT...]
+//   tgp_screenshots --device ipad --reference DIR --out DIR [--languages] [--update] [SHOT...]
 
 #include "ShotGame.hpp"
 #include "compare.hpp"
@@ -74,7 +75,11 @@ struct Args {
     const ShotDevice* device = nullptr;
     fs::path reference, out;
     bool update = false;
+    bool languages = false;
     std::set<std::string> only;
+
+    const std::vector<Shot>& taken() const { return languages ? languageRow() : shots(); }
+    fs::path referenceDir() const { return reference / (languages ? "languages" : device->name); }
 };
 
 bool parse(int argc, char** argv, Args& args) {
@@ -94,6 +99,8 @@ bool parse(int argc, char** argv, Args& args) {
             args.out = argv[++i];
         } else if (arg == "--update") {
             args.update = true;
+        } else if (arg == "--languages") {
+            args.languages = true;
         } else if (!arg.starts_with("--")) {
             args.only.insert(arg);
         } else {
@@ -129,8 +136,7 @@ bool take(const Shot& shot, const Args& args, const fs::path& actual) {
 }
 
 bool check(const Shot& shot, const Args& args) {
-    const fs::path reference =
-        args.reference / args.device->name / (std::string(shot.name) + ".png");
+    const fs::path reference = args.referenceDir() / (std::string(shot.name) + ".png");
     const fs::path actual = args.out / (std::string(shot.name) + ".png");
     if (!take(shot, args, actual)) {
         return false;
@@ -174,12 +180,12 @@ int main(int argc, char** argv) {
         std::fprintf(
             stderr,
             "usage: %s --device ipad|iphone|desktop|phone20x9|tablet4x3 --reference DIR --out DIR "
-            "[--update] [SHOT...]\n",
+            "[--languages] [--update] [SHOT...]\n",
             argv[0]);
         return 2;
     }
     for (const std::string& name : args.only) {
-        if (std::none_of(shots().begin(), shots().end(),
+        if (std::none_of(args.taken().begin(), args.taken().end(),
                          [&name](const Shot& s) { return name == s.name; })) {
             std::fprintf(stderr, "no shot named %s\n", name.c_str());
             return 2;
@@ -187,7 +193,7 @@ int main(int argc, char** argv) {
     }
     fs::create_directories(args.out);
     int failed = 0;
-    for (const Shot& shot : shots()) {
+    for (const Shot& shot : args.taken()) {
         if (args.only.empty() || args.only.contains(shot.name)) {
             failed += check(shot, args) ? 0 : 1;
         }

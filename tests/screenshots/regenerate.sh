@@ -18,3 +18,9 @@ for device in ipad iphone desktop phone20x9 tablet4x3; do
     "$build/tests/screenshots/tgp_screenshots" --device "$device" --reference "$here/reference" \
         --out "$build/screenshots/$device" --update "$@"
 done
+# The row of every language, at the desktop's size; shot names of the main rows are not its.
+if [ $# -eq 0 ]; then
+    rm -f "$here/reference/languages"/*.png
+    "$build/tests/screenshots/tgp_screenshots" --device desktop --languages \
+        --reference "$here/reference" --out "$build/screenshots/languages" --update
+fi

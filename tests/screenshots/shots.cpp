@@ -7,9 +7,12 @@
 #include "records/database.hpp"
 #include "shell/Context.hpp"
 #include "shell/HoldGate.hpp"
+#include "shell/language.hpp"
 #include "support/AnswerHistory.hpp"
 
+#include <deque>
 #include <stdexcept>
+#include <string>
 
 namespace tgp::test {
 
@@ -109,7 +112,7 @@ void samsRace(ShotGame& game) {
 }
 
 const RaceState& raceOf(ShotGame& game) {
-    return dynamic_cast<Gameplay&>(*game.scenes().keptScene("gameplay")).race();
+    return dynamic_cast<Gameplay&>(*game.scenes().keptScene(ScreenId::gameplay)).race();
 }
 
 // GO on the intro panel, then "Play game" when the allowance opens with its start panel.
@@ -193,6 +196,20 @@ void parentsCorner(ShotGame& game) {
     game.release(r.x + r.w / 2, r.y + r.h / 2);
     settled(game);
     expectShown(game, "home", "parentscorner");
+}
+
+// A wrong answer four seconds into Sam's race: its cross.
+void crossed(ShotGame& game) {
+    samsRace(game);
+    go(game);
+    game.advance(4000);
+    tapAnswer(game, raceOf(game).answers().correctPosition % 4 + 1);
+}
+
+// The hint card the lost race's "Hint" button opens.
+void hintCard(ShotGame& game) {
+    loseRace(game);
+    tapKey(game, "didnotwinpopup", "next_game_button_default");
 }
 
 // From the corner, Mia's practice race of her tricky facts: its intro panel.
@@ -368,13 +385,7 @@ const std::vector<Shot>& shots() {
              game.advance(2000);
              tapAnswer(game, raceOf(game).answers().correctPosition);
          }},
-        {"gameplay_cross",
-         [](ShotGame& game) {
-             samsRace(game);
-             go(game);
-             game.advance(4000);
-             tapAnswer(game, raceOf(game).answers().correctPosition % 4 + 1);
-         }},
+        {"gameplay_cross", crossed},
         // The second wrong try: two crosses, and the right answer's ring until the skip.
         {"gameplay_skip",
          [](ShotGame& game) {
@@ -414,11 +425,7 @@ const std::vector<Shot>& shots() {
              expectShown(game, "gameplay", "newrecordpopup");
          }},
         {"didnotwinpopup", loseRace},
-        {"didnotwinpopup_hint",
-         [](ShotGame& game) {
-             loseRace(game);
-             tapKey(game, "didnotwinpopup", "next_game_button_default");
-         }},
+        {"didnotwinpopup_hint", hintCard},
         {"tenminendpopup",
          [](ShotGame& game) {
              game.gameContext().db.setGameTimer("Sam", 640, 1);
@@ -427,6 +434,26 @@ const std::vector<Shot>& shots() {
              expectShown(game, "gameplay", "tenminendpopup");
          }},
     };
+    return all;
+}
+
+const std::vector<Shot>& languageRow() {
+    static const std::pair<const char*, std::function<void(ShotGame&)>> screens[] = {
+        {"home", experiencedPlayer},      {"raceSelection", samAtTable2},
+        {"gameplay_cross", crossed},      {"didnotwinpopup_hint", hintCard},
+        {"parentscorner", parentsCorner},
+    };
+    static std::deque<std::string> names; // the shots' names point into it
+    static const std::vector<Shot> all = [] {
+        std::vector<Shot> out;
+        for (const Language& language : gameLanguages()) {
+            for (const auto& [screen, script] : screens) {
+                names.push_back(std::string(language.code) + "_" + screen);
+                out.push_back({names.back().c_str(), script, "GB", language.code});
+            }
+        }
+        return out;
+    }();
     return all;
 }
 

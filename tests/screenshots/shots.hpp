@@ -20,6 +20,9 @@ struct Shot {
 };
 
 const std::vector<Shot>& shots();
+// Home, race selection, a race with a cross, the lost race's hint card and the parents'
+// corner in each of the game's languages, named "<code>_<screen>".
+const std::vector<Shot>& languageRow();
 
 // Steps of a race that other tests take too.
 void samAtTable2(ShotGame& game); // Sam, a new player, choosing a race of table 2

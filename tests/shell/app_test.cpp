@@ -18,6 +18,8 @@ namespace {
 using ::testing::ElementsAre;
 
 // A home screen with one tappable square and a text field, enough to drive the loop.
+constexpr ScreenId other = test::testScreen(0);
+
 class TinyHome : public Screen {
   public:
     TinyHome(Context& ctx, std::vector<std::string>& log) : Screen(ctx, "home"), log_(log) {}
@@ -28,7 +30,7 @@ class TinyHome : public Screen {
         square->setRect({0, 0, 100, 100});
         square->setTapHandler([this] {
             log_.push_back("tap");
-            ctx.scenes->gotoScene("other", Effect::Fade, 400);
+            ctx.scenes->gotoScene(other, Effect::Fade, 400);
         });
         field = nativeLayer().add(
             std::make_shared<TextField>(ctx.renderer, ctx.input, ctx.clock, TextStyle{}));
@@ -46,10 +48,12 @@ class AppTest : public ::testing::Test {
   protected:
     std::vector<std::string> log;
     test::TestGame game{{.screens = [this](SceneManager& s, GameContext&) {
-        s.registerScene("home", [this](Context& c) { return std::make_unique<TinyHome>(c, log); });
-        s.registerScene("other", [](Context& c) { return std::make_unique<Screen>(c, "other"); });
+        s.registerScene(ScreenId::home, "home",
+                        [this](Context& c) { return std::make_unique<TinyHome>(c, log); });
+        s.registerScene(other, "other",
+                        [](Context& c) { return std::make_unique<Screen>(c, "other"); });
     }}};
-    TinyHome& home() { return *static_cast<TinyHome*>(game.scenes().keptScene("home")); }
+    TinyHome& home() { return *static_cast<TinyHome*>(game.scenes().keptScene(ScreenId::home)); }
 };
 
 TEST_F(AppTest, StartUpRunsInItsOrder) {
@@ -189,7 +193,8 @@ TEST(AppStart, AHomeThatCannotBeBuiltEndsTheGameWithStatusOne) {
     };
     testing::internal::CaptureStderr();
     test::TestGame game{{.screens = [](SceneManager& s, GameContext&) {
-        s.registerScene("home", [](Context& c) { return std::make_unique<Broken>(c, "home"); });
+        s.registerScene(ScreenId::home, "home",
+                        [](Context& c) { return std::make_unique<Broken>(c, "home"); });
     }}};
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("missing layout home"), std::string::npos);

@@ -77,17 +77,21 @@ HandOver handV(std::string v) {
     return [v = std::move(v)](Screen& s) { static_cast<LogScreen&>(s).v = v; };
 }
 
+// The test's screens, named as their ids.
+constexpr ScreenId a{0}, b{1}, o{2}, p{3};
+const std::map<ScreenId, std::string> names = {{a, "a"}, {b, "b"}, {o, "o"}, {p, "p"}};
+
 class SceneTest : public test::ShellFixture {
   protected:
     std::vector<std::string> log;
     std::map<std::string, std::function<void(LogScreen&)>> setup;
 
     SceneTest() {
-        for (const char* name : {"a", "b"}) {
-            scenes.registerScene(name, factory(name));
+        for (const ScreenId id : {a, b}) {
+            scenes.registerScene(id, names.at(id), factory(names.at(id)));
         }
-        for (const char* name : {"o", "p"}) {
-            scenes.registerOverlay(name, factory(name));
+        for (const ScreenId id : {o, p}) {
+            scenes.registerOverlay(id, names.at(id), factory(names.at(id)));
         }
     }
     ScreenFactory factory(const std::string& name) {
@@ -99,12 +103,10 @@ class SceneTest : public test::ShellFixture {
             return s;
         };
     }
-    LogScreen* scene(const std::string& name) {
-        return static_cast<LogScreen*>(scenes.keptScene(name));
-    }
+    LogScreen* scene(ScreenId id) { return static_cast<LogScreen*>(scenes.keptScene(id)); }
     // Starts on scene a, settled, with a clean log.
     void startOnA() {
-        scenes.gotoScene("a", Effect::None, 0);
+        scenes.gotoScene(a, Effect::None, 0);
         advance(0);
         log.clear();
     }
@@ -112,7 +114,7 @@ class SceneTest : public test::ShellFixture {
 };
 
 TEST_F(SceneTest, RequestsWaitUntilTheHandlerHasReturned) {
-    scenes.gotoScene("a", Effect::None, 0);
+    scenes.gotoScene(a, Effect::None, 0);
     EXPECT_THAT(log, IsEmpty());
     EXPECT_EQ(scenes.currentScene(), nullptr);
     advance(0);
@@ -122,16 +124,16 @@ TEST_F(SceneTest, RequestsWaitUntilTheHandlerHasReturned) {
 
 TEST_F(SceneTest, FadeRunsExitFirstAndEnterWhenTheFadeHasFinished) {
     startOnA();
-    scenes.gotoScene("b", Effect::Fade, 400, handV("1"));
+    scenes.gotoScene(b, Effect::Fade, 400, handV("1"));
     advance(0);
     EXPECT_THAT(log, ElementsAre("a exit", "b create v=1", "b will-enter v=1"));
     EXPECT_EQ(scenes.currentSceneName(), "b"); // so that b finds its folder while building
-    EXPECT_TRUE(onStage(scene("a")));          // the old picture fades out first
+    EXPECT_TRUE(onStage(scene(a)));            // the old picture fades out first
     advance(199);
-    EXPECT_TRUE(onStage(scene("a")));
+    EXPECT_TRUE(onStage(scene(a)));
     advance(2);
-    EXPECT_FALSE(onStage(scene("a")));
-    EXPECT_TRUE(onStage(scene("b")));
+    EXPECT_FALSE(onStage(scene(a)));
+    EXPECT_TRUE(onStage(scene(b)));
     EXPECT_TRUE(scenes.transitioning());
     advance(198);
     EXPECT_EQ(log.size(), 3u);
@@ -142,22 +144,22 @@ TEST_F(SceneTest, FadeRunsExitFirstAndEnterWhenTheFadeHasFinished) {
 
 TEST_F(SceneTest, CrossFadeShowsBothScenesUntilItEnds) {
     startOnA();
-    scenes.gotoScene("b", Effect::CrossFade, 300);
+    scenes.gotoScene(b, Effect::CrossFade, 300);
     advance(150);
-    EXPECT_TRUE(onStage(scene("a")));
-    EXPECT_TRUE(onStage(scene("b")));
-    EXPECT_NEAR(scene("b")->view().alpha(), 0.5f, 0.05f);
+    EXPECT_TRUE(onStage(scene(a)));
+    EXPECT_TRUE(onStage(scene(b)));
+    EXPECT_NEAR(scene(b)->view().alpha(), 0.5f, 0.05f);
     advance(150);
-    EXPECT_FALSE(onStage(scene("a")));
-    EXPECT_EQ(scene("b")->view().alpha(), 1.0f);
+    EXPECT_FALSE(onStage(scene(a)));
+    EXPECT_EQ(scene(b)->view().alpha(), 1.0f);
     EXPECT_EQ(log.back(), "b enter 1");
 }
 
 TEST_F(SceneTest, ScenesAreBuiltOnceAndKeptWithTheirState) {
     startOnA();
-    scenes.gotoScene("b", Effect::None, 0, handV("first"));
-    scenes.gotoScene("a", Effect::None, 0);
-    scenes.gotoScene("b", Effect::None, 0, handV("second"));
+    scenes.gotoScene(b, Effect::None, 0, handV("first"));
+    scenes.gotoScene(a, Effect::None, 0);
+    scenes.gotoScene(b, Effect::None, 0, handV("second"));
     advance(0);
     EXPECT_THAT(log, ElementsAre("a exit", "b create v=first", "b will-enter v=first",
                                  "b enter 1 v=first", "b exit", "a will-enter", "a enter 2",
@@ -166,24 +168,24 @@ TEST_F(SceneTest, ScenesAreBuiltOnceAndKeptWithTheirState) {
 
 TEST_F(SceneTest, RemovedCurrentSceneGoesWhenLeftAndIsBuiltAnewNextTime) {
     startOnA();
-    scenes.removeScene("a"); // as help scenes do just before they leave
-    scenes.gotoScene("b", Effect::Fade, 100);
+    scenes.removeScene(a); // as help scenes do just before they leave
+    scenes.gotoScene(b, Effect::Fade, 100);
     advance(100);
     EXPECT_THAT(log, ElementsAre("a exit", "b create", "b will-enter", "a destroy", "b enter 1"));
-    EXPECT_EQ(scenes.keptScene("a"), nullptr);
+    EXPECT_EQ(scenes.keptScene(a), nullptr);
     log.clear();
-    scenes.gotoScene("a", Effect::None, 0);
+    scenes.gotoScene(a, Effect::None, 0);
     advance(0);
     EXPECT_THAT(log, ElementsAre("b exit", "a create", "a will-enter", "a enter 1"));
 }
 
 TEST_F(SceneTest, ShowingAnOverlayOverAnotherClosesTheFirst) {
     startOnA();
-    scenes.showOverlay("o", Effect::Fade, 200, true);
+    scenes.showOverlay(o, Effect::Fade, 200, true);
     advance(200);
     EXPECT_THAT(log, ElementsAre("o create", "o will-enter", "a began o", "o enter 1"));
     log.clear();
-    scenes.showOverlay("p", Effect::Fade, 200, true);
+    scenes.showOverlay(p, Effect::Fade, 200, true);
     advance(0);
     EXPECT_THAT(log, ElementsAre("o exit", "o destroy", "a ended o", "p create", "p will-enter",
                                  "a began p"));
@@ -199,7 +201,7 @@ TEST_F(SceneTest, ShowingAnOverlayOverAnotherClosesTheFirst) {
 
 TEST_F(SceneTest, OneMillisecondFadeIsAtOnce) {
     startOnA();
-    scenes.showOverlay("o", Effect::Fade, 1, true);
+    scenes.showOverlay(o, Effect::Fade, 1, true);
     advance(0);
     EXPECT_EQ(log.back(), "o enter 1");
     EXPECT_EQ(scenes.currentOverlay()->view().alpha(), 1.0f);
@@ -208,7 +210,7 @@ TEST_F(SceneTest, OneMillisecondFadeIsAtOnce) {
 TEST_F(SceneTest, OverlayShownTwiceStartsFresh) {
     startOnA();
     for (int i = 0; i < 2; ++i) {
-        scenes.showOverlay("o", Effect::None, 0, true);
+        scenes.showOverlay(o, Effect::None, 0, true);
         advance(0);
         scenes.hideOverlay();
         advance(0);
@@ -220,14 +222,14 @@ TEST_F(SceneTest, OverlayShownTwiceStartsFresh) {
 
 TEST_F(SceneTest, ReentryFromAnOverlayEndsItThenEntersWithWhatItIsHanded) {
     startOnA();
-    scenes.showOverlay("o", Effect::None, 0, true);
+    scenes.showOverlay(o, Effect::None, 0, true);
     advance(0);
     log.clear();
     for (Effect effect : {Effect::Fade, Effect::CrossFade}) {
-        scenes.showOverlay("o", Effect::None, 0, true);
+        scenes.showOverlay(o, Effect::None, 0, true);
         advance(0);
         log.clear();
-        scenes.gotoScene("a", effect, 400, handV("back"));
+        scenes.gotoScene(a, effect, 400, handV("back"));
         advance(400);
         EXPECT_THAT(log, ElementsAre("o exit", "o destroy", "a ended o", "a will-enter v=back",
                                      testing::StartsWith("a enter")));
@@ -237,10 +239,10 @@ TEST_F(SceneTest, ReentryFromAnOverlayEndsItThenEntersWithWhatItIsHanded) {
 
 TEST_F(SceneTest, GoingElsewhereFromAnOverlayClosesItFirst) {
     startOnA();
-    scenes.showOverlay("o", Effect::None, 0, true);
+    scenes.showOverlay(o, Effect::None, 0, true);
     advance(0);
     log.clear();
-    scenes.gotoScene("b", Effect::None, 0);
+    scenes.gotoScene(b, Effect::None, 0);
     advance(0);
     EXPECT_THAT(log, ElementsAre("o exit", "o destroy", "a ended o", "a exit", "b create",
                                  "b will-enter", "b enter 1"));
@@ -251,7 +253,7 @@ TEST_F(SceneTest, ModalOverlayTakesEveryTouchAndNonModalLetsThemThrough) {
     setup["o"] = [](LogScreen& s) { s.control("own", {200, 0, 100, 100}); };
     startOnA();
     for (bool modal : {true, false}) {
-        scenes.showOverlay("o", Effect::Fade, 200, modal);
+        scenes.showOverlay(o, Effect::Fade, 200, modal);
         advance(200);
         log.clear();
         tap(50, 50);   // the scene's control, beside the overlay's own
@@ -271,7 +273,7 @@ TEST_F(SceneTest, TouchHeldWhenAModalOverlayComesUpDoesNotAct) {
     setup["a"] = [](LogScreen& s) { s.control("held", {0, 0, 100, 100}); };
     startOnA();
     touch(TouchPhase::Began, 50, 50);
-    scenes.showOverlay("o", Effect::None, 0, true);
+    scenes.showOverlay(o, Effect::None, 0, true);
     advance(0);
     touch(TouchPhase::Ended, 50, 50);
     EXPECT_EQ(log.back(), "o enter 1");
@@ -281,7 +283,7 @@ TEST_F(SceneTest, TouchHeldWhenAModalOverlayComesUpDoesNotAct) {
 TEST_F(SceneTest, NothingIsTouchableWhileScenesChange) {
     setup["a"] = [](LogScreen& s) { s.control("button", {0, 0, 100, 100}); };
     startOnA();
-    scenes.gotoScene("b", Effect::Fade, 400);
+    scenes.gotoScene(b, Effect::Fade, 400);
     advance(100);
     tap(50, 50);
     EXPECT_EQ(log.back(), "b will-enter");
@@ -293,17 +295,17 @@ TEST_F(SceneTest, AnOverlayAnswersTheSceneWhateverClosesIt) {
     setup["o"] = [this, answer](LogScreen& s) {
         s.onEnter = [this, answer](LogScreen& o) {
             o.setResult(answer);
-            scenes.showOverlay("p", Effect::None, 0, true);
+            scenes.showOverlay(p, Effect::None, 0, true);
         };
     };
     setup["p"] = [this](LogScreen& s) {
         s.onEnter = [this](LogScreen& p) {
             p.setResult(static_cast<OverlayResult>(5));
-            scenes.gotoScene("b", Effect::None, 0);
+            scenes.gotoScene(b, Effect::None, 0);
         };
     };
     startOnA();
-    scenes.showOverlay("o", Effect::None, 0, true);
+    scenes.showOverlay(o, Effect::None, 0, true);
     advance(0);
     EXPECT_THAT(log, Contains("a ended o answer 3"));
     EXPECT_THAT(log, Contains("a ended p answer 5")) << "the scene it was shown over";
@@ -313,8 +315,8 @@ TEST_F(SceneTest, AnOverlayAnswersTheSceneWhateverClosesIt) {
 TEST_F(SceneTest, AnOverlayIsHandedWhatItIsShownWithBeforeItsFirstPhase) {
     startOnA();
     log.clear();
-    scenes.showOverlay("o", Effect::None, 0, true, handV("7"));
-    scenes.showOverlay("o", Effect::None, 0, true);
+    scenes.showOverlay(o, Effect::None, 0, true, handV("7"));
+    scenes.showOverlay(o, Effect::None, 0, true);
     advance(0);
     EXPECT_THAT(log, ElementsAre("o create v=7", "o will-enter v=7", "a began o", "o enter 1 v=7",
                                  "o exit", "o destroy", "a ended o", "o create", "o will-enter",
@@ -339,13 +341,13 @@ TEST_F(SceneTest, AScreenThatCannotBeBuiltGivesWayToTheOneBefore) {
         setup["b"] = c.arrange;
         log.clear();
         testing::internal::CaptureStderr();
-        scenes.gotoScene("b", Effect::Fade, 200);
+        scenes.gotoScene(b, Effect::Fade, 200);
         advance(1000);
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_NE(err.find("missing picture b/x.png"), std::string::npos);
         EXPECT_EQ(scenes.currentSceneName(), "a");
-        EXPECT_EQ(scene("b"), nullptr); // built anew when asked for again
+        EXPECT_EQ(scene(b), nullptr); // built anew when asked for again
         EXPECT_THAT(log.back(), ::testing::StartsWith("a enter"));
         EXPECT_EQ(std::count(log.begin(), log.end(), "b enter 1"), c.entered ? 1 : 0);
         EXPECT_FALSE(scenes.failed());
@@ -358,12 +360,12 @@ TEST_F(SceneTest, AnOverlayThatCannotBeBuiltClosesAndTheSceneStays) {
     };
     startOnA();
     testing::internal::CaptureStderr();
-    scenes.showOverlay("o", Effect::Fade, 200, true);
+    scenes.showOverlay(o, Effect::Fade, 200, true);
     advance(1000);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("missing layout o"), std::string::npos);
     EXPECT_EQ(scenes.currentOverlay(), nullptr);
     EXPECT_EQ(scenes.currentSceneName(), "a");
-    scenes.showOverlay("p", Effect::None, 0, true);
+    scenes.showOverlay(p, Effect::None, 0, true);
     advance(0);
     EXPECT_EQ(scenes.currentOverlayName(), "p");
 }
@@ -371,7 +373,7 @@ TEST_F(SceneTest, AnOverlayThatCannotBeBuiltClosesAndTheSceneStays) {
 TEST_F(SceneTest, TheFirstSceneThatCannotBeBuiltIsAFailure) {
     setup["a"] = [](LogScreen& s) { s.onEnter = [](LogScreen&) { throw AssetError("gone"); }; };
     testing::internal::CaptureStderr();
-    scenes.gotoScene("a", Effect::None, 0);
+    scenes.gotoScene(a, Effect::None, 0);
     advance(0);
     testing::internal::GetCapturedStderr();
     EXPECT_TRUE(scenes.failed());
@@ -379,18 +381,18 @@ TEST_F(SceneTest, TheFirstSceneThatCannotBeBuiltIsAFailure) {
 
 TEST_F(SceneTest, LayersRunSceneOverlayNativeCurtain) {
     startOnA();
-    scenes.showOverlay("o", Effect::None, 0, false);
+    scenes.showOverlay(o, Effect::None, 0, false);
     advance(0);
     const auto& layers = scenes.stage().children();
     ASSERT_EQ(layers.size(), 4u);
-    Screen* a = scene("a");
-    Screen* o = scenes.currentOverlay();
-    EXPECT_EQ(a->view().parent(), layers[0].get());
-    EXPECT_EQ(o->view().parent(), layers[1].get());
+    Screen* sceneA = scene(a);
+    Screen* overlayO = scenes.currentOverlay();
+    EXPECT_EQ(sceneA->view().parent(), layers[0].get());
+    EXPECT_EQ(overlayO->view().parent(), layers[1].get());
     const auto& natives = static_cast<Group*>(layers[2].get())->children();
     ASSERT_EQ(natives.size(), 2u);
-    EXPECT_EQ(natives[0], a->nativePtr());
-    EXPECT_EQ(natives[1], o->nativePtr());
+    EXPECT_EQ(natives[0], sceneA->nativePtr());
+    EXPECT_EQ(natives[1], overlayO->nativePtr());
 }
 
 } // namespace

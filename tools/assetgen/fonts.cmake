@@ -31,11 +31,12 @@ set(tgp_fonts
     "Fallback-2-Sans|DejaVuSans.ttf|fonts-dejavu-core"
     "Fallback-3-Devanagari|Lohit-Devanagari.ttf|fonts-lohit-deva"
     "Fallback-4-Han-Kana-Hangul|wqy-microhei.ttc|fonts-wqy-microhei"
-    # Tried first behind a bold face (the titles), so that Hindi and Chinese titles stand
-    # out as the English ones do: Noto's bold faces. (Noto Sans Arabic Bold's lines are so
-    # tall that titles fitted to their boxes came out at half their size.)
+    # Tried first behind a bold face (the titles), so that Hindi, Chinese and Arabic titles
+    # stand out as the English ones do: Noto's bold faces. (A line is as tall as its
+    # letters' ink, not as Noto Sans Arabic's very tall line says.)
     "Fallback-Bold-1-Devanagari|NotoSansDevanagari-Bold.ttf|fonts-noto-core"
-    "Fallback-Bold-2-Han-Kana-Hangul|NotoSansCJK-Bold.ttc|fonts-noto-cjk")
+    "Fallback-Bold-2-Han-Kana-Hangul|NotoSansCJK-Bold.ttc|fonts-noto-cjk"
+    "Fallback-Bold-3-Arabic|NotoSansArabic-Bold.ttf|fonts-noto-core")
 
 set(tgp_font_out ${TGP_ASSET_OUT}/fonts)
 file(MAKE_DIRECTORY ${tgp_font_out})

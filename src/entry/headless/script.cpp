@@ -2,6 +2,7 @@
 
 #include "entry/headless/GameDriver.hpp"
 #include "game/start.hpp"
+#include "navigation/screens.hpp"
 #include "platform/headless/HeadlessPlatform.hpp"
 #include "race/RaceState.hpp"
 #include "race/gameplay.hpp"
@@ -80,7 +81,7 @@ DisplayObject& shown(ScriptedGame& game, const std::string& name) {
 }
 
 void answerRace(ScriptedGame& game) {
-    auto* gameplay = dynamic_cast<Gameplay*>(game.scenes().keptScene("gameplay"));
+    auto* gameplay = dynamic_cast<Gameplay*>(game.scenes().keptScene(ScreenId::gameplay));
     if (!gameplay) {
         throw std::runtime_error("no race");
     }
