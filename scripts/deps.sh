@@ -29,7 +29,7 @@ package=(dpkg-dev file)
 # The browser build: emscripten, Debian's source packages of the C libraries (SQLite's
 # single file is made with tclsh), the tune and the pictures made small, the files
 # compressed for the server and the maskable icon; the fallback faces cut small with fontTools.
-web=(emscripten dpkg-dev tcl python3 sox libsox-fmt-base pngquant advancecomp gzip brotli
+web=(emscripten dpkg-dev tcl python3 sox libsox-fmt-base pngquant advancecomp webp gzip brotli
      imagemagick python3-fonttools)
 # What the tests add: test frameworks, the fuzz build's clang, the real-window runs under a
 # virtual X server, the records checks, the package's checks, the format check (which reads
