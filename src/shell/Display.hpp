@@ -17,6 +17,7 @@
 namespace tgp {
 
 class Clock;
+struct TouchEvent;
 class Input;
 class Group;
 class Stage;
