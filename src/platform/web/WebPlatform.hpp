@@ -53,12 +53,16 @@ class WebPlatform final : public SdlPlatform {
     void fitWindow(float w, float h);
 
   protected:
-    // Large: the page fetches them only once a letter needs them.
-    const std::vector<std::string>& fallbackFaces() override;
+    // The page fetches the file of the fallback faces that has it.
+    void letterMissing(char32_t c, bool boldText) override;
+    // Emoji are drawn by the browser, in the device's own emoji (those its keyboard shows):
+    // the colour emoji face is PNG pictures, which the browser build's FreeType does not
+    // decode, and the largest of the faces.
+    bool drawnAround(char32_t c) const override;
+    Surface drawAround(const std::string& utf8, int height, const Color& color) override;
 
   private:
     int nextAlertId_ = 1;
-    bool fallbackAsked_ = false;
     std::optional<Rect> typingIn_; // the field being typed into, in content units
 };
 
