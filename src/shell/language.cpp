@@ -2,6 +2,7 @@
 
 #include "platform/Folders.hpp"
 #include "platform/System.hpp"
+#include "platform/device.hpp"
 #include "platform/files.hpp"
 #include "shell/Context.hpp"
 #include "shell/Images.hpp"
