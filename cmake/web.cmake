@@ -52,12 +52,14 @@ target_link_options(tables-gp-web PRIVATE
 file(GLOB TGP_WEB_PAGE CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/web/*.js
      ${PROJECT_SOURCE_DIR}/src/platform/web/*.html ${PROJECT_SOURCE_DIR}/src/platform/web/*.webmanifest)
 file(GLOB_RECURSE TGP_WEB_ASSET_FILES CONFIGURE_DEPENDS ${TGP_WEB_ASSETS}/*)
+# Debian's own Python, which has fontTools for cutting the fallback faces.
+find_program(TGP_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 add_custom_command(
     OUTPUT ${CMAKE_BINARY_DIR}/www.stamp
-    COMMAND python3 ${PROJECT_SOURCE_DIR}/scripts/web/site.py ${TGP_WEB_ASSETS}
+    COMMAND ${TGP_SYSTEM_PYTHON} ${PROJECT_SOURCE_DIR}/scripts/web/site.py ${TGP_WEB_ASSETS}
             ${PROJECT_SOURCE_DIR}/src/platform/web ${CMAKE_BINARY_DIR}/emcc ${TGP_WEB_SITE}
     COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/www.stamp
     DEPENDS tables-gp-web ${TGP_WEB_PAGE} ${TGP_WEB_ASSET_FILES}
-            ${PROJECT_SOURCE_DIR}/scripts/web/site.py
+            ${PROJECT_SOURCE_DIR}/scripts/web/site.py ${PROJECT_SOURCE_DIR}/scripts/web/faces.py
     COMMENT "Laying out the page")
 add_custom_target(tgp_web_site ALL DEPENDS ${CMAKE_BINARY_DIR}/www.stamp)

@@ -19,19 +19,22 @@ play=(g++ make cmake pkg-config gettext
 package=(dpkg-dev file)
 # The browser build: emscripten, Debian's source packages of the C libraries (SQLite's
 # single file is made with tclsh), the tune and the pictures made small, the files
-# compressed for the server and the maskable icon.
+# compressed for the server and the maskable icon; the fallback faces cut small with fontTools.
 web=(emscripten dpkg-dev tcl python3 sox libsox-fmt-base pngquant advancecomp gzip brotli
-     imagemagick)
+     imagemagick python3-fonttools)
 # What the tests add: test frameworks, the fuzz build's clang, the real-window runs under a
 # virtual X server, the records checks, the package's checks, the format check (which reads
 # the repository's files from git) and the check of the narrowed face, whose fontTools asks
 # for "python3-scipy | python3-munkres": munkres named first keeps scipy, its compilers and
 # its numeric libraries out; the Unicode Character Database, whose test cases the
-# bidirectional text is checked against.
+# bidirectional text is checked against; the browser engines the browser build is played
+# in (Chromium; Firefox's Gecko, with a PulseAudio null sink for its sound; WebKitGTK's
+# driver, which brings its MiniBrowser).
 test_only=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
            git xvfb xauth xdotool x11-utils imagemagick python3 sqlite3
            python3-munkres python3-fonttools unicode-data
-           lintian appstream desktop-file-utils chromium nodejs)
+           lintian appstream desktop-file-utils chromium nodejs
+           firefox-esr pulseaudio webkit2gtk-driver)
 
 set_name="test"
 list=0

@@ -20,15 +20,19 @@ import sys
 import tempfile
 import zlib
 
+import faces
+
 # Sounds travel as Ogg Vorbis under their own names (the mixer tells a file's kind by its
 # content): the tune is a seventeenth of its size, the effects a tenth.
 SOUNDS = "audio/"
 VARIANTS = ["", "@2x", "@4x"]
 # Faces for letters the game's own fonts lack (emoji, other scripts): many times the size
-# of everything else, so they come in a package of their own after the game has started.
+# of everything else, so they are cut into files fetched as letters need them (faces.py).
 FALLBACK_FONTS = "fonts/Fallback-"
+FALLBACK_DIR = "fallback"
 # The bold Chinese face is 20 MB: a browser's Chinese titles are drawn in the regular one.
-DESKTOP_ONLY_FONTS = {"fonts/Fallback-Bold-2-Han-Kana-Hangul.ttc"}
+# The browser draws emoji in the device's own face (WebPlatform).
+DESKTOP_ONLY_FONTS = {"fonts/Fallback-Bold-2-Han-Kana-Hangul.ttc", "fonts/Fallback-1-Emoji.ttf"}
 # Fewer palette colours than the desktop's pictures, undithered: a phone's first visit
 # halves, and side by side at full size the two cannot be told apart.
 QUANTISE = ["--quality=75-92", "--nofs", "--speed", "1"]
@@ -39,7 +43,8 @@ WINDOW_ICON = "icon/tables-gp@4x.png"
 MASKABLE_BACKGROUND = "#5ec2f2"  # the icon's sky
 # Files whose compressed copies the server sends (scripts/web/serve.py, or any host told so
 # in the README): the PNG icons are deflated already.
-COMPRESSED = (".wasm", ".js", ".pack", ".html", ".css", ".json", ".webmanifest", ".otf")
+COMPRESSED = (".wasm", ".js", ".pack", ".html", ".css", ".json", ".webmanifest", ".otf",
+              ".ttf")
 # brotli's best level takes minutes on the large fallback faces; a lower one is close.
 BROTLI_BEST_UP_TO = 4_000_000
 # Pixels kept inside a bleed's hole, for the filtering at its edges.
@@ -166,7 +171,8 @@ def main():
     if os.path.isdir(out):
         shutil.rmtree(out)
     os.makedirs(out)
-    packs = {"common": [], "fallback-fonts": []}
+    packs = {"common": []}
+    fallbacks = []
     packs.update({"pictures" + v: [] for v in VARIANTS})
     pictures = {}
     for root, _, names in os.walk(assets):
@@ -183,7 +189,7 @@ def main():
             elif (rel.startswith("fonts/") and rel.endswith(".txt")) or rel in DESKTOP_ONLY_FONTS:
                 continue  # the licences are read by people: they stay beside the fonts
             elif rel.startswith(FALLBACK_FONTS):
-                packs["fallback-fonts"].append((rel, open(full, "rb").read()))
+                fallbacks.append(full)
             else:
                 small = rel.startswith(SOUNDS) and rel.endswith(".wav")
                 packs["common"].append((rel, small_sound(full) if small else
@@ -194,6 +200,7 @@ def main():
             packs[pictures[rel]].append((rel, data))
     for name, files in packs.items():
         write_pack(os.path.join(out, name + ".pack"), sorted(files))
+    cut_fallback_faces(assets, sorted(fallbacks), out)
 
     # Help pages are shown by the browser itself, straight from the folder.
     shutil.copytree(os.path.join(assets, "html"), os.path.join(out, "html"))
@@ -224,7 +231,8 @@ def main():
         digest.update(name.encode())
         digest.update(open(os.path.join(out, name), "rb").read())
     version = digest.hexdigest()[:12]
-    precache = ["./"] + [f for f in files if not f.startswith(("pictures", "fonts/", "fallback-"))]
+    precache = ["./"] + [f for f in files if not f.startswith(("pictures", "fonts/",
+                                                               FALLBACK_DIR + "/"))]
     worker = open(os.path.join(page_dir, "sw.js")).read()
     worker = worker.replace("@VERSION@", version).replace("@FILES@", json.dumps(precache))
     with open(os.path.join(out, "sw.js"), "w") as f:
@@ -232,6 +240,21 @@ def main():
     compress_all(out)
     print(f"site.py: {out} version {version}")
     report(out, precache)
+
+
+def cut_fallback_faces(assets, fallbacks, out):
+    """The fallback faces cut small in out/fallback/, with the table the page looks a
+    letter up in (faces.json): the bold ones first, as the game tries them."""
+    table = json.load(open(os.path.join(assets, "fonts", "faces.json")))
+    bold_faces = [os.path.join(assets, "fonts", file) for name, file in table.items()
+                  if "Bold" in name]
+    ordered = [f for f in fallbacks if "/Fallback-Bold-" in f] + \
+        [f for f in fallbacks if "/Fallback-Bold-" not in f]
+    files = faces.cut_faces(ordered, bold_faces, os.path.join(out, FALLBACK_DIR),
+                            os.path.join(os.path.dirname(CACHE), "web-faces"),
+                            int(os.environ.get("TGP_JOBS", os.cpu_count())))
+    with open(os.path.join(out, FALLBACK_DIR, "faces.json"), "w") as f:
+        json.dump(files, f, separators=(",", ":"))
 
 
 def maskable_icon(icons):
@@ -269,10 +292,14 @@ def report(out, precache):
         return os.path.getsize(path), os.path.getsize(sent)
 
     shared = [sizes(name) for name in precache if name != "./"]
-    for name in ["tables-gp.wasm", "tables-gp.js", "common.pack", "fallback-fonts.pack"] + \
+    for name in ["tables-gp.wasm", "tables-gp.js", "common.pack"] + \
             ["pictures" + v + ".pack" for v in VARIANTS]:
         raw, packed = sizes(name)
         print(f"  {name:20} {raw / 1e6:6.2f} MB  {packed / 1e6:6.2f} MB compressed")
+    cut = [sizes(os.path.join(FALLBACK_DIR, name))
+           for name in os.listdir(os.path.join(out, FALLBACK_DIR)) if name.endswith(".ttf")]
+    print(f"  fallback faces: {len(cut)} files, {sum(r for r, _ in cut) / 1e6:.2f} MB, "
+          f"the largest {max(p for _, p in cut) / 1e6:.2f} MB compressed")
     for v in VARIANTS:
         raw, packed = sizes("pictures" + v + ".pack")
         total = sum(p for _, p in shared) + packed

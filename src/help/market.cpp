@@ -18,8 +18,8 @@ constexpr float PRESSED_W = 300, PRESSED_H = 53, PRESSED_CX = 284, PRESSED_CY = 
 
 } // namespace
 
-Market::Market(Context& ctx, GameContext& game)
-    : LayoutScreen(ctx, FOLDER), game(game),
+Market::Market(Context& ctx, const Settings& settings)
+    : LayoutScreen(ctx, FOLDER), settings(settings),
       gate_(
           ctx.timers, [this] { return pressedLook(); }, [this] { holdCompleted(); }) {}
 
@@ -32,7 +32,7 @@ std::shared_ptr<DisplayObject> Market::pressedLook() {
 
 void Market::create() {
     // Each screen that logs events starts the client when it is loaded; again is harmless.
-    ctx.analytics.init(game.settings.analyticsKey, "flurry");
+    ctx.analytics.init(settings.analyticsKey, "flurry");
     loadLayout();
     place().picture("promo_screen_pop_1");
     auto close = place().button("close_button_default");
@@ -50,7 +50,7 @@ void Market::enter() {
 
 void Market::holdCompleted() {
     navigate<Nav::MarketHeld>(*ctx.scenes);
-    rateThis(ctx, game.settings, {game.settings.androidPackageId, game.settings.iosStoreId});
+    rateThis(ctx, settings, {settings.androidPackageId, settings.iosStoreId});
     ctx.analytics.logEvent("Marketing - click to view");
 }
 

@@ -2,7 +2,6 @@
 // The market overlay: the Sunmark panel whose yes button opens the book overlay only
 // after the finger has stayed on it for 1500 ms.
 
-#include "services/GameContext.hpp"
 #include "shell/HoldGate.hpp"
 #include "shell/Layout.hpp"
 #include "shell/LayoutScreen.hpp"
@@ -11,18 +10,20 @@
 
 namespace tgp {
 
+struct Settings;
+
 inline constexpr std::uint32_t MARKET_HOLD_MS = holdGateMs;
 
 class Market final : public LayoutScreen {
   public:
-    Market(Context& ctx, GameContext& game);
+    Market(Context& ctx, const Settings& settings);
     void create() override;
     void enter() override;
     void exit() override;
     void destroy() override;
 
   private:
-    GameContext& game;
+    const Settings& settings;
     std::shared_ptr<DisplayObject> pressedLook();
     void holdCompleted();
     std::shared_ptr<Picture> yes_;

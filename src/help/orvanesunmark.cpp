@@ -52,12 +52,12 @@ std::string getLanguage(const Context& ctx) {
     return ctx.system.device().localeCountry == "GB" ? "GB" : "US";
 }
 
-OrvaneSunmark::OrvaneSunmark(Context& ctx, GameContext& game)
-    : LayoutScreen(ctx, FOLDER), game(game) {}
+OrvaneSunmark::OrvaneSunmark(Context& ctx, const Settings& settings)
+    : LayoutScreen(ctx, FOLDER), settings(settings) {}
 
 void OrvaneSunmark::create() {
     // Each screen that logs events starts the client when it is loaded; again is harmless.
-    ctx.analytics.init(game.settings.analyticsKey, "flurry");
+    ctx.analytics.init(settings.analyticsKey, "flurry");
     loadLayout();
     place().picture("promo_screen_pop", "promo_screen_pop_2");
     auto close = place().button("close_button_default");
@@ -136,7 +136,7 @@ void OrvaneSunmark::buildStrip() {
 
 void OrvaneSunmark::openBook(int k) {
     const auto& pages =
-        getLanguage(ctx) == "GB" ? game.settings.ukBookAddresses : game.settings.usBookAddresses;
+        getLanguage(ctx) == "GB" ? settings.ukBookAddresses : settings.usBookAddresses;
     if (k >= 1 && static_cast<std::size_t>(k) <= pages.size()) {
         ctx.system.openAddress(pages[static_cast<std::size_t>(k) - 1]);
     }

@@ -2,7 +2,6 @@
 // The book overlay: a scrolling strip of Sunmark covers for the device's region;
 // releasing a cover opens that book's page outside the app.
 
-#include "services/GameContext.hpp"
 #include "shell/Layout.hpp"
 #include "shell/LayoutScreen.hpp"
 #include "shell/Timers.hpp"
@@ -13,6 +12,8 @@
 
 namespace tgp {
 
+struct Settings;
+
 inline constexpr std::uint32_t BOOKS_ENABLE_MS = 500;
 
 // "GB" for a device in the United Kingdom, "US" everywhere else and when unknown.
@@ -20,12 +21,12 @@ std::string getLanguage(const Context& ctx);
 
 class OrvaneSunmark final : public LayoutScreen {
   public:
-    OrvaneSunmark(Context& ctx, GameContext& game);
+    OrvaneSunmark(Context& ctx, const Settings& settings);
     void create() override;
     void enter() override;
 
   private:
-    GameContext& game;
+    const Settings& settings;
     void buildStrip();
     void openBook(int k);
     void removeArrows();

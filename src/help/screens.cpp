@@ -23,9 +23,10 @@ void registerHelpScreens(SceneManager& scenes, GameContext& game) {
         return std::make_unique<HelpPicture>(ctx, "racehelp", "background_racehelp", leaveRaceHelp);
     });
     registerScreen<ScreenId::market>(
-        scenes, [&game](Context& ctx) { return std::make_unique<Market>(ctx, game); });
-    registerScreen<ScreenId::orvanesunmark>(
-        scenes, [&game](Context& ctx) { return std::make_unique<OrvaneSunmark>(ctx, game); });
+        scenes, [&game](Context& ctx) { return std::make_unique<Market>(ctx, game.settings); });
+    registerScreen<ScreenId::orvanesunmark>(scenes, [&game](Context& ctx) {
+        return std::make_unique<OrvaneSunmark>(ctx, game.settings);
+    });
 }
 
 } // namespace tgp

@@ -55,8 +55,7 @@ std::string fact(const FactStats& f) {
 
 } // namespace
 
-ParentsCorner::ParentsCorner(Context& ctx, GameContext& game)
-    : LayoutScreen(ctx, FOLDER), game(game) {}
+ParentsCorner::ParentsCorner(Context& ctx, Database& db) : LayoutScreen(ctx, FOLDER), db(db) {}
 
 ParentsCorner::~ParentsCorner() {
     // A file picked after the corner has gone is not merged.
@@ -79,7 +78,7 @@ void ParentsCorner::create() {
     loadLayout();
     currentPlayer_ = args().user;
     build();
-    players_ = game.db.getUsers();
+    players_ = db.getUsers();
     const auto found = std::find_if(players_.begin(), players_.end(), [&](const UserDetail& u) {
         return currentPlayer_ && u.user_name == *currentPlayer_;
     });
@@ -214,7 +213,7 @@ void ParentsCorner::showChild() {
     const UserDetail& player = players_[shown_];
     name_->setText(player.user_name);
     newPictureAt(ctx, *content_, "home/" + player.image_name + ".png", area("child_car"));
-    const TriesSummary tries = AnswerLog(game.db).summaryOf(player.user_name);
+    const TriesSummary tries = AnswerLog(db).summaryOf(player.user_name);
     const FactGrid grid = factGrid(tries);
     // Practice draws from the tables raced, so a child who has not raced has none yet.
     practise_->setVisible(!tries.facts.empty());
@@ -332,7 +331,7 @@ void ParentsCorner::drawTrophies(Group& into, const std::string& player) {
     constexpr int across = 4;
     const float cw = r.w / across, ch = r.h / (levelCount / across);
     const Rect medal = toContent(ctx.conf, {"", 0, 0, 11, 12});
-    const std::map<int, std::array<bool, 3>> held = trophiesByLevel(game.db, player);
+    const std::map<int, std::array<bool, 3>> held = trophiesByLevel(db, player);
     for (int level = 1; level <= levelCount; ++level) {
         const float x = r.x + cw * static_cast<float>((level - 1) % across);
         const float y = r.y + ch * static_cast<float>((level - 1) / across);
@@ -412,7 +411,7 @@ void ParentsCorner::exportChild() {
         players.push_back(p.user_name);
     }
     const ExportResult result = exportRecords(
-        folder, player, players, AnswerLog(game.db).answersOf(player), ctx.clock.unixSeconds());
+        folder, player, players, AnswerLog(db).answersOf(player), ctx.clock.unixSeconds());
     say(result.saved ? fill(ctx.words.tr("Saved {answers}\nand {facts}"),
                             {{"answers", result.answersPath}, {"facts", result.factsPath}})
                      : fill(ctx.words.tr("Could not save in {folder}"), {{"folder", folder}}));
@@ -448,7 +447,7 @@ void ParentsCorner::saveAllRecords() {
     const std::string day = isoLocalTime(ctx.clock.unixSeconds()).substr(0, 10);
     const std::string path = folder + "/family-records-" + day + ".sqlite";
     std::string error;
-    if (!ensureDirectory(folder) || !game.db.saveAllRecords(path, error)) {
+    if (!ensureDirectory(folder) || !db.saveAllRecords(path, error)) {
         say(fill(ctx.words.tr("Could not save the records in {folder}. {why}"),
                  {{"folder", folder}, {"why", error}}));
         return;
@@ -487,13 +486,13 @@ void ParentsCorner::loadRecords() {
 }
 
 void ParentsCorner::mergeFrom(const std::string& path, const std::string& shown) {
-    const Merged merged = game.db.mergeRecords(path);
+    const Merged merged = db.mergeRecords(path);
     if (!merged.merged) {
         say(fill(ctx.words.tr("Nothing was loaded: {why}"), {{"why", merged.error}}));
         return;
     }
     const std::string child = this->child();
-    players_ = game.db.getUsers();
+    players_ = db.getUsers();
     const auto found = std::find_if(players_.begin(), players_.end(),
                                     [&](const UserDetail& u) { return u.user_name == child; });
     shown_ = found == players_.end() ? 0 : static_cast<std::size_t>(found - players_.begin());

@@ -8,7 +8,6 @@
 #include "navigation/overlays.hpp"
 #include "parents/mastery.hpp"
 #include "records/database.hpp"
-#include "services/GameContext.hpp"
 #include "shell/Layout.hpp"
 #include "shell/LayoutScreen.hpp"
 
@@ -25,7 +24,7 @@ class ParentsCorner final : public LayoutScreen, public Takes<HelpFor> {
     static constexpr int chartDays = 14;
     static constexpr std::size_t hardestShown = 10;
 
-    ParentsCorner(Context& ctx, GameContext& game);
+    ParentsCorner(Context& ctx, Database& db);
     ~ParentsCorner() override;
     void create() override;
 
@@ -47,7 +46,7 @@ class ParentsCorner final : public LayoutScreen, public Takes<HelpFor> {
   private:
     void build();
     void buildLanguageButton();
-    GameContext& game;
+    Database& db;
     void showChild();
     // shown: how the corner names the file.
     void mergeFrom(const std::string& path, const std::string& shown);

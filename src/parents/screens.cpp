@@ -8,7 +8,7 @@ namespace tgp {
 
 void registerParentsScreens(SceneManager& scenes, GameContext& game) {
     registerScreen<ScreenId::parentscorner>(
-        scenes, [&game](Context& ctx) { return std::make_unique<ParentsCorner>(ctx, game); });
+        scenes, [&game](Context& ctx) { return std::make_unique<ParentsCorner>(ctx, game.db); });
 }
 
 } // namespace tgp

@@ -4,6 +4,7 @@
 #include "players/profiles.hpp"
 #include "players/register.hpp"
 #include "players/widgets.hpp"
+#include "services/GameContext.hpp"
 #include "services/Settings.hpp"
 #include "shell/Context.hpp"
 #include "shell/sound.hpp"
@@ -14,11 +15,12 @@ namespace {
 
 class AddUser final : public PlayerOverlay, public Takes<NewPlayerFrom> {
   public:
-    AddUser(Context& ctx, GameContext& game) : PlayerOverlay(ctx, game, "adduser") {}
+    AddUser(Context& ctx, Database& db, const Settings& settings)
+        : PlayerOverlay(ctx, "adduser"), db(db), settings(settings) {}
 
     void create() override {
         // Every screen that logs starts the client too; starting it again is harmless.
-        ctx.analytics.init(game.settings.analyticsKey, "flurry");
+        ctx.analytics.init(settings.analyticsKey, "flurry");
         loadLayout();
         place().picture("background_new_user_pop-up");
         place().text("new_user_txt", ctx.words.tr("New User"),
@@ -49,6 +51,8 @@ class AddUser final : public PlayerOverlay, public Takes<NewPlayerFrom> {
     void destroy() override { removeField(); }
 
   private:
+    Database& db;
+    const Settings& settings;
     void showCar() { car_.show(ctx, view(), layout, carPicturePath(carNames()[carIndex_])); }
 
     void stepCar(int direction) {
@@ -64,7 +68,7 @@ class AddUser final : public PlayerOverlay, public Takes<NewPlayerFrom> {
         // OK before the field exists (during the fade in) has no name to add.
         const std::string typed = field_ ? field_->text() : std::string();
         const auto added =
-            SavedData(game.db, ctx.folders, typed, carNames()[carIndex_], previousChangeUser_);
+            SavedData(db, ctx.folders, typed, carNames()[carIndex_], previousChangeUser_);
         if (!added) {
             return;
         }
@@ -91,8 +95,9 @@ class AddUser final : public PlayerOverlay, public Takes<NewPlayerFrom> {
 } // namespace
 
 void registerAddUser(SceneManager& scenes, GameContext& game) {
-    registerScreen<ScreenId::adduser>(
-        scenes, [&game](Context& ctx) { return std::make_unique<AddUser>(ctx, game); });
+    registerScreen<ScreenId::adduser>(scenes, [&game](Context& ctx) {
+        return std::make_unique<AddUser>(ctx, game.db, game.settings);
+    });
 }
 
 } // namespace tgp

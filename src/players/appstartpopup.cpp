@@ -9,7 +9,7 @@ namespace {
 
 class AppStartPopup final : public PlayerOverlay {
   public:
-    AppStartPopup(Context& ctx, GameContext& game) : PlayerOverlay(ctx, game, "appstartpopup") {}
+    AppStartPopup(Context& ctx) : PlayerOverlay(ctx, "appstartpopup") {}
 
     void create() override {
         loadLayout();
@@ -34,9 +34,9 @@ class AppStartPopup final : public PlayerOverlay {
 
 } // namespace
 
-void registerAppStartPopup(SceneManager& scenes, GameContext& game) {
+void registerAppStartPopup(SceneManager& scenes) {
     registerScreen<ScreenId::appstartpopup>(
-        scenes, [&game](Context& ctx) { return std::make_unique<AppStartPopup>(ctx, game); });
+        scenes, [](Context& ctx) { return std::make_unique<AppStartPopup>(ctx); });
 }
 
 } // namespace tgp

@@ -6,6 +6,7 @@
 #include "players/factories.hpp"
 #include "players/widgets.hpp"
 #include "records/database.hpp"
+#include "services/GameContext.hpp"
 #include "shell/Context.hpp"
 
 #include <filesystem>
@@ -24,7 +25,7 @@ std::string dayOf(const std::string& copy) {
 
 class BackupOffer final : public PlayerOverlay, public Takes<BackupCopy> {
   public:
-    BackupOffer(Context& ctx, GameContext& game) : PlayerOverlay(ctx, game, "backupoffer") {}
+    BackupOffer(Context& ctx, Database& db) : PlayerOverlay(ctx, "backupoffer"), db(db) {}
 
     void create() override {
         loadLayout();
@@ -47,7 +48,7 @@ class BackupOffer final : public PlayerOverlay, public Takes<BackupCopy> {
         tgp::labelledButton(buttons, "green_button_default", "use_txt",
                             ctx.words.tr("Use the copy"), label, [this] {
                                 nav();
-                                game.db.startFromBackup();
+                                db.startFromBackup();
                                 navigate<Nav::BackupOfferUse>(*ctx.scenes);
                             });
         tgp::labelledButton(buttons, "purple_button_default", "not_now_txt",
@@ -56,13 +57,16 @@ class BackupOffer final : public PlayerOverlay, public Takes<BackupCopy> {
                                 navigate<Nav::BackupOfferNotNow>(*ctx.scenes);
                             });
     }
+
+  private:
+    Database& db;
 };
 
 } // namespace
 
 void registerBackupOffer(SceneManager& scenes, GameContext& game) {
     registerScreen<ScreenId::backupoffer>(
-        scenes, [&game](Context& ctx) { return std::make_unique<BackupOffer>(ctx, game); });
+        scenes, [&game](Context& ctx) { return std::make_unique<BackupOffer>(ctx, game.db); });
 }
 
 } // namespace tgp

@@ -3,6 +3,7 @@
 #include "players/profiles.hpp"
 #include "players/register.hpp"
 #include "players/widgets.hpp"
+#include "services/GameContext.hpp"
 #include "shell/Context.hpp"
 
 namespace tgp {
@@ -11,7 +12,7 @@ namespace {
 
 class ChangeUser final : public PlayerOverlay, public Takes<PlayerToChange> {
   public:
-    ChangeUser(Context& ctx, GameContext& game) : PlayerOverlay(ctx, game, "changeuser") {}
+    ChangeUser(Context& ctx, Database& db) : PlayerOverlay(ctx, "changeuser"), db(db) {}
 
     void create() override {
         loadLayout();
@@ -34,11 +35,12 @@ class ChangeUser final : public PlayerOverlay, public Takes<PlayerToChange> {
         if (!openedFor_) {
             kept_ = args().kept;
         }
-        players_ = PlayerList(game.db);
+        players_ = PlayerList(db);
         showPlayer();
     }
 
   private:
+    Database& db;
     void showPlayer() {
         const PlayerChoice shown = players_.shown();
         if (!name_) {
@@ -58,7 +60,7 @@ class ChangeUser final : public PlayerOverlay, public Takes<PlayerToChange> {
     void confirmChangeUser() {
         nav();
         const PlayerChoice chosen = players_.shown();
-        tgp::confirmChangeUser(game.db, ctx.folders, chosen, openedFor_, kept_);
+        tgp::confirmChangeUser(db, ctx.folders, chosen, openedFor_, kept_);
         navigate<Nav::ChangeUserOk>(*ctx.scenes, {chosen.name, chosen.image});
     }
 
@@ -83,7 +85,7 @@ class ChangeUser final : public PlayerOverlay, public Takes<PlayerToChange> {
 
 void registerChangeUser(SceneManager& scenes, GameContext& game) {
     registerScreen<ScreenId::changeuser>(
-        scenes, [&game](Context& ctx) { return std::make_unique<ChangeUser>(ctx, game); });
+        scenes, [&game](Context& ctx) { return std::make_unique<ChangeUser>(ctx, game.db); });
 }
 
 } // namespace tgp

@@ -3,6 +3,7 @@
 #include "players/factories.hpp"
 #include "players/profiles.hpp"
 #include "players/widgets.hpp"
+#include "services/GameContext.hpp"
 #include "services/Settings.hpp"
 #include "shell/Context.hpp"
 
@@ -12,11 +13,12 @@ namespace {
 
 class DeleteUser final : public PlayerOverlay, public Takes<PlayerToDelete> {
   public:
-    DeleteUser(Context& ctx, GameContext& game) : PlayerOverlay(ctx, game, "deleteuser") {}
+    DeleteUser(Context& ctx, Database& db, const Settings& settings)
+        : PlayerOverlay(ctx, "deleteuser"), db(db), settings(settings) {}
 
     void create() override {
         // Every screen that logs starts the client too; starting it again is harmless.
-        ctx.analytics.init(game.settings.analyticsKey, "flurry");
+        ctx.analytics.init(settings.analyticsKey, "flurry");
         loadLayout();
         player_ = args().user;
         place().picture("background_delete_user");
@@ -37,6 +39,8 @@ class DeleteUser final : public PlayerOverlay, public Takes<PlayerToDelete> {
     }
 
   private:
+    Database& db;
+    const Settings& settings;
     void onKeepUser() {
         nav();
         navigate<Nav::DeleteUserKeep>(*ctx.scenes, {.kept = player_});
@@ -44,7 +48,7 @@ class DeleteUser final : public PlayerOverlay, public Takes<PlayerToDelete> {
 
     void onDelete() {
         nav();
-        const bool playersRemain = tgp::onDelete(game.db, ctx.folders, player_);
+        const bool playersRemain = tgp::onDelete(db, ctx.folders, player_);
         ctx.analytics.logEvent("Delete user");
         if (playersRemain) {
             navigate<Nav::DeleteUserDelete>(*ctx.scenes);
@@ -60,8 +64,9 @@ class DeleteUser final : public PlayerOverlay, public Takes<PlayerToDelete> {
 } // namespace
 
 void registerDeleteUser(SceneManager& scenes, GameContext& game) {
-    registerScreen<ScreenId::deleteuser>(
-        scenes, [&game](Context& ctx) { return std::make_unique<DeleteUser>(ctx, game); });
+    registerScreen<ScreenId::deleteuser>(scenes, [&game](Context& ctx) {
+        return std::make_unique<DeleteUser>(ctx, game.db, game.settings);
+    });
 }
 
 } // namespace tgp

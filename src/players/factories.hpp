@@ -7,7 +7,7 @@ struct GameContext;
 class SceneManager;
 
 void registerHome(SceneManager& scenes, GameContext& game);
-void registerAppStartPopup(SceneManager& scenes, GameContext& game);
+void registerAppStartPopup(SceneManager& scenes);
 void registerAddUser(SceneManager& scenes, GameContext& game);
 void registerChangeUser(SceneManager& scenes, GameContext& game);
 void registerDeleteUser(SceneManager& scenes, GameContext& game);

@@ -26,11 +26,12 @@ constexpr float DRAG_THRESHOLD = 5;
 
 class Home final : public LayoutScreen, public Takes<ShownPlayer> {
   public:
-    Home(Context& ctx, GameContext& game) : LayoutScreen(ctx, "home", FOLDER), game(game) {}
+    Home(Context& ctx, Database& db, const Settings& settings)
+        : LayoutScreen(ctx, "home", FOLDER), db(db), settings(settings) {}
 
     void create() override {
         // Every screen that logs starts the client too; starting it again is harmless.
-        ctx.analytics.init(game.settings.analyticsKey, "flurry");
+        ctx.analytics.init(settings.analyticsKey, "flurry");
         loadLayout();
         place().picture("background_homescreen");
         createView();
@@ -46,8 +47,8 @@ class Home final : public LayoutScreen, public Takes<ShownPlayer> {
             ctx.sound.playBackgroundSound(TUNE);
         }
         const RememberedPlayer remembered = loadRememberedPlayer(ctx.folders);
-        player_ = resolveCurrentUser(game.db, player_, {args().user, args().image}, remembered);
-        rememberCurrentPlayer(game.db, ctx.folders, player_.name, remembered);
+        player_ = resolveCurrentUser(db, player_, {args().user, args().image}, remembered);
+        rememberCurrentPlayer(db, ctx.folders, player_.name, remembered);
         // The records keep the English marker for "no player"; only its label is translated.
         nameText_->setText(isPlaceholder(player_.name) ? ctx.words.tr(placeholderPlayer.userName)
                                                        : player_.name);
@@ -73,7 +74,8 @@ class Home final : public LayoutScreen, public Takes<ShownPlayer> {
     void overlayEnded(const std::string&, OverlayResult) override { openOverlay_ = SCENE_END; }
 
   private:
-    GameContext& game;
+    Database& db;
+    const Settings& settings;
     bool noOverlay() const { return openOverlay_ == SCENE_END; }
     bool noPlayer() const { return isPlaceholder(player_.name); }
     void nav() { ctx.sound.playSound(NAV_SOUND); }
@@ -126,16 +128,15 @@ class Home final : public LayoutScreen, public Takes<ShownPlayer> {
             problemLine_->removeSelf();
             problemLine_.reset();
         }
-        if (!game.db.problem().empty()) {
+        if (!db.problem().empty()) {
             // On the grass between the strip and the buttons.
             problemLine_ = newNoticeLine(
-                ctx, view(),
-                fill(ctx.words.tr(game.db.problemMessage()), {{"copy", game.db.problemCopy()}}),
+                ctx, view(), fill(ctx.words.tr(db.problemMessage()), {{"copy", db.problemCopy()}}),
                 228);
         }
     }
 
-    void updateGameTimer() { timerText_->setText(racingTimeShown(game.db, player_.name)); }
+    void updateGameTimer() { timerText_->setText(racingTimeShown(db, player_.name)); }
 
     void buildStrip() {
         const float sx = ctx.conf.CONTENT_SCALE_X, sy = ctx.conf.CONTENT_SCALE_Y;
@@ -149,7 +150,7 @@ class Home final : public LayoutScreen, public Takes<ShownPlayer> {
         view().insert(strip_);
 
         const Rect size = toContent(ctx.conf, layoutEntry(layout, "x1_button_default"));
-        const std::map<int, Medal> trophies = levelTrophies(game.db, player_.name);
+        const std::map<int, Medal> trophies = levelTrophies(db, player_.name);
         for (int level = 1; level <= levelCount; ++level) {
             const std::string key = "x" + levelSuffix(level);
             auto button = place(*strip_).button("x1_button_default", key + "_button_default",
@@ -229,8 +230,9 @@ class Home final : public LayoutScreen, public Takes<ShownPlayer> {
 } // namespace
 
 void registerHome(SceneManager& scenes, GameContext& game) {
-    registerScreen<ScreenId::home>(
-        scenes, [&game](Context& ctx) { return std::make_unique<Home>(ctx, game); });
+    registerScreen<ScreenId::home>(scenes, [&game](Context& ctx) {
+        return std::make_unique<Home>(ctx, game.db, game.settings);
+    });
 }
 
 } // namespace tgp

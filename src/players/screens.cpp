@@ -6,7 +6,7 @@ namespace tgp {
 
 void registerPlayersScreens(SceneManager& scenes, GameContext& game) {
     registerHome(scenes, game);
-    registerAppStartPopup(scenes, game);
+    registerAppStartPopup(scenes);
     registerAddUser(scenes, game);
     registerChangeUser(scenes, game);
     registerDeleteUser(scenes, game);

@@ -2,7 +2,6 @@
 // Pieces the home screen and the player overlays share: a button with its label laid
 // over it, the player's car picture, and the frame of an overlay built from its folder.
 
-#include "services/GameContext.hpp"
 #include "shell/LayoutScreen.hpp"
 
 #include <functional>
@@ -35,9 +34,7 @@ class CarPicture {
 // An overlay of this folder: its layout comes from the folder named as the overlay.
 class PlayerOverlay : public LayoutScreen {
   protected:
-    PlayerOverlay(Context& ctx, GameContext& game, const std::string& name)
-        : LayoutScreen(ctx, name), game(game) {}
-    GameContext& game;
+    PlayerOverlay(Context& ctx, const std::string& name) : LayoutScreen(ctx, name) {}
     std::shared_ptr<ImageButton> button(const std::string& key, std::function<void()> action);
     std::shared_ptr<ImageButton> labelledButton(const std::string& key, const std::string& labelKey,
                                                 const std::string& label, const TextStyle& style,

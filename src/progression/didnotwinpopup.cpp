@@ -13,8 +13,8 @@ constexpr Color RED{194, 12, 26, 255};
 
 } // namespace
 
-DidNotWinPopup::DidNotWinPopup(Context& ctx, GameContext& game)
-    : PopupOverlay(ctx, game, "didnotwinpopup", "didnotwinpopup") {}
+DidNotWinPopup::DidNotWinPopup(Context& ctx, const Settings& settings)
+    : PopupOverlay(ctx, settings, "didnotwinpopup", "didnotwinpopup") {}
 
 void DidNotWinPopup::build() {
     place().picture("bronze_pop_up_frame");

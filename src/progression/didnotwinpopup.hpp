@@ -7,7 +7,7 @@ namespace tgp {
 
 class DidNotWinPopup final : public PopupOverlay, public Takes<LostRace> {
   public:
-    DidNotWinPopup(Context& ctx, GameContext& game);
+    DidNotWinPopup(Context& ctx, const Settings& settings);
 
   private:
     void build() override;

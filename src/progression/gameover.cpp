@@ -12,8 +12,8 @@ constexpr Color RED{200, 34, 47, 255};
 
 } // namespace
 
-Gameover::Gameover(Context& ctx, GameContext& game)
-    : PopupOverlay(ctx, game, "gameover", "popup") {}
+Gameover::Gameover(Context& ctx, const Settings& settings)
+    : PopupOverlay(ctx, settings, "gameover", "popup") {}
 
 void Gameover::build() {
     ctx.sound.playSound("ChallengeComplete_15_mono");

@@ -7,7 +7,7 @@ namespace tgp {
 
 class Gameover final : public PopupOverlay, public Takes<WonRace> {
   public:
-    Gameover(Context& ctx, GameContext& game);
+    Gameover(Context& ctx, const Settings& settings);
 
   private:
     void build() override;

@@ -3,8 +3,8 @@
 
 namespace tgp {
 
-NewRecordPopup::NewRecordPopup(Context& ctx, GameContext& game)
-    : FinalOverlay(ctx, game, "newrecordpopup") {}
+NewRecordPopup::NewRecordPopup(Context& ctx, const Settings& settings)
+    : FinalOverlay(ctx, settings, "newrecordpopup") {}
 
 void NewRecordPopup::build() {
     place().picture("bronze_pop_up_frame");

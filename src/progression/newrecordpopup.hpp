@@ -7,7 +7,7 @@ namespace tgp {
 
 class NewRecordPopup final : public FinalOverlay {
   public:
-    NewRecordPopup(Context& ctx, GameContext& game);
+    NewRecordPopup(Context& ctx, const Settings& settings);
 
   private:
     void build() override;

@@ -8,16 +8,17 @@
 
 namespace tgp {
 
-PopupOverlay::PopupOverlay(Context& ctx, GameContext& game, std::string name, std::string folder)
-    : Popup(ctx, std::move(name), std::move(folder), "Navbuttons_mono"), game(game) {}
+PopupOverlay::PopupOverlay(Context& ctx, const Settings& settings, std::string name,
+                           std::string folder)
+    : Popup(ctx, std::move(name), std::move(folder), "Navbuttons_mono"), settings(settings) {}
 
 void PopupOverlay::opening() {
     // Each screen that logs events initialises the client when it is loaded; again is harmless.
-    ctx.analytics.init(game.settings.analyticsKey, "flurry");
+    ctx.analytics.init(settings.analyticsKey, "flurry");
 }
 
-FinalOverlay::FinalOverlay(Context& ctx, GameContext& game, const std::string& name)
-    : PopupOverlay(ctx, game, name, name) {}
+FinalOverlay::FinalOverlay(Context& ctx, const Settings& settings, const std::string& name)
+    : PopupOverlay(ctx, settings, name, name) {}
 
 bool FinalOverlay::afterMissing() const {
     return args().type == RaceType::Missing;

@@ -4,7 +4,6 @@
 
 #include "navigation/navigate.hpp"
 #include "navigation/overlays.hpp"
-#include "services/GameContext.hpp"
 #include "shell/Context.hpp"
 #include "shell/Popup.hpp"
 
@@ -12,9 +11,11 @@
 
 namespace tgp {
 
+struct Settings;
+
 class PopupOverlay : public Popup {
   protected:
-    PopupOverlay(Context& ctx, GameContext& game, std::string name, std::string folder);
+    PopupOverlay(Context& ctx, const Settings& settings, std::string name, std::string folder);
     void opening() override;
 
     // Sets the answer, then follows the row `Then` (closes or goes home).
@@ -24,7 +25,7 @@ class PopupOverlay : public Popup {
         navigate<Then>(*ctx.scenes);
     }
 
-    GameContext& game;
+    const Settings& settings;
 };
 
 // The two overlays after a won final, trophypopup and newrecordpopup: a close button, and
@@ -32,7 +33,7 @@ class PopupOverlay : public Popup {
 // a Missing final is on the home screen, as no race type follows it.
 class FinalOverlay : public PopupOverlay, public Takes<WonRace> {
   protected:
-    FinalOverlay(Context& ctx, GameContext& game, const std::string& name);
+    FinalOverlay(Context& ctx, const Settings& settings, const std::string& name);
     // Events are eventPrefix followed by "close", "play_again" and "play_next".
     void buildButtons(const std::string& eventPrefix, const std::string& nextLabel);
     bool afterMissing() const;

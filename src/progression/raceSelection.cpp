@@ -46,12 +46,12 @@ constexpr std::array<RaceTypeKeys, 3> raceTypeKeys{{
 
 class RaceSelection final : public LayoutScreen, public Takes<ChosenTable> {
   public:
-    RaceSelection(Context& ctx, GameContext& game)
-        : LayoutScreen(ctx, "raceSelection", FOLDER), game(game) {}
+    RaceSelection(Context& ctx, Database& db, const Settings& settings)
+        : LayoutScreen(ctx, "raceSelection", FOLDER), db(db), settings(settings) {}
 
     void create() override {
         // Every screen that logs starts the client too; starting it again is harmless.
-        ctx.analytics.init(game.settings.analyticsKey, "flurry");
+        ctx.analytics.init(settings.analyticsKey, "flurry");
         loadLayout();
         place().picture("background_game_selection");
         place()
@@ -107,20 +107,21 @@ class RaceSelection final : public LayoutScreen, public Takes<ChosenTable> {
     }
 
   private:
-    GameContext& game;
+    Database& db;
+    const Settings& settings;
     // The status of the level: a car per round and a best time per race type.
     void createGameStatus() {
         for (const RaceTypeKeys& keys : raceTypeKeys) {
             const char letter = medalLetter(raceTypeInfo(keys.type).medal.value());
             for (int round = 1; round <= roundsPerRaceType; ++round) {
                 const std::string key = std::string("cars_") + letter + std::to_string(round);
-                const bool open = roundOpen(game.db, player_, level_, keys.type, round);
+                const bool open = roundOpen(db, player_, level_, keys.type, round);
                 place(*rebuilt_).picture(open ? key : key + "_locked");
             }
         }
         for (const RaceTypeKeys& keys : raceTypeKeys) {
-            const bool held = trophyHeld(game.db, player_, level_, keys.type);
-            const auto best = held ? bestRoundTime(game.db, player_, level_, keys.type)
+            const bool held = trophyHeld(db, player_, level_, keys.type);
+            const auto best = held ? bestRoundTime(db, player_, level_, keys.type)
                                    : std::optional<std::int64_t>{};
             place(*rebuilt_).text(keys.bestTime, stringToTimeFormat(best.value_or(0)),
                                   {"DigitaldreamFatNarrow", 16, held ? BLACK : FADED});
@@ -128,12 +129,12 @@ class RaceSelection final : public LayoutScreen, public Takes<ChosenTable> {
     }
 
     void updateUserGameTime() {
-        place(*rebuilt_).text("10_00_countdown_txt", racingTimeShown(game.db, player_),
+        place(*rebuilt_).text("10_00_countdown_txt", racingTimeShown(db, player_),
                               {"DigitaldreamFatNarrow", 17, BLACK});
     }
 
     void raceTypeButton(Group& parent, const RaceTypeKeys& keys) {
-        const bool open = raceTypeOpen(game.db, player_, level_, keys.type);
+        const bool open = raceTypeOpen(db, player_, level_, keys.type);
         auto button =
             open ? place(parent).button(keys.openButton)
                  : place(parent).button(keys.lockedButton, keys.lockedButton, keys.lockedButton);
@@ -142,7 +143,7 @@ class RaceSelection final : public LayoutScreen, public Takes<ChosenTable> {
 
     void race(const RaceTypeKeys& keys) {
         // Asked again: a locked button stays silent.
-        if (!raceTypeOpen(game.db, player_, level_, keys.type)) {
+        if (!raceTypeOpen(db, player_, level_, keys.type)) {
             return;
         }
         ctx.sound.playSound(NAV_SOUND);
@@ -170,8 +171,9 @@ class RaceSelection final : public LayoutScreen, public Takes<ChosenTable> {
 } // namespace
 
 void registerRaceSelection(SceneManager& scenes, GameContext& game) {
-    registerScreen<ScreenId::raceSelection>(
-        scenes, [&game](Context& ctx) { return std::make_unique<RaceSelection>(ctx, game); });
+    registerScreen<ScreenId::raceSelection>(scenes, [&game](Context& ctx) {
+        return std::make_unique<RaceSelection>(ctx, game.db, game.settings);
+    });
 }
 
 } // namespace tgp

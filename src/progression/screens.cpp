@@ -13,13 +13,16 @@ namespace tgp {
 void registerProgressionScreens(SceneManager& scenes, GameContext& game) {
     registerRaceSelection(scenes, game);
     registerScreen<ScreenId::gameover>(
-        scenes, [&game](Context& ctx) { return std::make_unique<Gameover>(ctx, game); });
-    registerScreen<ScreenId::didnotwinpopup>(
-        scenes, [&game](Context& ctx) { return std::make_unique<DidNotWinPopup>(ctx, game); });
-    registerScreen<ScreenId::newrecordpopup>(
-        scenes, [&game](Context& ctx) { return std::make_unique<NewRecordPopup>(ctx, game); });
-    registerScreen<ScreenId::trophypopup>(
-        scenes, [&game](Context& ctx) { return std::make_unique<TrophyPopup>(ctx, game); });
+        scenes, [&game](Context& ctx) { return std::make_unique<Gameover>(ctx, game.settings); });
+    registerScreen<ScreenId::didnotwinpopup>(scenes, [&game](Context& ctx) {
+        return std::make_unique<DidNotWinPopup>(ctx, game.settings);
+    });
+    registerScreen<ScreenId::newrecordpopup>(scenes, [&game](Context& ctx) {
+        return std::make_unique<NewRecordPopup>(ctx, game.settings);
+    });
+    registerScreen<ScreenId::trophypopup>(scenes, [&game](Context& ctx) {
+        return std::make_unique<TrophyPopup>(ctx, game.settings);
+    });
 }
 
 } // namespace tgp

@@ -23,8 +23,8 @@ std::string wonSentence(const Catalogue& words, Medal medal) {
 
 } // namespace
 
-TrophyPopup::TrophyPopup(Context& ctx, GameContext& game)
-    : FinalOverlay(ctx, game, "trophypopup") {}
+TrophyPopup::TrophyPopup(Context& ctx, const Settings& settings)
+    : FinalOverlay(ctx, settings, "trophypopup") {}
 
 void TrophyPopup::build() {
     ctx.sound.playSound("ChallengeComplete_15_mono");

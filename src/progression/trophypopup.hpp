@@ -7,7 +7,7 @@ namespace tgp {
 
 class TrophyPopup final : public FinalOverlay {
   public:
-    TrophyPopup(Context& ctx, GameContext& game);
+    TrophyPopup(Context& ctx, const Settings& settings);
 
   private:
     void build() override;

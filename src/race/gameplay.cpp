@@ -76,9 +76,9 @@ std::string shownQuestion(const Catalogue& words, const QuestionShown& question)
 
 } // namespace
 
-Gameplay::Gameplay(Context& ctx, GameContext& game)
-    : LayoutScreen(ctx, "gameplay", FOLDER), game(game),
-      race_(game.db, ctx.timers, ctx.clock, *this, colours_) {}
+Gameplay::Gameplay(Context& ctx, Database& db, const Settings& settings)
+    : LayoutScreen(ctx, "gameplay", FOLDER), db(db), settings(settings),
+      race_(db, ctx.timers, ctx.clock, *this, colours_) {}
 
 void Gameplay::takeRace() {
     // An entry that hands no race races on with the player, level and race type it had.
@@ -92,7 +92,7 @@ void Gameplay::takeRace() {
 
 void Gameplay::create() {
     // The sound button logs its taps here; each screen that logs starts the client.
-    ctx.analytics.init(game.settings.analyticsKey, "flurry");
+    ctx.analytics.init(settings.analyticsKey, "flurry");
     takeRace();
     loadLayout();
     Group& v = view();
@@ -119,7 +119,7 @@ void Gameplay::create() {
         button->onRelease = [this](ImageButton& pressed) { race_.onAnswerRelease(pressed.id); };
         answers_[static_cast<std::size_t>(b - 1)] = questionLayer_->add(std::move(button));
     }
-    track_ = createProgressBar(ctx, game.db, v);
+    track_ = createProgressBar(ctx, db, v);
     marksLayer_ = v.add(std::make_shared<Group>());
     soundLayer_ = v.add(std::make_shared<Group>());
     panelLayer_ = v.add(std::make_shared<Group>());

@@ -6,7 +6,6 @@
 #include "race/RaceState.hpp"
 #include "race/RaceView.hpp"
 #include "race/lib_progressbar.hpp"
-#include "services/GameContext.hpp"
 #include "shell/Layout.hpp"
 #include "shell/LayoutScreen.hpp"
 
@@ -15,9 +14,12 @@
 
 namespace tgp {
 
+class Database;
+struct Settings;
+
 class Gameplay final : public LayoutScreen, public Takes<ChosenRace>, private RaceView {
   public:
-    Gameplay(Context& ctx, GameContext& game);
+    Gameplay(Context& ctx, Database& db, const Settings& settings);
 
     void create() override;
     void willEnter() override;
@@ -31,7 +33,8 @@ class Gameplay final : public LayoutScreen, public Takes<ChosenRace>, private Ra
     const ProgressBar& track() const { return *track_; }
 
   private:
-    GameContext& game;
+    Database& db;
+    const Settings& settings;
     // ---- RaceView
     void showQuestion(const QuestionShown& question) override;
     void hideQuestion() override;

@@ -24,8 +24,8 @@ std::string factText(const PracticeFactResult& f) {
 
 } // namespace
 
-PracticeEnd::PracticeEnd(Context& ctx, GameContext& game)
-    : PopupOverlay(ctx, game, "practiceend", "practiceend") {}
+PracticeEnd::PracticeEnd(Context& ctx, const Settings& settings)
+    : PopupOverlay(ctx, settings, "practiceend", "practiceend") {}
 
 void PracticeEnd::build() {
     ctx.sound.playSound("ChallengeComplete_15_mono");

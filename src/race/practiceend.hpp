@@ -9,7 +9,7 @@ namespace tgp {
 
 class PracticeEnd final : public PopupOverlay, public Takes<PracticeDone> {
   public:
-    PracticeEnd(Context& ctx, GameContext& game);
+    PracticeEnd(Context& ctx, const Settings& settings);
 
   private:
     void build() override;

@@ -9,12 +9,15 @@
 namespace tgp {
 
 void registerRaceScreens(SceneManager& scenes, GameContext& game) {
-    registerScreen<ScreenId::gameplay>(
-        scenes, [&game](Context& ctx) { return std::make_unique<Gameplay>(ctx, game); });
-    registerScreen<ScreenId::tenminendpopup>(
-        scenes, [&game](Context& ctx) { return std::make_unique<TenMinEndPopup>(ctx, game); });
-    registerScreen<ScreenId::practiceend>(
-        scenes, [&game](Context& ctx) { return std::make_unique<PracticeEnd>(ctx, game); });
+    registerScreen<ScreenId::gameplay>(scenes, [&game](Context& ctx) {
+        return std::make_unique<Gameplay>(ctx, game.db, game.settings);
+    });
+    registerScreen<ScreenId::tenminendpopup>(scenes, [&game](Context& ctx) {
+        return std::make_unique<TenMinEndPopup>(ctx, game.db, game.settings);
+    });
+    registerScreen<ScreenId::practiceend>(scenes, [&game](Context& ctx) {
+        return std::make_unique<PracticeEnd>(ctx, game.settings);
+    });
 }
 
 } // namespace tgp

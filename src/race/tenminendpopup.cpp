@@ -5,8 +5,8 @@
 
 namespace tgp {
 
-TenMinEndPopup::TenMinEndPopup(Context& ctx, GameContext& game)
-    : PopupOverlay(ctx, game, "tenminendpopup", "tenminendpopup") {}
+TenMinEndPopup::TenMinEndPopup(Context& ctx, Database& db, const Settings& settings)
+    : PopupOverlay(ctx, settings, "tenminendpopup", "tenminendpopup"), db(db) {}
 
 void TenMinEndPopup::build() {
     place().picture("silverline");
@@ -14,7 +14,7 @@ void TenMinEndPopup::build() {
            [this] { finish<Nav::TenMinEndContinue>(OverlayResult::closedBtnTenMinEndPopUp); });
     button("next_game_button_default", [this] {
         // The race never started, so no seconds of it are owed: the allowance just ends.
-        game.db.resetGameTimer(args().user);
+        db.resetGameTimer(args().user);
         finish<Nav::TenMinEndHome>(OverlayResult::tenminpopuphomebutton);
     });
     const std::string bold = "Futura-CondensedExtraBold";

@@ -6,12 +6,15 @@
 
 namespace tgp {
 
+class Database;
+
 class TenMinEndPopup final : public PopupOverlay, public Takes<AllowanceOver> {
   public:
-    TenMinEndPopup(Context& ctx, GameContext& game);
+    TenMinEndPopup(Context& ctx, Database& db, const Settings& settings);
 
   private:
     void build() override;
+    Database& db;
 };
 
 } // namespace tgp

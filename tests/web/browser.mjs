@@ -1,9 +1,11 @@
-// Drives the browser build in Debian's headless Chromium with puppeteer-core (installed by
-// scripts/web/node-modules.sh from tests/web's lockfile): the static server, the browser,
-// touches at layout positions and the game's --trace lines from the console.
+// Drives the browser build in Debian's headless Chromium and Firefox with puppeteer-core
+// (installed by scripts/web/node-modules.sh from tests/web's lockfile), and in WebKitGTK
+// over classic WebDriver: the static server, the browser, touches at layout positions and
+// the game's --trace lines.
 import { execFileSync, spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
+import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
@@ -48,18 +50,46 @@ export class Server {
     }
 }
 
+// A PulseAudio server of its own with one null sink: Firefox starts no audio context on a
+// machine without a sound device.
+async function soundSink() {
+    const dir = mkdtempSync(join(tmpdir(), 'tgp-pulse-'));
+    const socket = join(dir, 'native');
+    const child = spawn('pulseaudio', [
+        '-n', '--daemonize=no', '--exit-idle-time=-1', '--use-pid-file=no', '--log-level=error',
+        '-L', `module-native-protocol-unix socket=${socket} auth-anonymous=1`,
+        '-L', 'module-null-sink'], {
+        stdio: 'ignore', env: { ...process.env, HOME: dir, XDG_RUNTIME_DIR: dir } });
+    const stop = () => {
+        child.kill();
+        rmSync(dir, { recursive: true, force: true });
+    };
+    for (const end = Date.now() + 30000; !existsSync(socket); await sleep(50)) {
+        if (Date.now() > end || child.exitCode !== null) {
+            stop();
+            throw new Error('no PulseAudio sink');
+        }
+    }
+    return { server: `unix:${socket}`, stop };
+}
+
 export class Browser {
     // Debian's firefox-esr over WebDriver BiDi, for the journeys beside Chromium's.
     static async startFirefox(repo) {
         const b = new Browser();
         b.engine = 'firefox';
         b.profile = mkdtempSync(join(tmpdir(), 'tgp-firefox-'));
+        b.sink = await soundSink();
         b.browser = await puppeteer(repo).launch({
             browser: 'firefox',
             executablePath: process.env.FIREFOX ?? '/usr/bin/firefox-esr',
             headless: true,
             userDataDir: b.profile,
             defaultViewport: null,
+            env: { ...process.env, PULSE_SERVER: b.sink.server },
+        }).catch((e) => {
+            b.sink.stop();
+            throw e;
         });
         return b;
     }
@@ -96,7 +126,68 @@ export class Browser {
     }
     async stop() {
         await this.browser.close().catch(() => {});
+        this.sink?.stop();
         rmSync(this.profile, { recursive: true, force: true });
+    }
+}
+
+function freePort() {
+    return new Promise((resolve, reject) => {
+        const probe = createServer().once('error', reject).listen(0, '127.0.0.1', () => {
+            const { port } = probe.address();
+            probe.close(() => resolve(port));
+        });
+    });
+}
+
+// WebKit, Safari's engine, in WebKitGTK's MiniBrowser under a virtual X server, driven by
+// WebKitWebDriver over classic WebDriver: one window, its tab.
+export class WebKit {
+    static async start(minibrowser) {
+        const w = new WebKit();
+        w.engine = 'webkit';
+        const port = await freePort();
+        w.base = `http://127.0.0.1:${port}`;
+        w.driver = spawn('xvfb-run', ['-a', '-s', '-screen 0 1280x800x24', 'WebKitWebDriver',
+                                      `--port=${port}`], { stdio: 'ignore', detached: true });
+        const capabilities = { alwaysMatch: {
+            'webkitgtk:browserOptions': { binary: minibrowser, args: ['--automation'] } } };
+        for (const end = Date.now() + 60000; !w.id; await sleep(200)) {
+            if (Date.now() > end || w.driver.exitCode !== null) {
+                await w.stop();
+                throw new Error('WebKitWebDriver gave no session');
+            }
+            w.id = (await w.call('POST', '/session', { capabilities }).catch(() => null))
+                ?.sessionId;
+        }
+        return w;
+    }
+    async call(method, path, body) {
+        const r = await fetch(this.base + path, { method, body: body && JSON.stringify(body),
+                                                  headers: { 'Content-Type': 'application/json' } });
+        const { value } = await r.json();
+        if (!r.ok) {
+            throw new Error(`${path}: ${value?.error}: ${value?.message}`);
+        }
+        return value;
+    }
+    session(method, path, body) {
+        return this.call(method, `/session/${this.id}${path}`, body);
+    }
+    async newTab(viewport) {
+        const tab = new WebDriverTab(this, null);
+        await tab.init(viewport);
+        return tab;
+    }
+    async stop() {
+        if (this.id) {
+            await this.session('DELETE', '').catch(() => {});
+        }
+        try {
+            process.kill(-this.driver.pid);
+        } catch {
+            // gone already
+        }
     }
 }
 
@@ -108,13 +199,15 @@ export class Tab {
         this.everyLine = []; // across reloads too
         this.errors = [];
         this.read = 0; // lines before this one have been looked at
-        page.on('console', (message) => {
-            const text = message.text();
-            this.lines.push(text);
-            this.everyLine.push(text);
-        });
-        page.on('pageerror', (error) => this.errors.push(error.message ?? String(error)));
+        page?.on('console', (message) => this.said(message.text()));
+        page?.on('pageerror', (error) => this.errors.push(error.message ?? String(error)));
     }
+    said(text) {
+        this.lines.push(text);
+        this.everyLine.push(text);
+    }
+    // Lines the console does not bring of itself.
+    async collect() {}
     // A DevTools command to this tab.
     send(method, params = {}) {
         return this.cdp.send(method, params);
@@ -127,7 +220,8 @@ export class Tab {
     }
     async setViewport({ width, height, ratio, mobile = true }) {
         this.viewport = { width, height, ratio };
-        // Touch and a phone's viewport are Chromium's emulation; elsewhere the mouse taps.
+        // A phone's viewport and touch screen are Chromium's emulation; Firefox takes
+        // touches as they come.
         const chromium = this.browser.engine === 'chromium';
         await this.page.setViewport({ width, height, deviceScaleFactor: ratio,
                                       isMobile: chromium && mobile, hasTouch: chromium,
@@ -173,6 +267,7 @@ export class Tab {
     async waitFor(pattern, timeoutMs = 30000) {
         const end = Date.now() + timeoutMs;
         while (Date.now() < end) {
+            await this.collect();
             while (this.read < this.lines.length) {
                 const m = this.lines[this.read++].match(pattern);
                 if (m) {
@@ -230,10 +325,7 @@ export class Tab {
     }
     async touchContent(cx, cy) {
         const [x, y] = this.toPage(cx, cy);
-        if (this.browser.engine !== 'chromium') {
-            await this.page.mouse.click(x, y, { delay: 30 });
-            return;
-        }
+        // Firefox takes a touch begun and ended, not puppeteer's tap.
         await this.page.touchscreen.touchStart(x, y);
         await sleep(30);
         await this.page.touchscreen.touchEnd();
@@ -286,18 +378,78 @@ export class Tab {
     }
 }
 
-// One test's run: a fresh output folder, the site served and a browser, handed to body
-// as { server, browser, shown }; body sets shown.tab to the tab a failure is shown from.
-// A failure is printed with that tab's screenshot and fails the process; the server and
-// the browser stop whatever happens.
-export async function run(o, body) {
+// The tab of classic WebDriver, which has no console, no touch and a Refresh that hangs in
+// WebKitGTK: the page keeps the game's lines for it, the mouse taps (as the game takes it)
+// and the page reloads itself.
+class WebDriverTab extends Tab {
+    async init(viewport) {
+        await this.setViewport(viewport);
+    }
+    // The window's size: the page's is what it leaves inside.
+    async setViewport({ width, height }) {
+        await this.browser.session('POST', '/window/rect', { width, height });
+        const [w, h, ratio] = await this.evaluate('[innerWidth, innerHeight, devicePixelRatio]');
+        this.viewport = { width: w, height: h, ratio };
+    }
+    async evaluate(expression) {
+        return this.browser.session('POST', '/execute/sync',
+                                    { script: `return (${expression});`, args: [] });
+    }
+    async collect() {
+        const fresh = await this.evaluate(`window.Module && Module.tgpPage ?
+            Module.tgpPage.lines.slice(${this.seen}) : []`).catch(() => []);
+        this.seen += fresh.length;
+        fresh.forEach((line) => this.said(line));
+    }
+    fresh() {
+        this.lines = [];
+        this.read = 0;
+        this.seen = 0;
+        this.openedAt = Date.now();
+    }
+    async open(url) {
+        this.fresh();
+        await this.browser.session('POST', '/url', { url });
+    }
+    async reload() {
+        const before = await this.evaluate('performance.timeOrigin');
+        this.fresh();
+        await this.evaluate('void setTimeout(() => location.reload())');
+        await this.waitUntil(`performance.timeOrigin !== ${before}`, 60000);
+    }
+    async touchContent(cx, cy) {
+        const [x, y] = this.toPage(cx, cy).map(Math.round);
+        await this.browser.session('POST', '/actions', { actions: [{
+            type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: [
+                { type: 'pointerMove', x, y }, { type: 'pointerDown', button: 0 },
+                { type: 'pause', duration: 30 }, { type: 'pointerUp', button: 0 }] }] });
+    }
+    async screenshot(path) {
+        await sleep(600);
+        writeFileSync(path, Buffer.from(await this.browser.session('GET', '/screenshot'),
+                                        'base64'));
+    }
+    async close() {}
+}
+
+// The game's complaints among its lines: anything said under its name but what allowed
+// matches.
+export function complaints(lines, allowed = /$^/) {
+    return lines.filter((line) => /^(tables-gp|tgp): /.test(line) && !allowed.test(line));
+}
+
+// One test's run: a fresh output folder, the site served and a browser (Chromium unless
+// start says), handed to body as { server, browser, shown }; body sets shown.tab to the
+// tab a failure is shown from. A failure is printed with that tab's screenshot and fails
+// the process; the server and the browser stop whatever happens.
+export async function run(o, body, start = () => Browser.start(o.repo)) {
     rmSync(o.out, { recursive: true, force: true });
     mkdirSync(o.out, { recursive: true });
     const server = await Server.start(o.repo, o.site);
     let browser = null;
     const shown = { tab: null };
     try {
-        browser = await Browser.start(o.repo);
+        browser = await start();
         await body({ server, browser, shown });
     } catch (e) {
         console.error('FAILED:', e.stack ?? e.message);

@@ -6,9 +6,10 @@
 //   -> a second tab is told the game is open -> the server stops -> the game starts offline.
 // usage: node journey.mjs --repo R --site WWW --assets A --out DIR
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, mkdirSync, readFileSync, readdirSync } from 'node:fs';
+import { copyFileSync, mkdirSync, readFileSync, readdirSync, statSync, writeFileSync }
+    from 'node:fs';
 import { join } from 'node:path';
-import { options, run, sleep } from './browser.mjs';
+import { complaints, options, run, sleep } from './browser.mjs';
 
 const o = options();
 const PHONE = { width: 844, height: 390, ratio: 2 };
@@ -65,20 +66,71 @@ await run(o, async ({ server, browser, shown }) => {
         throw new Error(`the input element is at ${input}, the field at ${fx},${fy}`);
     }
     console.log('input element over the name field: ok');
-    // A letter none of the game's faces has: the fallback faces are fetched only now.
-    const fetched = `performance.getEntriesByType('resource')
-        .some((r) => r.name.endsWith('/fallback-fonts.pack'))`;
-    if (await tab.evaluate(fetched)) {
-        throw new Error('the fallback faces came before any letter needed them');
+    // Letters none of the game's faces has: an emoji is drawn by the browser, fetching
+    // nothing; another script fetches only the small file of fallback faces holding it
+    // (with their table, the first time), and the field shows the letter once it has come.
+    const fallbacks = `performance.getEntriesByType('resource')
+        .filter((r) => r.name.includes('/fallback/'))
+        .map((r) => r.name.replace(/.*\\/fallback\\//, ''))`;
+    const [x0, y0] = tab.toPage(...tab.designToContent(field.x, field.y));
+    const [x1, y1] = tab.toPage(...tab.designToContent(field.x + field.width,
+                                                       field.y + field.height));
+    // The fewest such pixels in shots 200 ms apart: one of them misses the blinking caret.
+    const counted = async (name, which) => {
+        let fewest = Infinity;
+        for (let n = 0; n < 4; n++) {
+            await sleep(200);
+            const shot = join(o.out, `02-adduser-${name}.png`);
+            writeFileSync(shot, await tab.page.screenshot(
+                { type: 'png', clip: { x: x0, y: y0, width: x1 - x0, height: y1 - y0 } }));
+            fewest = Math.min(fewest, Number(execFileSync('convert', [
+                shot, '-fx', which, '-format', '%[fx:mean*w*h]', 'info:'], { encoding: 'utf8' })));
+        }
+        return fewest;
+    };
+    if ((await tab.evaluate(fallbacks)).length) {
+        throw new Error('fallback faces came before any letter needed them');
     }
-    await tab.send('Input.insertText', { text: '\u{1F697}' });
-    await tab.waitUntil(fetched);
-    console.log('fallback faces fetched for a letter that needs them: ok');
-    // Backspace on the phone's keyboard takes the whole letter back.
-    await tab.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'Backspace',
-                                               code: 'Backspace', windowsVirtualKeyCode: 8 });
-    await tab.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Backspace',
-                                               code: 'Backspace', windowsVirtualKeyCode: 8 });
+    const RED = 'r>0.6&&g<0.4&&b<0.4';
+    const DARK = 'r<0.5&&g<0.5&&b<0.5';
+    for (const letter of [
+        { name: 'emoji', text: '\u{1F697}', face: null, pixels: RED }, // a red car
+        { name: 'chinese', text: '\u6797', face: /^Fallback-4-Han-Kana-Hangul-01-\w+\.ttf$/,
+          pixels: DARK }, // among the most used letters
+        { name: 'arabic', text: '\u0633\u0627\u0631\u0629', face: /^Fallback-2-Sans-\d+-\w+\.ttf$/,
+          pixels: DARK }, // Sara
+    ]) {
+        const before = await tab.evaluate(fallbacks);
+        const drawnBefore = await counted(letter.name + '-before', letter.pixels);
+        await tab.insertText(letter.text);
+        if (letter.face) {
+            await tab.waitUntil(`(Module.tgpPage.facesFetched || []).length === ${
+                before.filter((name) => name !== 'faces.json').length + 1}`);
+        }
+        const drawn = await counted(letter.name, letter.pixels);
+        const fetched = (await tab.evaluate(fallbacks)).filter((name) => !before.includes(name));
+        // As the project's server sends them to a browser taking gzip (any over http).
+        const bytes = fetched.reduce((sum, name) =>
+            sum + statSync(join(o.site, 'fallback', name + '.gz')).size, 0);
+        const faces = fetched.filter((name) => name !== 'faces.json');
+        if (letter.face ? faces.length !== 1 || !letter.face.test(faces[0]) || bytes > 500000
+                        : fetched.length) {
+            throw new Error(`${letter.name}: fetched ${fetched.join(', ') || 'nothing'}, ` +
+                            `${bytes} bytes`);
+        }
+        if (drawn < drawnBefore + 60) {
+            throw new Error(`${letter.name}: not drawn (${drawnBefore} pixels, then ${drawn})`);
+        }
+        console.log(`${letter.name}: fetched ${fetched.join(', ') || 'nothing'} (${bytes} ` +
+                    `bytes), drawn (${drawnBefore} pixels, then ${drawn}): ok`);
+        // Backspace on the phone's keyboard takes a whole letter back.
+        for (const _ of letter.text) {
+            await tab.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'Backspace',
+                                                       code: 'Backspace', windowsVirtualKeyCode: 8 });
+            await tab.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Backspace',
+                                                       code: 'Backspace', windowsVirtualKeyCode: 8 });
+        }
+    }
     await tab.send('Input.insertText', { text: 'Ann' });
     // Nine bytes at most, as on the desktop: the rest is not taken.
     await tab.send('Input.insertText', { text: 'abelleXYZ' });
@@ -240,10 +292,13 @@ await run(o, async ({ server, browser, shown }) => {
     await tab.screenshot(join(o.out, '07-home-offline.png'));
     await check(tab, 'offline start keeps the player', `FS.readFile('/data/maths.sqlite')
                 .length > 0 && document.getElementById('status').hidden`, true);
+    // The faces the names needed came with the offline copy, before the first frame.
+    await check(tab, 'offline start has the fallback faces fetched before',
+                `FS.readdir('/assets/fonts').filter((f) => f.startsWith('Fallback-')).length`, 2);
     console.log('offline: ok');
     // Every sound, picture and font loaded: the game said nothing was missing.
-    const complaints = tab.everyLine.filter((line) => /^(tables-gp|tgp): /.test(line));
-    if (complaints.length) {
-        throw new Error(`the game complained:\n${complaints.join('\n')}`);
+    const said = complaints(tab.everyLine);
+    if (said.length) {
+        throw new Error(`the game complained:\n${said.join('\n')}`);
     }
 });

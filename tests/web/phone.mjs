@@ -14,6 +14,11 @@ const ANDROID = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 ' +
 const UPRIGHT = { width: 412, height: 915, ratio: 2.625 };
 const TURNED = { width: 915, height: 412, ratio: 2.625 };
 const BAR_SHOWN = { width: 915, height: 356, ratio: 2.625 };
+// Split screen: the turned phone's half beside another app, the upright phone's half, and a
+// narrow phone held upright.
+const SIDE_BY_SIDE = { width: 457, height: 412, ratio: 2.625 };
+const HALF_UPRIGHT = { width: 412, height: 450, ratio: 2.625 };
+const NARROW_UPRIGHT = { width: 360, height: 800, ratio: 3 };
 const FIELD = `Module.tgpPage.fieldShows()`;
 
 function expect(what, got, want) {
@@ -88,6 +93,41 @@ async function resized(tab, viewport) {
         .getBoundingClientRect(); return Math.round(r.width) === innerWidth &&
         Math.round(r.height) === innerHeight || innerWidth < innerHeight; })()`);
     await sleep(300);
+}
+
+function turnPictureShown(tab) {
+    return tab.evaluate(`getComputedStyle(document.getElementById('turn')).display === 'flex'`);
+}
+
+// The page as it is now, to be told apart from one loaded again.
+async function markPage(tab) {
+    await tab.evaluate(`window.samePage = true`);
+}
+async function samePage(tab) {
+    return tab.evaluate(`window.samePage === true`);
+}
+
+// The bytes of a file of the records as IndexedDB holds them, from any page of the site.
+function storedFile(tab, path) {
+    return tab.evaluate(`new Promise((resolve, reject) => {
+        const open = indexedDB.open('/data');
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+            try {
+                const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA')
+                    .get(${JSON.stringify(path)});
+                get.onerror = () => reject(get.error);
+                get.onsuccess = () => {
+                    open.result.close();
+                    resolve(get.result && get.result.contents ?
+                            new TextDecoder().decode(get.result.contents) : null);
+                };
+            } catch (error) {
+                open.result.close();
+                reject(error);
+            }
+        };
+    })`);
 }
 
 async function cachedPictures(tab) {
@@ -165,9 +205,8 @@ const situations = [
     ['records kept asked for once a player is made', async ({ shared }) => {
         await shared.tab.waitUntil(`Module.tgpPage.persisted !== undefined`);
     }],
-    ['Back in a race is the race\'s back', async ({ shared }) => {
+    ['a race keeps the screen on, lets go while hidden and holds it again', async ({ browser, shared }) => {
         const tab = shared.tab;
-        const address = await tab.evaluate('location.href');
         await tab.tapThen(o.assets, 'home', 'x1_button_default', /scene raceSelection enter/);
         await tab.tapThen(o.assets, 'raceSelection', 'trophy_oval_b_button_default',
                           /scene gameplay enter/);
@@ -175,6 +214,19 @@ const situations = [
         await tab.tapThen(o.assets, 'raceintopopup', 'go_button_default', /start panel/);
         await tab.tap(o.assets, 'startpopup', 'round2_pop_up_car_button_default');
         await tab.waitUntil('Module.tgpPage.screenHeld === true');
+        // Another app in front: the page is hidden mid-race.
+        const other = await browser.browser.newPage();
+        await other.bringToFront();
+        await tab.waitUntil(`document.visibilityState === 'hidden'`);
+        await tab.waitUntil('Module.tgpPage.screenHeld === false');
+        await tab.page.bringToFront();
+        await other.close();
+        await tab.waitUntil(`document.visibilityState === 'visible'`);
+        await tab.waitUntil('Module.tgpPage.screenHeld === true');
+    }],
+    ['Back in a race is the race\'s back', async ({ shared }) => {
+        const tab = shared.tab;
+        const address = await tab.evaluate('location.href');
         tab.skipToEnd();
         await tab.evaluate('history.back()');
         const m = await tab.waitFor(/scene (\w+) enter/);
@@ -182,17 +234,70 @@ const situations = [
         expect('the page stays', await tab.evaluate('location.href'), address);
         await tab.waitUntil('Module.tgpPage.screenHeld === false');
     }],
-    ['Back on an overlay closes it; on home it leaves', async ({ shared }) => {
+    ['Back on an overlay closes it; Forward then stays', async ({ shared }) => {
         const tab = shared.tab;
         await tab.tapThen(o.assets, 'raceSelection', 'back_button_default', /scene home enter/);
+        await tab.tapThen(o.assets, 'home', 'orvane_logo_button_default',
+                          /overlay helpoverlay enter/);
+        await markPage(tab);
+        tab.skipToEnd();
+        await tab.evaluate('history.back()');
+        await tab.waitFor(/overlay helpoverlay destroy/);
+        await sleep(300);
+        const address = await tab.evaluate('location.href');
+        tab.skipToEnd();
+        await tab.evaluate('history.forward()');
+        await sleep(600);
+        expect('after Forward', [await tab.evaluate('location.href'), await samePage(tab),
+                                 tab.lines.slice(tab.read).filter((l) => /scene|overlay/.test(l))],
+               [address, true, []]);
+        await bottomRowTaps(tab);
+    }],
+    ['Back on home leaves, its last change saved; Forward brings the game back', async ({ shared }) => {
+        const tab = shared.tab;
+        const blank = new URL('html/info-help.html', shared.server.url).href;
+        // A change the moment before the page goes: the page-hide write takes it.
+        await tab.evaluate(`(FS.writeFile('/data/left-probe', 'left'), history.back())`);
+        await tab.waitUntil(`location.href === ${JSON.stringify(blank)}`);
+        for (const end = Date.now() + 10000; await storedFile(tab, '/data/left-probe') !== 'left';
+            await sleep(100)) {
+            if (Date.now() > end) {
+                throw new Error('the change made as the page went is not in IndexedDB');
+            }
+        }
+        await tab.evaluate('history.forward()');
+        await tab.waitUntil('window.Module?.tgpPage?.started > 0');
+        expect('the game as it was, not loaded again', await samePage(tab), true);
+        // Back guarded again: an overlay's Back closes it and stays in the page.
         await tab.tapThen(o.assets, 'home', 'orvane_logo_button_default',
                           /overlay helpoverlay enter/);
         tab.skipToEnd();
         await tab.evaluate('history.back()');
         await tab.waitFor(/overlay helpoverlay destroy/);
         await sleep(300);
+        expect('still the game', await samePage(tab), true);
+    }],
+    ['a new tab while the left game waits to come back: nothing of either lost', async ({ browser, shared }) => {
+        const tab = shared.tab;
         const blank = new URL('html/info-help.html', shared.server.url).href;
-        expect('still the game', (await tab.evaluate('location.href')) !== blank, true);
+        await tab.evaluate('history.back()');
+        await tab.waitUntil(`location.href === ${JSON.stringify(blank)}`);
+        // The game opened anew from the home screen's icon while the old page waits.
+        const fresh = await browser.newTab(TURNED);
+        await fresh.setUserAgent(ANDROID);
+        await fresh.open(shared.server.url + '?trace');
+        await fresh.waitHome();
+        await fresh.evaluate(`FS.writeFile('/data/new-tab-probe', 'new')`);
+        await fresh.waitUntil(`!Module.tgpPage.saving()`);
+        await fresh.close();
+        await tab.waitUntil(`navigator.locks.query()
+            .then((s) => !s.held.some((l) => l.name === 'tables-gp'))`, 30000);
+        // The old page's copy of the records is out of date: it starts anew from them.
+        tab.skipToEnd();
+        await tab.evaluate('history.forward()');
+        await tab.waitHome();
+        expect('the new tab\'s change', await tab.evaluate(`FS.readFile('/data/new-tab-probe',
+               { encoding: 'utf8' })`), 'new');
         await tab.evaluate('history.back()');
         await tab.waitUntil(`location.href === ${JSON.stringify(blank)}`);
         await tab.close();
@@ -207,8 +312,7 @@ const situations = [
         await tab.screenshot(join(o.out, 'turned-915x412.png'));
         await bottomRowTaps(tab);
         await resized(tab, UPRIGHT);
-        expect('upright: the turn picture', await tab.evaluate(
-            `getComputedStyle(document.getElementById('turn')).display`), 'flex');
+        expect('upright: the turn picture', await turnPictureShown(tab), true);
         await resized(tab, TURNED);
         await homeControlsInside(tab);
         await tab.close();
@@ -224,6 +328,27 @@ const situations = [
         await bottomRowTaps(tab);
         await resized(tab, TURNED);
         await homeControlsInside(tab);
+        await tab.close();
+    }],
+    ['split screen: beside another app it plays; upright halves ask to turn', async ({ browser, server }) => {
+        const tab = await browser.newTab(TURNED);
+        await tab.setUserAgent(ANDROID);
+        await tab.openGame(server.url + '?trace');
+        await tab.waitHome();
+        await resized(tab, SIDE_BY_SIDE);
+        await homeControlsInside(tab);
+        expect('side by side: no turn picture', await turnPictureShown(tab), false);
+        await tab.screenshot(join(o.out, 'split-457x412.png'));
+        await bottomRowTaps(tab);
+        for (const upright of [HALF_UPRIGHT, NARROW_UPRIGHT]) {
+            await resized(tab, upright);
+            expect(`${upright.width}x${upright.height}: the turn picture`,
+                   await turnPictureShown(tab), true);
+            await tab.screenshot(join(o.out, `split-${upright.width}x${upright.height}.png`));
+        }
+        await resized(tab, SIDE_BY_SIDE);
+        await homeControlsInside(tab);
+        await bottomRowTaps(tab);
         await tab.close();
     }],
     ['storage cleared while playing', async ({ browser, server }) => {
@@ -252,6 +377,31 @@ const situations = [
         await tab.screenshot(join(o.out, 'records-not-saved.png'));
         await bottomRowTaps(tab);
         await tab.close();
+    }],
+    ['records kept granted: nothing said', async ({ repo, site }) => {
+        const server = await Server.start(repo, site);
+        let browser = null;
+        try {
+            browser = await Browser.start(repo);
+            await browser.send('Browser.grantPermissions', {
+                origin: new URL(server.url).origin, permissions: ['durableStorage'] });
+            const tab = await gameTab(browser, server);
+            await toNameField(tab);
+            await compose(tab, 'Zoe');
+            await tab.press('Enter');
+            await tab.waitUntil(`document.getElementById('type').hidden`);
+            await tab.tapThen(o.assets, 'adduser', 'green_button_default', /scene home enter/);
+            await tab.waitUntil(`Module.tgpPage.persisted !== undefined`);
+            expect('kept', await tab.evaluate(`navigator.storage.persisted()
+                .then((kept) => [Module.tgpPage.persisted, kept])`), [true, true]);
+            await sleep(500);
+            expect('notices', tab.everyLine.filter((l) => /notice/.test(l)), []);
+            expect('status line', await tab.evaluate(`document.getElementById('status').hidden`),
+                   true);
+        } finally {
+            server.stop();
+            await browser?.stop();
+        }
     }],
     ['offline after one visit', async ({ repo, site }) => {
         const server = await Server.start(repo, site);

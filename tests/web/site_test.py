@@ -15,7 +15,9 @@ import types
 import unittest
 import zlib
 
-# The site script is a program, not a package: run its file into a module of its own.
+# The site script is a program, not a package: run its file into a module of its own, with
+# its folder's modules in reach.
+sys.path.insert(0, os.path.dirname(os.path.abspath(sys.argv[1])))
 site = types.ModuleType("site_under_test")
 site.__file__ = sys.argv[1]
 with open(sys.argv[1], encoding="utf-8") as source:
@@ -142,6 +144,49 @@ class Recompressed(unittest.TestCase):
         finally:
             site.RECOMPRESS = kept
         self.assertEqual(site.recompressed(b"not a PNG at all"), b"not a PNG at all")
+
+
+class CutFaces(unittest.TestCase):
+    """The fallback faces cut for the browser, from two of the faces the game ships."""
+    FONTS = "/usr/share/fonts/truetype"
+    SANS = FONTS + "/dejavu/DejaVuSans.ttf"
+    DEVANAGARI = FONTS + "/lohit-devanagari/Lohit-Devanagari.ttf"
+    BOLD = FONTS + "/dejavu/DejaVuSans-Bold.ttf"
+
+    def setUp(self):
+        for path in (self.SANS, self.DEVANAGARI, self.BOLD):
+            if not os.path.exists(path):
+                self.skipTest(path + " is not installed")
+
+    def test_each_letter_in_one_file_of_the_first_face_that_has_it(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            out = os.path.join(tmp, "out")
+            table = site.faces.cut_faces([self.SANS, self.DEVANAGARI], [self.BOLD], out,
+                                         os.path.join(tmp, "cache"), 2)
+            owner = {}
+            for entry in table:
+                self.assertFalse(entry["bold"])
+                letters = set()
+                at = 0
+                pairs = entry["letters"]
+                for gap, count in zip(pairs[::2], pairs[1::2]):
+                    letters |= set(range(at + gap, at + gap + count))
+                    at += gap + count
+                for c in letters:
+                    self.assertNotIn(c, owner, hex(c))
+                    owner[c] = entry["file"]
+                path = os.path.join(out, entry["file"])
+                self.assertLessEqual(letters, site.faces.letters_of(path))
+                self.assertLess(os.path.getsize(path), 2 * site.faces.MAX_BYTES)
+            sans = site.faces.letters_of(self.SANS)
+            devanagari = site.faces.letters_of(self.DEVANAGARI)
+            # Devanagari is whole in one file of the second face; what DejaVu has stays its.
+            files = {owner[c] for c in devanagari - sans if 0x900 <= c <= 0x97F}
+            self.assertEqual(len(files), 1)
+            self.assertTrue(next(iter(files)).startswith("Lohit-Devanagari-"))
+            self.assertTrue(all(owner[c].startswith("DejaVuSans-") for c in sans if c in owner))
+            self.assertEqual(set(owner), (sans | devanagari) - set(range(0x20, 0x7F)) -
+                             {0x200C, 0x200D} - set(range(0xFE00, 0xFE10)))
 
 
 if __name__ == "__main__":

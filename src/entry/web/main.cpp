@@ -3,6 +3,7 @@
 // the page fetches them, and then the app takes one step per browser frame.
 
 #include "game/start.hpp"
+#include "platform/warn.hpp"
 #include "platform/web/WebPlatform.hpp"
 #include "shell/conf.hpp"
 
@@ -21,6 +22,10 @@ EM_JS(float, jsViewportW, (), { return window.innerWidth; });
 EM_JS(float, jsViewportH, (), { return window.innerHeight; });
 EM_JS(float, jsPixelRatio, (), { return window.devicePixelRatio || 1; });
 EM_JS(int, jsTouchPoints, (), { return navigator.maxTouchPoints || 0; });
+EM_JS(int, jsWebGL, (), {
+    const probe = document.createElement('canvas');
+    return probe.getContext('webgl') || probe.getContext('experimental-webgl') ? 1 : 0;
+});
 EM_JS(char*, jsUserAgent, (), { return stringToNewUTF8(navigator.userAgent); });
 // "?trace" on the address: the desktop's --trace, to the browser's console.
 EM_JS(int, jsTrace, (), { return new URLSearchParams(location.search).has('trace') ? 1 : 0; });
@@ -78,17 +83,23 @@ void rest(int idleMs) {
     }
 }
 
+// For good: a wake still on its way finds nothing to resume.
+void stopLoop() {
+    emscripten_cancel_main_loop();
+    resting = false;
+}
+
 void frame() {
     try {
         if (!tab->game.app().step(0)) {
-            emscripten_cancel_main_loop();
+            stopLoop();
             tab.reset();
             return;
         }
         tellScene();
         rest(tab->game.app().idleMs());
     } catch (const std::exception& e) {
-        emscripten_cancel_main_loop();
+        stopLoop();
         jsFailed(e.what());
     }
 }
@@ -185,6 +196,10 @@ int main() {
     facts.viewportH = jsViewportH();
     facts.pixelRatio = jsPixelRatio();
     facts.touchPoints = jsTouchPoints() > 0;
+    facts.webgl = jsWebGL() != 0;
+    if (!facts.webgl) {
+        tgp::warn("no WebGL, drawing in software");
+    }
     char* ua = jsUserAgent();
     facts.userAgent = ua;
     std::free(ua);

@@ -27,6 +27,43 @@ std::uint8_t toByte(float unit) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(unit, 0.0f, 1.0f) * 255));
 }
 
+// The lines in a box of w x h pixels, as a texture to blend; null for an empty text. Lines
+// laid out for another box (a text drawn again once its letters came) are made smaller to
+// fit it, and centred.
+SDL_Texture* textTexture(SDL_Renderer* renderer, const SdlText::Lines& lines, int w, int h) {
+    if (lines.lines == nullptr || w <= 0 || h <= 0 || lines.boxW <= 0 || lines.boxH <= 0) {
+        return nullptr;
+    }
+    SDL_Texture* texture = nullptr;
+    SDL_Surface* box = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (box != nullptr) {
+        SDL_FillRect(box, nullptr, SDL_MapRGBA(box->format, 0, 0, 0, 0));
+        // Copied as is, coverage included, onto the transparent box.
+        SDL_SetSurfaceBlendMode(lines.lines.get(), SDL_BLENDMODE_NONE);
+        const double scale = std::min(
+            {1.0, static_cast<double>(w) / lines.boxW, static_cast<double>(h) / lines.boxH});
+        if (scale == 1.0) {
+            SDL_Rect at{lines.offsetX + (w - lines.boxW) / 2, (h - lines.boxH) / 2, lines.lines->w,
+                        lines.lines->h};
+            SDL_BlitSurface(lines.lines.get(), nullptr, box, &at);
+        } else {
+            const auto scaled = [scale](int n) {
+                return std::max(1, static_cast<int>(std::lround(n * scale)));
+            };
+            SDL_Rect at{(w - scaled(lines.boxW)) / 2 + scaled(lines.offsetX),
+                        (h - scaled(lines.boxH)) / 2, scaled(lines.lines->w),
+                        scaled(lines.lines->h)};
+            SDL_BlitScaled(lines.lines.get(), nullptr, box, &at);
+        }
+        texture = textureOf(renderer, box);
+        SDL_FreeSurface(box);
+    }
+    if (texture != nullptr) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
+    return texture;
+}
+
 } // namespace
 
 SdlCanvas::SdlCanvas(const SdlOptions& options, SdlWindow& window, SdlText& text,
@@ -86,25 +123,31 @@ ImagePtr SdlCanvas::renderText(const std::string& text, const TextStyle& style, 
     const float scale = pixelsPerContentUnit();
     const SdlText::Lines lines = text_.layout(text, style, scale);
     lines.size(style, scale, width, height);
-    SDL_Texture* texture = nullptr;
-    if (lines.lines != nullptr && lines.boxW > 0 && lines.boxH > 0) {
-        SDL_Surface* box =
-            SDL_CreateRGBSurfaceWithFormat(0, lines.boxW, lines.boxH, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (box != nullptr) {
-            SDL_FillRect(box, nullptr, SDL_MapRGBA(box->format, 0, 0, 0, 0));
-            // Copied as is, coverage included, onto the transparent box.
-            SDL_SetSurfaceBlendMode(lines.lines.get(), SDL_BLENDMODE_NONE);
-            SDL_Rect at{lines.offsetX, 0, lines.lines->w, lines.lines->h};
-            SDL_BlitSurface(lines.lines.get(), nullptr, box, &at);
-            texture = textureOf(renderer_, box);
-            SDL_FreeSurface(box);
+    auto image = std::make_shared<SdlImage>(textTexture(renderer_, lines, lines.boxW, lines.boxH),
+                                            lines.boxW, lines.boxH, text, window_.rendererAlive());
+    if (lines.gaps) {
+        std::erase_if(withGaps_, [](const TextWithGaps& t) { return t.image.expired(); });
+        withGaps_.push_back({image, text, style, scale});
+    }
+    return image;
+}
+
+void SdlCanvas::redrawTextsWithGaps() {
+    std::vector<TextWithGaps> still;
+    for (TextWithGaps& t : withGaps_) {
+        const std::shared_ptr<SdlImage> image = t.image.lock();
+        if (image == nullptr) {
+            continue;
         }
-        if (texture != nullptr) {
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        const SdlText::Lines lines = text_.layout(t.text, t.style, t.scale);
+        // The screen placed the text by its first size, which stays.
+        image->replace(textTexture(renderer_, lines, image->pixelWidth(), image->pixelHeight()));
+        if (lines.gaps) {
+            still.push_back(std::move(t));
         }
     }
-    return std::make_shared<SdlImage>(texture, lines.boxW, lines.boxH, text,
-                                      window_.rendererAlive());
+    withGaps_ = std::move(still);
+    redrawWhole();
 }
 
 PixelMap SdlCanvas::pixelMap() const {

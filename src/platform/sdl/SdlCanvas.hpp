@@ -9,6 +9,7 @@
 #include "platform/sdl/SdlOptions.hpp"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 struct SDL_Renderer;
@@ -17,6 +18,7 @@ struct SDL_Texture;
 namespace tgp {
 
 class Folders;
+class SdlImage;
 class SdlText;
 class SdlWindow;
 class SubBufferShow;
@@ -57,6 +59,9 @@ class SdlCanvas : public Renderer {
     bool saveFrame(const std::string& path) const;
     // The next frame is drawn and presented whole, whatever changed.
     void redrawWhole();
+    // Faces have come for letters left out of texts drawn before: those texts are drawn
+    // again, in place, and the next frame shows them whole.
+    void redrawTextsWithGaps();
     bool shownAFrame() const { return shownAFrame_; }
 
   private:
@@ -88,6 +93,13 @@ class SdlCanvas : public Renderer {
     bool shownAFrame_ = false;                 // the window shows the game
     SDL_Texture* canvas_ = nullptr;            // GL: the frame on the screen
     std::unique_ptr<SubBufferShow> subBuffer_; // GL: shows parts of a back buffer kept
+    struct TextWithGaps {
+        std::weak_ptr<SdlImage> image;
+        std::string text;
+        TextStyle style;
+        float scale;
+    };
+    std::vector<TextWithGaps> withGaps_;
 };
 
 } // namespace tgp

@@ -82,6 +82,11 @@ SDL_Texture* SdlImage::scaledTo(SDL_Renderer* renderer, int w, int h, const Pixe
     return copy;
 }
 
+void SdlImage::replace(SDL_Texture* texture) {
+    destroyTexture();
+    texture_ = texture;
+}
+
 void SdlImage::destroyTexture() const {
     // Once the renderer is gone it has freed the textures itself.
     if (rendererAlive()) {

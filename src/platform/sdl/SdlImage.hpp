@@ -29,6 +29,8 @@ class SdlImage : public Image {
     int pixelHeight() const override { return h_; }
     const std::string& source() const override { return source_; }
     SDL_Texture* texture() const { return texture_; }
+    // The same image drawn anew, at its size (a text whose letters have come).
+    void replace(SDL_Texture* texture);
 
     // The texture to draw at w x h pixels, where only `cut` (relative to the picture's
     // place) may show. The software renderer scales a clipped picture from a rounded part

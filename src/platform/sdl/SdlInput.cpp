@@ -103,8 +103,16 @@ bool SdlInput::translate(const SDL_Event& in, Event& out) {
     };
     switch (in.type) {
     case SDL_QUIT:
-    case SDL_APP_TERMINATING:
         out.kind = Event::Kind::Quit;
+        return true;
+    case SDL_APP_TERMINATING:
+#ifdef __EMSCRIPTEN__
+        // The page is being left, and may come back whole from the browser's back-forward
+        // cache: the game goes on as if hidden.
+        out.kind = Event::Kind::Hidden;
+#else
+        out.kind = Event::Kind::Quit;
+#endif
         return true;
     // A phone may end an app in the background without a word: it is told on the way.
     case SDL_APP_WILLENTERBACKGROUND:

@@ -37,6 +37,13 @@ int toPixels(float units, float scale) {
     return static_cast<int>(std::lround(units * scale));
 }
 
+// Pictures of letters (emoji) stand as tall as the face's capitals and descenders.
+constexpr double kPictureHeight = 0.95;
+
+int aroundHeight(TTF_Font* primary) {
+    return std::max(1, static_cast<int>(std::lround(kPictureHeight * TTF_FontHeight(primary))));
+}
+
 float alignFactor(Align align) {
     switch (align) {
     case Align::Center:
@@ -216,6 +223,9 @@ std::vector<SdlText::Run> SdlText::runs(const std::vector<CodePoint>& points,
         if (clingsToPrevious(c) && !out.empty()) {
             face = out.back().font;
             oneSize = out.back().oneSize;
+        } else if (TTF_GlyphIsProvided32(primary, c) == 0 && drawnAround(c)) {
+            face = nullptr;
+            oneSize = true;
         } else if (TTF_GlyphIsProvided32(primary, c) == 0) {
             for (const std::string& name : faces) {
                 TTF_Font* f = font(name, pixelSize);
@@ -226,6 +236,10 @@ std::vector<SdlText::Run> SdlText::runs(const std::vector<CodePoint>& points,
                     oneSize = twice != nullptr && TTF_FontHeight(twice) == TTF_FontHeight(f);
                     break;
                 }
+            }
+            if (face == primary) {
+                gaps_ = true;
+                letterMissing(c, boldText);
             }
         }
         if (!out.empty() && out.back().font == face && out.back().level == levels[i]) {
@@ -280,13 +294,20 @@ std::pair<int, int> inkRows(SDL_Surface* picture) {
 int SdlText::width(const std::string& line, const std::vector<Run>& runs, TTF_Font* primary) {
     int total = 0;
     for (const Run& run : runs) {
+        if (run.font == nullptr) {
+            const Surface drawn = drawAround(line.substr(run.from, run.to - run.from),
+                                             aroundHeight(primary), Color{});
+            total += drawn ? drawn->w : 0;
+            continue;
+        }
         shapeAs(run.font, run.level, run.script);
         int w = 0, h = 0;
         TTF_SizeUTF8(run.font, line.substr(run.from, run.to - run.from).c_str(), &w, &h);
         shapeAsDefault(run.font);
-        total += run.oneSize && h > 0
-                     ? static_cast<int>(std::lround(0.95 * TTF_FontHeight(primary) * w / h))
-                     : w;
+        total +=
+            run.oneSize && h > 0
+                ? static_cast<int>(std::lround(kPictureHeight * TTF_FontHeight(primary) * w / h))
+                : w;
     }
     return total;
 }
@@ -297,16 +318,20 @@ SDL_Surface* SdlText::renderRuns(const std::string& line, std::vector<Run>& runs
     const int ascent = TTF_FontAscent(primary);
     int width = 0, top = 0, bottom = TTF_FontHeight(primary);
     for (Run& run : runs) {
-        shapeAs(run.font, run.level, run.script);
         const std::string part = line.substr(run.from, run.to - run.from);
-        run.picture.reset(TTF_RenderUTF8_Blended(run.font, part.c_str(), color));
-        shapeAsDefault(run.font);
+        if (run.font == nullptr) {
+            run.picture = drawAround(part, aroundHeight(primary), style.color);
+        } else {
+            shapeAs(run.font, run.level, run.script);
+            run.picture.reset(TTF_RenderUTF8_Blended(run.font, part.c_str(), color));
+            shapeAsDefault(run.font);
+        }
         if (!run.picture) {
             continue;
         }
         if (run.oneSize && run.picture->h > 0) {
             // As tall as the face's capitals and descenders, centred on the line.
-            const double scale = 0.95 * TTF_FontHeight(primary) / run.picture->h;
+            const double scale = kPictureHeight * TTF_FontHeight(primary) / run.picture->h;
             run.at.w = std::max(1, static_cast<int>(std::lround(run.picture->w * scale)));
             run.at.h = std::max(1, static_cast<int>(std::lround(run.picture->h * scale)));
             run.at.y = (TTF_FontHeight(primary) - run.at.h) / 2;
@@ -437,6 +462,7 @@ SDL_Surface* SdlText::renderLines(const std::string& text, TTF_Font* primary,
 
 SdlText::Lines SdlText::layout(const std::string& text, const TextStyle& style, float scale) {
     Lines out;
+    gaps_ = false;
     const int pixelSize = std::max(1, toPixels(style.size, scale));
     TTF_Font* f = font(style.font, pixelSize);
     if (f == nullptr) {
@@ -465,6 +491,7 @@ SdlText::Lines SdlText::layout(const std::string& text, const TextStyle& style, 
     out.boxH = style.boxHeight > 0 ? std::max(1, toPixels(style.boxHeight, scale)) : linesH;
     out.offsetX =
         static_cast<int>(std::lround(static_cast<float>(out.boxW - linesW) * alignFactor(align)));
+    out.gaps = gaps_;
     return out;
 }
 

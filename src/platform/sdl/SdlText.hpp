@@ -36,6 +36,7 @@ class SdlText {
         Surface lines;          // the rendered lines; null for an empty text
         int boxW = 0, boxH = 0; // the picture's size in pixels
         int offsetX = 0;        // where the lines sit in the box
+        bool gaps = false;      // a letter no face has is left out
         // The size in content units that the lines cover at `scale` pixels a unit.
         void size(const TextStyle& style, float scale, float& width, float& height) const;
     };
@@ -43,13 +44,21 @@ class SdlText {
     Lines layout(const std::string& text, const TextStyle& style, float scale);
 
   protected:
-    // The faces tried, in order, for a letter the text's own face lacks, read from the
-    // fonts folder the first time a letter needs them.
-    virtual const std::vector<std::string>& fallbackFaces();
+    // A letter none of the faces has, in a bold text or not: where faces can still come
+    // (the browser fetches them as letters need them), it may ask for the one with it.
+    virtual void letterMissing(char32_t, bool) {}
+    // Letters the text's face lacks that the system around the game draws itself (a
+    // browser its emoji), before any fallback face is tried; and a run of them drawn
+    // `height` pixels tall in the colour, or null.
+    virtual bool drawnAround(char32_t) const { return false; }
+    virtual Surface drawAround(const std::string&, int, const Color&) { return nullptr; }
     // Fallback faces have come into the fonts folder since it was read.
     void rereadFallbackFaces() { fallbackFaces_.reset(); }
 
   private:
+    // The faces tried, in order, for a letter the text's own face lacks, read from the
+    // fonts folder the first time a letter needs them.
+    const std::vector<std::string>& fallbackFaces();
     TTF_Font* font(const std::string& name, int pixelSize);
     const std::string& fontFile(const std::string& name);
     // The layouts' names of the faces and the files holding them (fonts/faces.json).
@@ -77,6 +86,7 @@ class SdlText {
     std::optional<std::map<std::string, std::string>> faces_;
     std::optional<std::vector<std::string>> fallbackFaces_;
     bool noFontTold_ = false;
+    bool gaps_ = false; // in the text being laid out
 };
 
 } // namespace tgp

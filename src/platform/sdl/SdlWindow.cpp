@@ -149,12 +149,21 @@ SdlWindow::SdlWindow(const SdlOptions& options, const std::string& packageDir) {
             // A graphics device's driver ignores it; a value set outside wins.
             setenv("LP_NUM_THREADS", "0", 0);
         }
+#ifdef __EMSCRIPTEN__
+        // In the browser SDL's framebuffer has the window's size in points: in a canvas of
+        // the screen's pixels, drawn in software, the game would fill only its corner.
+        constexpr bool kFramebufferInPixels = false;
+#else
+        constexpr bool kFramebufferInPixels = true;
+#endif
         // Made for GL from the start: SDL would otherwise make the window again, shown,
         // when the renderer attaches.
         const auto makeWindow = [&](Uint32 gl) {
+            const Uint32 density =
+                gl != 0 || kFramebufferInPixels ? Uint32{SDL_WINDOW_ALLOW_HIGHDPI} : 0;
             return SDL_CreateWindow("Tables Grand Prix", SDL_WINDOWPOS_CENTERED,
                                     SDL_WINDOWPOS_CENTERED, w, h,
-                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | gl);
+                                    SDL_WINDOW_RESIZABLE | density | gl);
         };
         window_ = makeWindow(software_ ? 0 : SDL_WINDOW_OPENGL);
         if (window_ == nullptr && !software_) {

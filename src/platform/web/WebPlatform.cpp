@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace tgp {
 
@@ -27,7 +28,11 @@ EM_JS(void, jsOpenInNewTab, (const char* address),
 EM_JS(void, jsDownload, (const char* path), { Module.tgpPage.download(UTF8ToString(path)); });
 EM_JS(void, jsPickFile, (int id, const char* into),
       { Module.tgpPage.pickFile(id, UTF8ToString(into)); });
-EM_JS(void, jsFetchFallbackFaces, (), { Module.tgpPage.fetchFallbackFaces(); });
+EM_JS(void, jsLetterMissing, (int c, int bold), { Module.tgpPage.letterMissing(c, bold); });
+EM_JS(int, jsMeasureAround, (const char* utf8, int height),
+      { return Module.tgpPage.measureAround(UTF8ToString(utf8), height); });
+EM_JS(void, jsDrawAround, (const char* utf8, int w, int h, int rgba, void* into),
+      { HEAPU8.set(Module.tgpPage.drawAround(UTF8ToString(utf8), w, h, rgba >>> 0), into); });
 
 bool contains(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;
@@ -60,6 +65,9 @@ SdlOptions webOptions(const BrowserFacts& facts) {
     o.windowH = std::max(1, static_cast<int>(std::lround(facts.viewportH)));
     o.screenW = std::max(1, static_cast<int>(std::lround(facts.viewportW * facts.pixelRatio)));
     o.screenH = std::max(1, static_cast<int>(std::lround(facts.viewportH * facts.pixelRatio)));
+    if (!facts.webgl) {
+        o.renderer = RendererChoice::Software;
+    }
     const std::string& ua = facts.userAgent;
     // iPads ask for the desktop site and say "Macintosh"; only their touch screen tells.
     const bool iPad = contains(ua, "iPad") || (contains(ua, "Macintosh") && facts.touchPoints);
@@ -165,17 +173,39 @@ void WebPlatform::alertAnswered(int id, int button) {
     post(e);
 }
 
-const std::vector<std::string>& WebPlatform::fallbackFaces() {
-    if (!fallbackAsked_) {
-        fallbackAsked_ = true;
-        jsFetchFallbackFaces();
-    }
-    return SdlPlatform::fallbackFaces();
+bool WebPlatform::drawnAround(char32_t c) const {
+    // The pictographic blocks: symbols, dingbats, the technical ones (a watch, an hourglass),
+    // arrows and stars, and from mahjong tiles to the newest pictographs, flags included.
+    return (c >= 0x2300 && c <= 0x23FF) || (c >= 0x2600 && c <= 0x27BF) ||
+           (c >= 0x2B00 && c <= 0x2BFF) || (c >= 0x1F000 && c <= 0x1FAFF);
 }
 
-// Texts drawn meanwhile keep their gaps; every text drawn from now on has its letters.
+Surface WebPlatform::drawAround(const std::string& utf8, int height, const Color& color) {
+    const int w = jsMeasureAround(utf8.c_str(), height);
+    if (w <= 0 || height <= 0) {
+        return nullptr;
+    }
+    Surface out(SDL_CreateRGBSurfaceWithFormat(0, w, height, 32, SDL_PIXELFORMAT_RGBA32));
+    if (out == nullptr || out->pitch != w * 4) {
+        return nullptr;
+    }
+    const auto rgba =
+        static_cast<int>((std::uint32_t{color.r} << 24) | (std::uint32_t{color.g} << 16) |
+                         (std::uint32_t{color.b} << 8) | color.a);
+    jsDrawAround(utf8.c_str(), w, height, rgba, out->pixels);
+    return out;
+}
+
+void WebPlatform::letterMissing(char32_t c, bool boldText) {
+    jsLetterMissing(static_cast<int>(c), boldText ? 1 : 0);
+}
+
 void WebPlatform::fallbackFacesArrived() {
     rereadFallbackFaces();
+    redrawTextsWithGaps();
+    Event e;
+    e.kind = Event::Kind::Redraw;
+    post(e);
 }
 
 } // namespace tgp

@@ -17,13 +17,15 @@ struct BrowserFacts {
     float pixelRatio = 1;
     std::string userAgent;
     bool touchPoints = false; // navigator.maxTouchPoints > 0
+    bool webgl = true;        // a canvas gives a WebGL context
 };
 
 // The options the game runs with in that browser: the window fills the viewport (always
 // landscape) and the screen is the viewport in device pixels, so the content area's row
 // follows the viewport's shape and the pictures' variant its pixel density. The game
 // poses as the desktop unless the browser is a phone's or a tablet's, whose platform
-// then asks the questions a phone's would.
+// then asks the questions a phone's would. With no WebGL it draws in software from the
+// start.
 SdlOptions webOptions(const BrowserFacts& facts);
 
 class WebPlatform final : public SdlPlatform {
@@ -51,12 +53,16 @@ class WebPlatform final : public SdlPlatform {
     void fitWindow(float w, float h);
 
   protected:
-    // Large: the page fetches them only once a letter needs them.
-    const std::vector<std::string>& fallbackFaces() override;
+    // The page fetches the file of the fallback faces that has it.
+    void letterMissing(char32_t c, bool boldText) override;
+    // Emoji are drawn by the browser, in the device's own emoji (those its keyboard shows):
+    // the colour emoji face is PNG pictures, which the browser build's FreeType does not
+    // decode, and the largest of the faces.
+    bool drawnAround(char32_t c) const override;
+    Surface drawAround(const std::string& utf8, int height, const Color& color) override;
 
   private:
     int nextAlertId_ = 1;
-    bool fallbackAsked_ = false;
     std::optional<Rect> typingIn_; // the field being typed into, in content units
 };
 

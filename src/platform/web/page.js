@@ -523,6 +523,12 @@
     function armBack() {
         history.pushState({ tgp: true }, '');
     }
+    // Forward onto the entry below the game's own, from the back-forward cache: guarded again.
+    window.addEventListener('pageshow', function (event) {
+        if (event.persisted && page.started && !(history.state && history.state.tgp)) {
+            armBack();
+        }
+    });
     window.addEventListener('popstate', function (event) {
         if (event.state && event.state.tgp) {
             return;
@@ -598,34 +604,152 @@
         say('The game stopped: ' + why);
     };
 
-    // Faces for letters the game's own fonts lack are large: fetched the first time a
-    // letter needs them, then kept with the offline copy, so later starts have them at once.
-    const FALLBACK_FACES = 'fallback-fonts.pack';
-    let fallbackFaces = null;
-    page.fetchFallbackFaces = function () {
-        if (fallbackFaces) {
+    // Emoji in the device's own emoji face, as its keyboard shows them: a run of them drawn
+    // by the browser, as tall as the game asks.
+    const EMOJI_FACES = '"Apple Color Emoji", "Noto Color Emoji", "Segoe UI Emoji", sans-serif';
+    let emojiCanvas = null;
+    function emojiPen(height) {
+        if (!emojiCanvas) {
+            emojiCanvas = document.createElement('canvas');
+        }
+        const pen = emojiCanvas.getContext('2d', { willReadFrequently: true });
+        pen.font = Math.round(height * 0.8) + 'px ' + EMOJI_FACES;
+        return pen;
+    }
+    page.measureAround = function (text, height) {
+        return Math.ceil(emojiPen(height).measureText(text).width);
+    };
+    page.drawAround = function (text, w, h, rgba) {
+        emojiCanvas.width = w;
+        emojiCanvas.height = h;
+        const pen = emojiPen(h); // a canvas made anew forgets its pen
+        pen.textBaseline = 'middle';
+        pen.fillStyle = 'rgba(' + (rgba >>> 24) + ',' + ((rgba >>> 16) & 255) + ',' +
+            ((rgba >>> 8) & 255) + ',' + (rgba & 255) / 255 + ')';
+        pen.fillText(text, 0, h / 2);
+        return pen.getImageData(0, 0, w, h).data;
+    };
+
+    // Faces for letters the game's own fonts lack (other scripts) are cut into
+    // files of about half a megabyte: a letter fetches the one that has it, the first time
+    // it is needed, and it is kept with the offline copy, so later starts have it at once.
+    // The table says which file has which letters: per file, its name, whether it stands
+    // behind bold text, and its letters as [gap, count] pairs.
+    const FALLBACK = 'fallback/';
+    let faceTable = null;
+    const faceFiles = new Map(); // file -> its fetch, once asked for
+    function faceTableOnce() {
+        if (!faceTable) {
+            faceTable = fetch(FALLBACK + 'faces.json').then(function (response) {
+                if (!response.ok) {
+                    throw new Error('faces.json: ' + response.status);
+                }
+                keepOffline(FALLBACK + 'faces.json');
+                return response.json();
+            }).then(function (files) {
+                return files.map(function (file) {
+                    const ranges = [];
+                    let end = 0;
+                    for (let i = 0; i + 1 < file.letters.length; i += 2) {
+                        const first = end + file.letters[i];
+                        end = first + file.letters[i + 1];
+                        ranges.push([first, end]);
+                    }
+                    return { file: file.file, bold: file.bold, ranges: ranges };
+                });
+            }).catch(function (error) {
+                faceTable = null;
+                throw error;
+            });
+        }
+        return faceTable;
+    }
+    // A bold text tries the bold faces first, as the game does.
+    function faceFor(files, c, bold) {
+        function holding(boldFace) {
+            return function (face) {
+                return face.bold === boldFace && face.ranges.some(function (r) {
+                    return c >= r[0] && c < r[1];
+                });
+            };
+        }
+        return (bold && files.find(holding(true))) || files.find(holding(false));
+    }
+    function addFace(file, bytes) {
+        FS.mkdirTree('/assets/fonts');
+        FS.writeFile('/assets/fonts/' + file, new Uint8Array(bytes));
+    }
+    const asked = new Set(); // letters already looked up, bold ones as negative numbers
+    page.letterMissing = function (c, bold) {
+        const key = bold ? -c : c;
+        if (asked.has(key)) {
             return;
         }
-        fallbackFaces = fetchPackage(FALLBACK_FACES).then(function (buffer) {
-            keepOffline(FALLBACK_FACES);
-            unpack(buffer);
-            Module._tgp_web_fallback_faces();
-        }).catch(function (error) {
+        asked.add(key);
+        faceTableOnce().then(function (files) {
+            const face = faceFor(files, c, !!bold);
+            if (!face || faceFiles.has(face.file)) {
+                return;
+            }
+            const name = FALLBACK + face.file;
+            faceFiles.set(face.file, fetch(name).then(function (response) {
+                if (!response.ok) {
+                    throw new Error(name + ': ' + response.status);
+                }
+                return response.arrayBuffer();
+            }).then(function (bytes) {
+                keepOffline(name);
+                addFace(face.file, bytes);
+                page.facesFetched = (page.facesFetched || []).concat([face.file]);
+                Module._tgp_web_fallback_faces();
+                Module._tgp_web_pump();
+            }).catch(function (error) {
+                console.error('tables-gp: no fallback face: ' + error.message);
+                faceFiles.delete(face.file);
+                asked.delete(key);
+            }));
+        }, function (error) {
             console.error('tables-gp: no fallback faces: ' + error.message);
-            fallbackFaces = null;
+            asked.delete(key);
         });
     };
+    // The faces this device fetched before, from the offline copy: those of this build's
+    // table (a file's name changes with its letters).
     function keptFallbackFaces() {
-        const kept = 'caches' in window ? caches.match(FALLBACK_FACES) : Promise.resolve(null);
-        return kept.then(function (response) {
-            if (!response) {
-                return null;
-            }
-            fallbackFaces = Promise.resolve();
-            return response.arrayBuffer();
-        }).catch(function () {
-            return null;
-        });
+        if (!('caches' in window)) {
+            return Promise.resolve();
+        }
+        const kept = new Map(); // file -> its request
+        return caches.keys().then(function (names) {
+            return Promise.all(names.filter(function (name) {
+                return name.startsWith('tables-gp-');
+            }).map(function (name) {
+                return caches.open(name).then(function (cache) {
+                    return cache.keys();
+                }).then(function (requests) {
+                    requests.forEach(function (request) {
+                        const path = new URL(request.url).pathname;
+                        if (path.includes('/' + FALLBACK) && path.endsWith('.ttf')) {
+                            kept.set(path.substring(path.lastIndexOf('/') + 1), request);
+                        }
+                    });
+                });
+            }));
+        }).then(function () {
+            return kept.size ? faceTableOnce() : [];
+        }).then(function (files) {
+            return Promise.all(files.filter(function (face) {
+                return kept.has(face.file) && !faceFiles.has(face.file);
+            }).map(function (face) {
+                const got = caches.match(kept.get(face.file)).then(function (response) {
+                    return response.arrayBuffer();
+                }).then(function (bytes) {
+                    addFace(face.file, bytes);
+                });
+                faceFiles.set(face.file, got);
+                return got;
+            }));
+        }).catch(function () {});
     }
 
     let common = null;
@@ -634,10 +758,13 @@
         delete waited['pictures@2x.pack']; // the likeliest, counted until main has chosen
         waited[pictures] = 0;
         showProgress();
-        Promise.all([common, fetchPackage(pictures), keptFallbackFaces()])
+        Promise.all([common, fetchPackage(pictures)])
             .then(function (packages) {
                 keepOffline(pictures);
-                packages.filter(Boolean).forEach(unpack);
+                packages.forEach(unpack);
+                return keptFallbackFaces();
+            })
+            .then(function () {
                 say('');
                 Module._tgp_web_start();
                 page.started = performance.now();

@@ -1,5 +1,5 @@
 // Keeps the game playable offline: the files of one build under one cache name, with the
-// files this device fetched for itself (its pictures, the fallback faces). A new build
+// files this device fetched for itself (its pictures, the fallback faces its letters needed). A new build
 // (a new name) is installed with all of those, and only then is the old copy dropped.
 'use strict';
 
@@ -7,7 +7,7 @@ const CACHE = 'tables-gp-@VERSION@';
 const FILES = @FILES@;
 // An entry of the cache, not of the site: the device's own files, kept across builds.
 const DEVICE = 'device-files.json';
-const KEEPABLE = /^[\w@-]+\.pack$/;
+const KEEPABLE = /^(?:[\w@-]+\.pack|fallback\/[\w@-]+\.(?:ttf|json))$/;
 
 function deviceFiles(cache) {
     return cache.match(DEVICE).then(function (hit) {
