@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
-# clean-root.sh sizes | play | package | test [ROOT]
+# clean-root.sh sizes | play | package | deb | test [ROOT]
 # Tries the repository as a new user would on a clean Debian 12: a minimal bookworm root
 # (debootstrap --variant=minbase, made once and kept as a tarball in the cache folder), the
 # committed repository cloned into it, the README's command run there with env -i, as root.
-#   sizes    how many packages the play, package and test sets add to the clean root, what
-#            they download and what they install (apt is asked only; nothing is installed)
-#   play     scripts/tgp play --version: installs, builds the game and its assets, starts it
-#            (no display is needed: it says its version and ends)
+#   sizes    how many packages the play (what building takes), run (what playing keeps),
+#            package and test sets add to the clean root, what they download and what they
+#            install (apt is asked only; nothing is installed)
+#   play     scripts/tgp play --version: installs, builds the game and its assets, removes the
+#            build tools again and starts it (no display is needed: it says its version and
+#            ends); then once more, when it only starts the game
 #   package  scripts/tgp package
+#   deb      scripts/tgp package, then the .deb alone installed with apt into a second clean
+#            root, and the game started there from /usr/games (it says its version)
 #   test     scripts/tgp test
 # Each run ends with the time it took and the packages and installed megabytes the root gained.
+# Measured so (4 jobs): play 89 s, then 70 packages and 52 MB are left installed (341
+# packages, 969 MB while it builds), and the second start takes 1 s.
 # ROOT (default /var/tmp/tgp-clean-root) is made anew and left for a look; TGP_JOBS (4 by
 # default here) is handed on.
 set -euo pipefail
@@ -17,8 +23,8 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 what="${1:-}"
 root="${2:-/var/tmp/tgp-clean-root}"
 case "$what" in
-    sizes | play | package | test) ;;
-    *) echo "usage: clean-root.sh sizes | play | package | test [ROOT]" >&2; exit 2 ;;
+    sizes | play | package | deb | test) ;;
+    *) echo "usage: clean-root.sh sizes | play | package | deb | test [ROOT]" >&2; exit 2 ;;
 esac
 [ "$(id -u)" -eq 0 ] || { echo "clean-root.sh: run it as root (it uses chroot)" >&2; exit 1; }
 command -v debootstrap >/dev/null || { echo "clean-root.sh: apt-get install debootstrap" >&2; exit 1; }
@@ -37,16 +43,21 @@ fi
 mounted=()
 cleanup() {
     for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount -l "${mounted[i]}" || true; done
+    mounted=()
 }
 trap cleanup EXIT
-rm -rf "$root"
-mkdir -p "$root"
-tar -C "$root" -xf "$base"
-cp /etc/resolv.conf "$root/etc/resolv.conf"
-for m in proc sys dev dev/pts; do
-    mount --bind "/$m" "$root/$m"
-    mounted+=("$root/$m")
-done
+fresh_root() {
+    cleanup
+    rm -rf "$root"
+    mkdir -p "$root"
+    tar -C "$root" -xf "$base"
+    cp /etc/resolv.conf "$root/etc/resolv.conf"
+    for m in proc sys dev dev/pts; do
+        mount --bind "/$m" "$root/$m"
+        mounted+=("$root/$m")
+    done
+}
+fresh_root
 git clone -q "$here" "$root/root/tables-gp"
 # Behind a proxy that inspects TLS the npm registry is reached only with the proxy's own
 # certificate: one named in NODE_EXTRA_CA_CERTS goes into the root with it.
@@ -68,7 +79,7 @@ megabytes() { in_root "dpkg-query -W -f='\${Installed-Size}\n' | awk '{s += \$1}
 
 if [ "$what" = sizes ]; then
     in_root "apt-get update -q >/dev/null"
-    for set in play package test; do
+    for set in play run package test; do
         summary="$(in_root "cd /root/tables-gp && apt-get install --no-install-recommends \
             --assume-no \$(scripts/deps.sh $set --list) 2>&1" || true)"
         added="$(sed -n 's/^\([0-9]*\) upgraded, \([0-9]*\) newly installed.*/\2/p' <<<"$summary")"
@@ -84,11 +95,32 @@ before_mb="$(megabytes)"
 started=$(date +%s)
 case "$what" in
     play) cmd="scripts/tgp play --version" ;;
+    deb) cmd="scripts/tgp package" ;;
     *) cmd="scripts/tgp $what" ;;
 esac
 status=0
 in_root "cd /root/tables-gp && $cmd" || status=$?
 took=$(($(date +%s) - started))
 echo "clean root: '$cmd' ended with status $status after ${took} s;" \
-    "$(($(packages) - before_pkgs)) packages and $(($(megabytes) - before_mb)) MB added"
+    "$(($(packages) - before_pkgs)) packages and $(($(megabytes) - before_mb)) MB added;" \
+    "the build folders take $(du -sm "$root"/root/tables-gp/build* | awk '{s += $1} END {print s}') MB"
+if [ "$what" = deb ] && [ "$status" -eq 0 ]; then
+    deb="$(mktemp -d)"
+    cp "$root"/root/tables-gp/build/tables-gp_*.deb "$deb/"
+    fresh_root
+    cp "$deb"/*.deb "$root/root/"
+    rm -rf "$deb"
+    before_pkgs="$(packages)"
+    before_mb="$(megabytes)"
+    in_root "apt-get update -q >/dev/null && apt-get install -y -q /root/tables-gp_*.deb >/dev/null &&
+        /usr/games/tables-gp --version" || status=$?
+    echo "clean root: the .deb alone ended with status $status;" \
+        "$(($(packages) - before_pkgs)) packages and $(($(megabytes) - before_mb)) MB added"
+fi
+if [ "$what" = play ] && [ "$status" -eq 0 ]; then
+    started=$(date +%s)
+    in_root "cd /root/tables-gp && $cmd" || status=$?
+    echo "clean root: '$cmd' again ended with status $status after $(($(date +%s) - started)) s;" \
+        "$(($(packages) - before_pkgs)) packages and $(($(megabytes) - before_mb)) MB added"
+fi
 exit "$status"

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# deps.sh [play|package|web|test] [--list]
+# deps.sh [play|run|package|web|test] [--list] [--record FILE]
+# deps.sh drop FILE
 # Installs the Debian packages that are missing: `play` what building and running the game
-# needs, `package` those and what making the .deb adds, `web` the game's and what the
-# browser build adds, `test` (the default) all of that and what the tests, benchmarks and
-# package checks add. --list prints the set, one a line.
+# needs, `run` what the game built in its build folder needs to run, `package` the play set
+# and what making the .deb adds, `web` the game's and what the browser build adds, `test`
+# (the default) all of that and what the tests, benchmarks and package checks add. --list
+# prints the set, one a line; --record adds the packages this run installed to FILE.
+# drop keeps the run set as installed by hand and removes again the packages FILE names
+# that nothing kept needs (scripts/tgp play does, so that playing keeps no compiler).
 set -euo pipefail
 
 # Building and running the game, its pictures, sounds, fonts and message catalogues
@@ -15,6 +19,11 @@ play=(g++ make cmake pkg-config gettext
       fonts-league-spartan fonts-urw-base35 fonts-dseg
       fonts-noto-color-emoji fonts-dejavu-core fonts-lohit-deva fonts-wqy-microhei
       fonts-noto-core fonts-noto-cjk)
+# The game built by the play set, run from its build folder: the libraries it links and the
+# mixer it opens (its pictures, sounds and fonts are files of the build; without Mesa it
+# draws in software). The run_set test checks the built binary against it.
+run=(libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0
+     libsqlite3-0 liblitehtml0 libgumbo1)
 # Making the .deb: its library dependencies come from dpkg-shlibdeps.
 package=(dpkg-dev file)
 # The browser build: emscripten, Debian's source packages of the C libraries (SQLite's
@@ -36,16 +45,26 @@ test_only=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev c
            lintian appstream desktop-file-utils chromium nodejs
            firefox-esr pulseaudio webkit2gtk-driver)
 
+usage() {
+    echo "usage: deps.sh [play|run|package|web|test] [--list] [--record FILE] | drop FILE" >&2
+    exit 2
+}
 set_name="test"
 list=0
-for arg in "$@"; do
-    case "$arg" in
-        play | package | web | test) set_name="$arg" ;;
+record=""
+drop=""
+while [ $# -gt 0 ]; do
+    case "$1" in
+        play | run | package | web | test) set_name="$1" ;;
         --list) list=1 ;;
-        *) echo "usage: deps.sh [play|package|web|test] [--list]" >&2; exit 2 ;;
+        --record) record="${2:-}"; [ -n "$record" ] || usage; shift ;;
+        drop) drop="${2:-}"; [ -n "$drop" ] || usage; shift ;;
+        *) usage ;;
     esac
+    shift
 done
 pkgs=("${play[@]}")
+[ "$set_name" = run ] && pkgs=("${run[@]}")
 [ "$set_name" = package ] || [ "$set_name" = test ] && pkgs+=("${package[@]}")
 [ "$set_name" = web ] || [ "$set_name" = test ] && pkgs+=("${web[@]}")
 [ "$set_name" = test ] && pkgs+=("${test_only[@]}")
@@ -58,13 +77,50 @@ if [ "$list" -eq 1 ]; then
     exit 0
 fi
 
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+installed() { dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 == "ii" {print $2}' | sort; }
+lines() { printf '%s\n' "$@" | sed '/^$/d' | sort -u; }
+
+if [ -n "$drop" ]; then
+    [ -s "$drop" ] || exit 0
+    "$0" run
+    # Only what the record names and is still here; never a package the machine had before.
+    mapfile -t ours < <(comm -12 <(sort -u "$drop") <(installed))
+    mapfile -t loose < <(comm -23 <(lines "${ours[@]}") <(lines "${run[@]}"))
+    $sudo apt-mark manual "${run[@]}" >/dev/null
+    [ ${#loose[@]} -gt 0 ] && $sudo apt-mark auto "${loose[@]}" >/dev/null
+    # What the kept set does not need (its recommendations included), of ours alone.
+    no_recommends=(-o APT::AutoRemove::RecommendsImportant=false
+                   -o APT::AutoRemove::SuggestsImportant=false)
+    mapfile -t gone < <(comm -12 <(lines "${ours[@]}") <(apt-get -s autoremove --purge \
+        "${no_recommends[@]}" | awk '/^Purg / {print $2}' | sort -u))
+    if [ ${#gone[@]} -gt 0 ]; then
+        mapfile -t also < <(comm -13 <(lines "${ours[@]}") <(apt-get -s purge "${gone[@]}" |
+            awk '/^Purg / {print $2}' | sort -u))
+        if [ ${#also[@]} -gt 0 ]; then
+            echo "deps.sh: removing the build tools would remove ${also[*]} too: kept" >&2
+            exit 0
+        fi
+        echo "removing the ${#gone[@]} packages only the build needed" \
+            "(TGP_KEEP_TOOLS=1 keeps them)" >&2
+        $sudo apt-get purge -y -q "${gone[@]}" >/dev/null
+    fi
+    comm -12 <(lines "${ours[@]}") <(installed) >"$drop.part" && mv "$drop.part" "$drop"
+    exit 0
+fi
+
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
+[ -n "$record" ] && installed >"$record.before"
 $sudo apt-get update -q
 $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+if [ -n "$record" ]; then
+    { cat "$record" 2>/dev/null || true; comm -13 "$record.before" <(installed); } | sort -u >"$record.part"
+    mv "$record.part" "$record"
+    rm -f "$record.before"
+fi

@@ -6,6 +6,7 @@
 
 #include "shell/Display.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -94,6 +95,37 @@ class HtmlView final : public DisplayObject {
         setScrollY(scrollY_ + dy);
         return true;
     }
+    // A line for Up and Down, a view less a line for the page keys, Home and End to the
+    // ends, as a browser's page takes them; a page that fits its view takes none.
+    bool dispatchScrollKey(Key key) override {
+        if (!visible() || contentHeight() <= height()) {
+            return false;
+        }
+        const float page = std::max(scrollLine, height() - scrollLine);
+        switch (key) {
+        case Key::Up:
+            setScrollY(scrollY_ - scrollLine);
+            return true;
+        case Key::Down:
+            setScrollY(scrollY_ + scrollLine);
+            return true;
+        case Key::PageUp:
+            setScrollY(scrollY_ - page);
+            return true;
+        case Key::PageDown:
+            setScrollY(scrollY_ + page);
+            return true;
+        case Key::Home:
+            setScrollY(0);
+            return true;
+        case Key::End:
+            setScrollY(contentHeight());
+            return true;
+        default:
+            return false;
+        }
+    }
+    static constexpr float scrollLine = 40; // as a notch of the wheel scrolls
 
   protected:
     bool onTouch(const TouchEvent& e) override;

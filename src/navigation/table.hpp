@@ -29,6 +29,7 @@ enum class Nav : std::uint8_t {
     ChangeUserOk,
     ChangeUserDelete,
     ChangeUserNewPlayer,
+    ChangeUserEscape,
     DeleteUserKeep,
     DeleteUserDelete,
     DeleteUserDeleteLast,
@@ -111,6 +112,8 @@ inline constexpr NavRow all[] = {
     {ChangeUserDelete, "changeuser", "red_button_default", deleteuser, ToOverlay, CrossFade, 300},
     {ChangeUserNewPlayer, "changeuser", "purple_button_default", adduser, ToOverlay, Fade, 200,
      true},
+    // No button leaves it unchanged; Escape does, as the add-player overlay's close does.
+    {ChangeUserEscape, "changeuser", "the Escape or Back key", home, ToScene, Fade, 400},
     {DeleteUserKeep, "deleteuser", "green_button_default", changeuser, ToOverlay, Fade, 200, true},
     {DeleteUserDelete, "deleteuser", "red_button_default, players remain", changeuser, ToOverlay,
      Fade, 200, true},

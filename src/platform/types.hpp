@@ -70,8 +70,24 @@ struct TouchEvent {
 };
 
 // Keys the game answers to besides typing. Back is Escape and a phone's Back key; Next and
-// Previous are Tab and Shift+Tab.
-enum class Key { Digit1, Digit2, Digit3, Digit4, Back, Left, Right, Up, Down, Next, Previous };
+// Previous are Tab and Shift+Tab; the page keys scroll what shows a page.
+enum class Key {
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    Back,
+    Left,
+    Right,
+    Up,
+    Down,
+    Next,
+    Previous,
+    PageUp,
+    PageDown,
+    Home,
+    End,
+};
 
 // How a press of Return (or Space) comes: whole, or its going down and its coming up apart,
 // so that a key held on a press-and-hold door holds it as a finger does.

@@ -39,6 +39,12 @@ class ChangeUser final : public PlayerOverlay, public Takes<PlayerToChange> {
         showPlayer();
     }
 
+    // Home as it was: nobody chosen, nothing remembered.
+    bool wayBack() override {
+        navigate<Nav::ChangeUserEscape>(*ctx.scenes);
+        return true;
+    }
+
   private:
     Database& db;
     void showPlayer() {

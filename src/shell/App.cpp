@@ -145,7 +145,14 @@ struct App::Impl {
                 keys.target(e.key);
                 field->blur();
             } else if (!field || e.key == Key::Back) {
-                tap(keys.target(e.key));
+                if (keys.scroll(e.key)) {
+                    break;
+                }
+                if (DisplayObject* target = keys.target(e.key)) {
+                    tap(target);
+                } else if (e.key == Key::Back) {
+                    keys.back();
+                }
             }
             break;
         case Event::Kind::Wheel:

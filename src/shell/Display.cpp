@@ -195,6 +195,10 @@ bool DisplayObject::dispatchWheel(float, float, float, float) {
     return false;
 }
 
+bool DisplayObject::dispatchScrollKey(Key) {
+    return false;
+}
+
 bool DisplayObject::onTouch(const TouchEvent& e) {
     return touchHandler_ && touchHandler_(e);
 }
@@ -300,6 +304,19 @@ bool Group::dispatchWheel(float x, float y, float dx, float dy) {
         }
     }
     return blocksTouches;
+}
+
+bool Group::dispatchScrollKey(Key key) {
+    if (!visible_) {
+        return false;
+    }
+    const auto snapshot = children_;
+    for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
+        if ((*it)->dispatchScrollKey(key)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void Group::draw(Renderer& renderer, float originX, float originY, float alpha) const {

@@ -78,6 +78,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     // A wheel or touchpad scroll of dx, dy at x, y (content units), routed as a touch is;
     // true when something under the pointer scrolled or stops it going further.
     virtual bool dispatchWheel(float x, float y, float dx, float dy);
+    // Up, Down and the page keys, offered to what is on show, topmost first; true when
+    // something scrolled by it (or stands at its end).
+    virtual bool dispatchScrollKey(Key key);
     virtual void draw(Renderer& renderer, float originX, float originY, float alpha) const;
     virtual bool hitTest(float px, float py) const; // px, py in the parent's units
 
@@ -112,6 +115,7 @@ class Group : public DisplayObject {
 
     bool dispatchTouch(const TouchEvent& e) override;
     bool dispatchWheel(float x, float y, float dx, float dy) override;
+    bool dispatchScrollKey(Key key) override;
     void draw(Renderer& renderer, float originX, float originY, float alpha) const override;
     bool hitTest(float px, float py) const override; // any child hit, or own rect if sized
 

@@ -178,6 +178,9 @@ DisplayObject* KeyFocus::target(Key key) {
         }
         return nullptr;
     }
+    if (key == Key::PageUp || key == Key::PageDown || key == Key::Home || key == Key::End) {
+        return nullptr; // they only scroll a page
+    }
     Screen* screen = nullptr;
     const KeyTargets* keys = onTop(screen);
     if (keys == nullptr) {
@@ -195,6 +198,17 @@ DisplayObject* KeyFocus::target(Key key) {
         return nullptr;
     }
     return reachable(onShow(*screen, {step < 0 ? keys->previous : keys->next}));
+}
+
+bool KeyFocus::scroll(Key key) {
+    Screen* screen = topScreen();
+    return screen != nullptr &&
+           (screen->nativeLayer().dispatchScrollKey(key) || screen->view().dispatchScrollKey(key));
+}
+
+bool KeyFocus::back() {
+    Screen* screen = topScreen();
+    return screen != nullptr && !scenes_.transitioning() && screen->wayBack();
 }
 
 DisplayObject* KeyFocus::returnTarget() {

@@ -28,6 +28,12 @@ class KeyFocus {
     DisplayObject* target(Key key);
     // What Return taps: the button in focus, else the screen's main button.
     DisplayObject* returnTarget();
+    // Up, Down and the page keys scroll a page on show on the screen on top, before they
+    // move a ring; true when one did.
+    bool scroll(Key key);
+    // Back on a screen with no control for it: the screen's own way back, never during a
+    // change of screen (a touch would be swallowed then too); true when it went.
+    bool back();
     // Every control of the screen on top that a touch could reach, in reading order: rows
     // from the top, each from the left (a strip's buttons in its order).
     std::vector<DisplayObject*> controls();

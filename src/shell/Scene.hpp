@@ -53,6 +53,9 @@ class Screen {
     // background may never come back), and when it is on show again.
     virtual void suspend() {}
     virtual void resume() {}
+    // Escape or a phone's Back on a screen whose key table names no way back; false where
+    // there is none.
+    virtual bool wayBack() { return false; }
 
     const std::string& name() const { return name_; }
     // What the screen draws, and above everything else its native objects (text fields).

@@ -276,13 +276,17 @@ TEST(HomeSideAssets, TableStripFitsEveryContentArea) {
     }
 }
 
-// Every PNG of the package is drawn from a manifest, and every manifest picture was drawn.
+// Every PNG of the package is drawn from a manifest, and every manifest picture a screen
+// may show was drawn.
 TEST(Manifests, NameEveryBuiltPictureAndNothingElse) {
     const fs::path sources = fs::path(TGP_SOURCE_DIR) / "assets";
     const fs::path sets = fs::path(TGP_SOURCE_DIR) / "tools/assetgen/templates";
     std::set<std::string> named;
     const auto addPictures = [&](const nlohmann::json& doc, const std::string& folder) {
         for (const auto& p : doc.at("pictures")) {
+            if (!p.value("shown", true)) {
+                continue;
+            }
             Names names = {p.at("name")};
             if (p.contains("over") && p["over"].is_string()) {
                 names.push_back(p["over"]);

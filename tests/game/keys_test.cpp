@@ -4,6 +4,7 @@
 #include "game/Game.hpp"
 #include "help/htmlview.hpp"
 #include "navigation/navigate.hpp"
+#include "players/profiles.hpp"
 #include "race/gameplay.hpp"
 #include "records/database.hpp"
 #include "shell/Context.hpp"
@@ -196,6 +197,55 @@ TEST_F(KeysTest, TheWheelScrollsAHelpPage) {
     EXPECT_EQ(game.overlay(), "");
 }
 
+// Up and Down by a line, the page keys by a view less a line, Home and End to the ends;
+// a ring never shows for them there.
+TEST_F(KeysTest, TheArrowsAndThePageKeysScrollAHelpPage) {
+    game.tapKey("home", "orvane_logo_button_default");
+    ASSERT_TRUE(game.settle());
+    auto* page = dynamic_cast<HtmlView*>(game.find("webView"));
+    ASSERT_NE(page, nullptr);
+    const float end = page->contentHeight() - page->height();
+    const float line = HtmlView::scrollLine;
+    const float screenful = page->height() - line;
+    ASSERT_GT(end, screenful + 2 * line) << "the page must be longer than two views";
+    const struct {
+        Key key;
+        float expected;
+    } steps[] = {
+        {Key::Down, line},
+        {Key::Down, 2 * line},
+        {Key::Up, line},
+        {Key::PageDown, line + screenful},
+        {Key::PageUp, line},
+        {Key::End, end},
+        {Key::Down, end},
+        {Key::PageDown, end},
+        {Key::PageUp, end - screenful},
+        {Key::Home, 0},
+        {Key::Up, 0},
+        {Key::PageUp, 0},
+    };
+    for (const auto& [k, expected] : steps) {
+        key(k);
+        EXPECT_EQ(page->scrollY(), expected) << static_cast<int>(k);
+    }
+    EXPECT_EQ(game.app().keys().inFocus(), nullptr);
+    EXPECT_EQ(game.overlay(), "helpoverlay");
+}
+
+// Where no page is on show they scroll nothing and Up and Down still walk the strip.
+TEST_F(KeysTest, ThePageKeysLeaveAScreenWithoutAPageAsItWas) {
+    addPlayer();
+    for (const Key k : {Key::PageDown, Key::End, Key::Home, Key::PageUp}) {
+        key(k);
+    }
+    EXPECT_EQ(strip().scrollX(), 0);
+    EXPECT_FALSE(ring());
+    key(Key::Down);
+    key(Key::Down);
+    EXPECT_EQ(game.app().keys().inFocus()->name, "x2_button_default");
+}
+
 TEST_F(KeysTest, RaceSelectionBackAndTheRaceTypesInFocus) {
     addPlayer();
     key(Key::Right);
@@ -385,8 +435,6 @@ TEST_F(KeysTest, PlayerOverlaysGoBackWithoutLosingAPlayer) {
     game.tapKey("home", "change_user_button_default");
     ASSERT_TRUE(game.settle());
     ASSERT_EQ(game.overlay(), "changeuser");
-    key(Key::Back); // it has no close button: nothing
-    EXPECT_EQ(game.overlay(), "changeuser");
     game.tapKey("changeuser", "red_button_default");
     ASSERT_TRUE(game.settle());
     ASSERT_EQ(game.overlay(), "deleteuser");
@@ -398,6 +446,42 @@ TEST_F(KeysTest, PlayerOverlaysGoBackWithoutLosingAPlayer) {
     enter(); // OK
     EXPECT_EQ(game.overlay(), "");
     EXPECT_TRUE(game.showsText(anna));
+}
+
+// The change of player has no close button; Escape leaves it as a child expects: back
+// home with the player who was there, nothing chosen or remembered, and after a deletion
+// with a player who is still there.
+TEST_F(KeysTest, EscapeLeavesTheChangeOfPlayerWithNothingChanged) {
+    Database& db = game.gameContext().db;
+    db.insertUser("Ben", "user_black_slow_car");
+    addPlayer(); // Anna, the newest, is on show
+    ASSERT_TRUE(game.showsText(anna));
+    const RememberedPlayer remembered = loadRememberedPlayer(game.ctx().folders);
+    game.tapKey("home", "change_user_button_default");
+    ASSERT_TRUE(game.settle());
+    ASSERT_EQ(game.overlay(), "changeuser");
+    key(Key::Right); // another player shown, not chosen
+    key(Key::Back);
+    EXPECT_EQ(game.overlay(), "");
+    EXPECT_EQ(game.scene(), "home");
+    EXPECT_TRUE(game.showsText(anna));
+    EXPECT_FALSE(game.showsText("Ben"));
+    EXPECT_EQ(loadRememberedPlayer(game.ctx().folders).user, remembered.user);
+
+    game.tapKey("home", "change_user_button_default");
+    ASSERT_TRUE(game.settle());
+    const std::string deleted = db.getUsers().front().user_name; // the one shown first
+    game.tapKey("changeuser", "red_button_default");
+    ASSERT_TRUE(game.settle());
+    game.tapKey("deleteuser", "red_button_default");
+    ASSERT_TRUE(game.settle());
+    ASSERT_EQ(game.overlay(), "changeuser");
+    key(Key::Back);
+    EXPECT_EQ(game.overlay(), "");
+    const std::string left = deleted == anna ? "Ben" : anna;
+    EXPECT_TRUE(game.showsText(left));
+    EXPECT_FALSE(game.showsText(deleted));
+    EXPECT_EQ(db.getUsers().size(), 1u);
 }
 
 TEST_F(KeysTest, HelpPicturesLeaveOnReturnAndEscape) {

@@ -8,13 +8,13 @@
 #include "navigation/navigate.hpp"
 #include "race/RaceState.hpp"
 #include "race/gameplay.hpp"
-#include "records/answerLog.hpp"
 #include "records/database.hpp"
 #include "shell/App.hpp"
 #include "shell/Context.hpp"
 #include "shell/HoldGate.hpp"
 #include "shell/Keys.hpp"
 #include "shell/TouchAreas.hpp"
+#include "support/AnswerHistory.hpp"
 #include "support/TestGame.hpp"
 
 #include <gmock/gmock.h>
@@ -146,6 +146,12 @@ Step after(Step reach, Step then) {
 
 void nothing(TestGame&) {}
 
+// A way only the keyboard has, in either walk.
+void escape(TestGame& game) {
+    game.pressKey(Key::Back);
+    pressed("Escape");
+}
+
 Step tapped(const std::string& folder, const std::string& key) {
     return after(nothing, tapping(folder, key));
 }
@@ -254,17 +260,7 @@ const Step notice = after(tenMinutesRaced, goTap);
 // Anna has raced table 7 and missed 7 x 8 once: the corner offers her a practice race.
 void answered(TestGame& game) {
     withPlayer(game);
-    AnswerLog(game.gameContext().db)
-        .saveAnswer({.user_name = anna,
-                     .que1 = 7,
-                     .que2 = 8,
-                     .type = "Random",
-                     .level = 7,
-                     .round = 1,
-                     .wrongTaps = 2,
-                     .ms = 4000,
-                     .skipped = true,
-                     .answeredAt = "2026-12-24T10:00:00+00:00"});
+    missedSevenEights(game.gameContext().db, anna);
 }
 const Step practiceCorner = after(answered, [](TestGame& game) {
     tap(game, "home", "orvane_logo_button_default");
@@ -318,6 +314,7 @@ std::vector<Walk> walks() {
          tapping("changeuser", "red_button_default")},
         {Nav::ChangeUserNewPlayer, "changeuser", "show adduser fade 200 modal", changeUser,
          tapping("changeuser", "purple_button_default")},
+        {Nav::ChangeUserEscape, "changeuser", "goto home fade 400", changeUser, escape},
         {Nav::DeleteUserKeep, "deleteuser", "show changeuser fade 200 modal", deleteUser,
          tapping("deleteuser", "green_button_default")},
         {Nav::DeleteUserDelete, "deleteuser", "show changeuser fade 200 modal", deleteOneOfTwo,

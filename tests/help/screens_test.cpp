@@ -114,6 +114,30 @@ TEST_F(HelpOverlayTest, OpensOnTheFirstPageAndEachButtonReplacesIt) {
     EXPECT_TRUE(game.events().empty()) << "the opener logs for this overlay";
 }
 
+// A finger on a phone scrolls the page as the mouse does, and the page keeps its own drag
+// when the finger leaves it.
+TEST_F(HelpOverlayTest, AFingerDragScrollsThePage) {
+    auto* view = dynamic_cast<HtmlView*>(game.find("webView"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_GT(view->contentHeight(), view->height() + 100);
+    const Rect r = view->screenRect();
+    const float x = r.x + r.w / 2, y = r.y + r.h - 10;
+    const std::int64_t finger = 3;
+    game.press(x, y, finger);
+    for (int step = 1; step <= 10; ++step) {
+        game.move(x, y - 10.0f * static_cast<float>(step), finger);
+    }
+    game.release(x, y - 100, finger);
+    EXPECT_EQ(view->scrollY(), 100);
+    game.press(x, r.y + 10, finger);
+    game.move(x, r.y + 10 + 400, finger);
+    game.move(x, 2000, finger); // off the view and the screen
+    game.release(x, 2000, finger);
+    EXPECT_EQ(view->scrollY(), 0);
+    EXPECT_EQ(page(), "html/info-help.html") << "a drag opens no link";
+    EXPECT_EQ(game.overlay(), "helpoverlay");
+}
+
 TEST_F(HelpOverlayTest, CloseTakesThePageDownBeforeTheFadeHome) {
     ASSERT_EQ(views().size(), 1u);
     game.tapKey("helpoverlay", "close_button_default");

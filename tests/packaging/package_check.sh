@@ -35,6 +35,11 @@ for size in 16 24 32 48 64 128 256 512; do
     need "usr/share/icons/hicolor/${size}x${size}/apps/tables-gp.png"
 done
 
+# The game's icon folder holds the window's icon alone: the small sizes are the hicolor ones.
+unread=$(grep '^\./usr/share/tables-gp/assets/icon/.' <<<"$files" |
+    grep -v '/tables-gp\(@[24]x\)\?\.png$' || true)
+[ -z "$unread" ] || fail "icons no one reads are in the package: $unread"
+
 depends=$(dpkg-deb -f "$deb" Depends)
 # Opened at run time, so no library link of the binary names it.
 grep -qw "libsdl2-mixer-2.0-0" <<<"$depends" || fail "the package does not depend on the mixer"

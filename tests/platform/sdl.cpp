@@ -223,8 +223,10 @@ TEST_F(SdlTest, GameKeysAreConvertedOnceAndHeldOnesActOnce) {
     while (platform.waitEvent(e, 0)) {
     }
     const std::pair<SDL_Keycode, Key> keys[] = {
-        {SDLK_1, Key::Digit1},     {SDLK_KP_4, Key::Digit4}, {SDLK_ESCAPE, Key::Back},
-        {SDLK_AC_BACK, Key::Back}, {SDLK_LEFT, Key::Left},   {SDLK_DOWN, Key::Down},
+        {SDLK_1, Key::Digit1},      {SDLK_KP_4, Key::Digit4},       {SDLK_ESCAPE, Key::Back},
+        {SDLK_AC_BACK, Key::Back},  {SDLK_LEFT, Key::Left},         {SDLK_DOWN, Key::Down},
+        {SDLK_PAGEUP, Key::PageUp}, {SDLK_PAGEDOWN, Key::PageDown}, {SDLK_HOME, Key::Home},
+        {SDLK_END, Key::End},
     };
     for (const auto& [sym, key] : keys) {
         pushKey(sym);
@@ -234,12 +236,13 @@ TEST_F(SdlTest, GameKeysAreConvertedOnceAndHeldOnesActOnce) {
         EXPECT_EQ(e.kind, Event::Kind::Key);
         EXPECT_EQ(e.key, key) << SDL_GetKeyName(sym);
     }
-    // A held digit, Escape or Return acts once; a held arrow walks on; other keys are not
-    // the game's.
-    for (const SDL_Keycode held : {SDLK_2, SDLK_ESCAPE, SDLK_RETURN, SDLK_a, SDLK_5}) {
+    // A held digit, Escape, Return, Home or End acts once; a held arrow or page key walks
+    // on; other keys are not the game's.
+    for (const SDL_Keycode held : {SDLK_2, SDLK_ESCAPE, SDLK_RETURN, SDLK_a, SDLK_5, SDLK_END}) {
         pushKey(held, held != SDLK_a && held != SDLK_5);
     }
     pushKey(SDLK_RIGHT, true);
+    pushKey(SDLK_PAGEDOWN, true);
     std::vector<Key> got;
     // Twice over: SDL ends a poll at the marker it queued before these were pushed.
     for (int pass = 0; pass < 2; ++pass) {
@@ -248,7 +251,7 @@ TEST_F(SdlTest, GameKeysAreConvertedOnceAndHeldOnesActOnce) {
             got.push_back(e.key);
         }
     }
-    EXPECT_EQ(got, std::vector<Key>{Key::Right});
+    EXPECT_EQ(got, (std::vector<Key>{Key::Right, Key::PageDown}));
 }
 
 TEST_F(SdlTest, EscapeLeavesFullScreenBeforeItGoesBack) {

@@ -3,11 +3,11 @@
 #include "game/Game.hpp"
 #include "navigation/navigate.hpp"
 #include "race/gameplay.hpp"
-#include "records/answerLog.hpp"
 #include "records/database.hpp"
 #include "shell/Context.hpp"
 #include "shell/conf.hpp"
 #include "shell/sound.hpp"
+#include "support/AnswerHistory.hpp"
 #include "support/TestGame.hpp"
 
 #include <gmock/gmock.h>
@@ -605,16 +605,7 @@ TEST_F(GameplayTest, EveryEntryLeavesOneSetOfElements) {
 // Anna missed 7 x 8 once; in practice she misses it each time it comes: it is listed to
 // practise again, the rest as now right, and "Again" starts a fresh practice race.
 TEST_F(GameplayTest, APracticeRaceEndsInTheFactsRacedAndTheirAnswers) {
-    AnswerLog(db()).saveAnswer({.user_name = anna,
-                                .que1 = 7,
-                                .que2 = 8,
-                                .type = "Random",
-                                .level = 7,
-                                .round = 1,
-                                .wrongTaps = 2,
-                                .ms = 4000,
-                                .skipped = true,
-                                .answeredAt = "2026-12-24T10:00:00+00:00"});
+    missedSevenEights(db(), anna);
     enterRace(1, RaceType::Practice);
     EXPECT_NE(game.find("top_bar_practice"), nullptr);
     start();

@@ -75,4 +75,17 @@ void raceHistory(const Database& db, const std::string& player, std::int64_t now
     }
 }
 
+void missedSevenEights(const Database& db, const std::string& player) {
+    AnswerLog(db).saveAnswer({.user_name = player,
+                              .que1 = 7,
+                              .que2 = 8,
+                              .type = "Random",
+                              .level = 7,
+                              .round = 1,
+                              .wrongTaps = 2,
+                              .ms = 4000,
+                              .skipped = true,
+                              .answeredAt = "2026-12-24T10:00:00+00:00"});
+}
+
 } // namespace tgp::test

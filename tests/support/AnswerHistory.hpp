@@ -12,5 +12,8 @@ class Database;
 namespace tgp::test {
 
 void raceHistory(const Database& db, const std::string& player, std::int64_t nowUnixSeconds);
+// One answer: 7 x 8 skipped after two wrong taps in a Random race of table 7, so the
+// player has one fact to practise.
+void missedSevenEights(const Database& db, const std::string& player);
 
 } // namespace tgp::test

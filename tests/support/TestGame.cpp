@@ -15,19 +15,25 @@ TestGame::TestGame(TestGameOptions options) {
     AppOptions a;
     a.trace = options.trace;
     a.traceSink = [this](const std::string& line) { traceLines_.push_back(line); };
-    game_ =
-        std::make_unique<Game>(*platform_, analytics_, std::move(a), std::move(options.screens));
+    started_ = startGame(*platform_, {.app = std::move(a),
+                                      .screens = std::move(options.screens),
+                                      .analytics = &analytics_,
+                                      .start = options.start});
     if (options.start) {
-        start();
+        awaitChecks();
     }
 }
 
 void TestGame::start() {
-    game_->start();
+    started_->game.start();
+    awaitChecks();
+}
+
+void TestGame::awaitChecks() {
     advance(0);
     // The check of the records and their copy run on another thread from the first frame:
     // a test sees the start-up whole.
-    const Database& db = game_->context().db;
+    const Database& db = started_->game.context().db;
     while (db.checksPending()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

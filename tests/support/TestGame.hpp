@@ -9,6 +9,7 @@
 
 #include "entry/headless/GameDriver.hpp"
 #include "game/Game.hpp"
+#include "game/start.hpp"
 #include "navigation/screens.hpp"
 #include "platform/Analytics.hpp"
 #include "platform/headless/HeadlessPlatform.hpp"
@@ -44,8 +45,8 @@ class TestGame : public GameDriver {
 
     HeadlessPlatform& platform() { return *platform_; }
     RecordingAnalytics& analytics() { return analytics_; }
-    App& app() override { return game_->app(); }
-    GameContext& gameContext() { return game_->context(); }
+    App& app() override { return started_->game.app(); }
+    GameContext& gameContext() { return started_->game.context(); }
     // The game's start-up, for a game made with start = false, up to the check of the
     // records and their copy.
     void start();
@@ -61,11 +62,12 @@ class TestGame : public GameDriver {
     void post(const Event& event) override { platform_->push(event); }
 
   private:
+    void awaitChecks();
     TempDir data_;
     std::vector<std::string> traceLines_;
     std::unique_ptr<HeadlessPlatform> platform_;
     RecordingAnalytics analytics_;
-    std::unique_ptr<Game> game_;
+    std::unique_ptr<StartedGame> started_;
 };
 
 } // namespace tgp::test

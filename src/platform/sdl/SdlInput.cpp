@@ -203,7 +203,7 @@ bool SdlInput::translateKey(const SDL_KeyboardEvent& in, Event& out) {
         out.key = k;
         return true;
     };
-    // A held arrow or Tab walks on; any other held key acts once. Only Return and Space
+    // A held arrow, page key or Tab walks on; any other held key acts once. Only Return and Space
     // tell of their coming up: held, they hold a door.
     const bool repeat = in.repeat != 0;
     const bool up = in.type == SDL_KEYUP;
@@ -245,15 +245,20 @@ bool SdlInput::translateKey(const SDL_KeyboardEvent& in, Event& out) {
         break;
     }
     static const std::pair<SDL_Keycode, Key> kKeys[] = {
-        {SDLK_1, Key::Digit1},    {SDLK_2, Key::Digit2},    {SDLK_3, Key::Digit3},
-        {SDLK_4, Key::Digit4},    {SDLK_KP_1, Key::Digit1}, {SDLK_KP_2, Key::Digit2},
-        {SDLK_KP_3, Key::Digit3}, {SDLK_KP_4, Key::Digit4}, {SDLK_LEFT, Key::Left},
-        {SDLK_RIGHT, Key::Right}, {SDLK_UP, Key::Up},       {SDLK_DOWN, Key::Down},
+        {SDLK_1, Key::Digit1},      {SDLK_2, Key::Digit2},
+        {SDLK_3, Key::Digit3},      {SDLK_4, Key::Digit4},
+        {SDLK_KP_1, Key::Digit1},   {SDLK_KP_2, Key::Digit2},
+        {SDLK_KP_3, Key::Digit3},   {SDLK_KP_4, Key::Digit4},
+        {SDLK_LEFT, Key::Left},     {SDLK_RIGHT, Key::Right},
+        {SDLK_UP, Key::Up},         {SDLK_DOWN, Key::Down},
+        {SDLK_PAGEUP, Key::PageUp}, {SDLK_PAGEDOWN, Key::PageDown},
+        {SDLK_HOME, Key::Home},     {SDLK_END, Key::End},
     };
     for (const auto& [code, k] : kKeys) {
         if (code == sym) {
-            const bool arrow = k == Key::Left || k == Key::Right || k == Key::Up || k == Key::Down;
-            return (arrow || !repeat) && key(k);
+            const bool walks = k == Key::Left || k == Key::Right || k == Key::Up ||
+                               k == Key::Down || k == Key::PageUp || k == Key::PageDown;
+            return (walks || !repeat) && key(k);
         }
     }
     return false;

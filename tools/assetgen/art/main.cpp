@@ -246,14 +246,22 @@ void run(const fs::path& assets, const fs::path& templatesDir, const fs::path& o
     for (const auto& p : pictures) {
         svgs.push_back(p.cropped ? fillCropped(templates, p) : templates.fill(p));
     }
-    const std::set<std::string> drawn = plannedOutputs(pictures);
+    std::vector<Picture> shown;
+    std::vector<std::string> shownSvgs;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        if (pictures[i].shown) {
+            shown.push_back(pictures[i]);
+            shownSvgs.push_back(svgs[i]);
+        }
+    }
+    const std::set<std::string> drawn = plannedOutputs(shown);
     const std::vector<fs::path> copied = handWrittenFiles(assets, drawn);
 
     for (const auto& file : copied) {
         writeIfChanged(readBytes(assets / file), out / file);
     }
-    const std::vector<Rendered> rendered = renderAll(pictures, svgs, out);
-    const std::set<std::string> sheets = writeSheets(pictures, rendered, sheetDir);
+    const std::vector<Rendered> rendered = renderAll(shown, shownSvgs, out);
+    const std::set<std::string> sheets = writeSheets(shown, rendered, sheetDir);
 
     std::set<std::string> keep = drawn;
     for (const auto& file : copied) {
@@ -264,7 +272,7 @@ void run(const fs::path& assets, const fs::path& templatesDir, const fs::path& o
     if (!iconDir.empty()) {
         writeDesktopIcons(pictures, svgs, iconDir);
     }
-    std::printf("tgp-artgen: %zu pictures, %zu files copied, %zu contact sheets\n", pictures.size(),
+    std::printf("tgp-artgen: %zu pictures, %zu files copied, %zu contact sheets\n", shown.size(),
                 copied.size(), sheets.size());
 }
 

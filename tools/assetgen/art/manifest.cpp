@@ -84,6 +84,12 @@ Picture readPicture(const json& entry, const std::string& folder, const std::str
         p.params[key] = paramText(value, where, key);
     }
     p.overName = overNameOf(entry, p.name, where);
+    if (entry.contains("shown")) {
+        if (!entry["shown"].is_boolean()) {
+            throw ArtError(where + ": 'shown' must be true or false");
+        }
+        p.shown = entry["shown"];
+    }
     if (entry.contains("crop")) {
         const json& crop = entry["crop"];
         const auto pair = [&crop](const char* key) {

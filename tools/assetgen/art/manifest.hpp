@@ -31,6 +31,9 @@ struct Picture {
     // letterbox bands.
     bool cropped = false;
     double ofWidth = 0, ofHeight = 0, atX = 0, atY = 0;
+    // "shown": false: no screen shows it, so it is not drawn into the game's assets; only
+    // what asks for it by name draws it (the desktop's small icons).
+    bool shown = true;
     std::string where() const { return folder + "/" + name; }
 };
 
