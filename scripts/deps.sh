@@ -18,7 +18,7 @@ play=(g++ make cmake pkg-config gettext
       librsvg2-dev libcairo2-dev libpng-dev libimagequant-dev
       fonts-league-spartan fonts-urw-base35 fonts-dseg
       fonts-noto-color-emoji fonts-dejavu-core fonts-lohit-deva fonts-wqy-microhei
-      fonts-noto-core fonts-noto-cjk)
+      fonts-noto-ui-core fonts-noto-cjk)
 # The game built by the play set, run from its build folder: the libraries it links and the
 # mixer it opens (its pictures, sounds and fonts are files of the build; without Mesa it
 # draws in software). The run_set test checks the built binary against it.

@@ -359,6 +359,10 @@ export class Tab {
     async insertText(text) {
         await this.send('Input.insertText', { text });
     }
+    // Text typed key by key, as a desktop keyboard or a driver without a phone's types it.
+    async type(text) {
+        await this.page.keyboard.type(text, { delay: 20 });
+    }
     async press(key) {
         await this.page.keyboard.press(key);
     }
@@ -385,9 +389,12 @@ class WebDriverTab extends Tab {
     async init(viewport) {
         await this.setViewport(viewport);
     }
-    // The window's size: the page's is what it leaves inside.
+    // The window's size: the page's is what it leaves inside, once the window has it.
     async setViewport({ width, height }) {
         await this.browser.session('POST', '/window/rect', { width, height });
+        await this.measure();
+    }
+    async measure() {
         const [w, h, ratio] = await this.evaluate('[innerWidth, innerHeight, devicePixelRatio]');
         this.viewport = { width: w, height: h, ratio };
     }
@@ -418,11 +425,20 @@ class WebDriverTab extends Tab {
         await this.waitUntil(`performance.timeOrigin !== ${before}`, 60000);
     }
     async touchContent(cx, cy) {
+        await this.measure();
         const [x, y] = this.toPage(cx, cy).map(Math.round);
         await this.browser.session('POST', '/actions', { actions: [{
             type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: [
                 { type: 'pointerMove', x, y }, { type: 'pointerDown', button: 0 },
                 { type: 'pause', duration: 30 }, { type: 'pointerUp', button: 0 }] }] });
+    }
+    // Keys to the focused element.
+    async type(text) {
+        const active = await this.browser.session('GET', '/element/active');
+        await this.browser.session('POST', `/element/${Object.values(active)[0]}/value`, { text });
+    }
+    async press(key) {
+        await this.type({ Enter: '\uE007', Backspace: '\uE003' }[key]);
     }
     async screenshot(path) {
         await sleep(600);

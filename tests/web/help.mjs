@@ -14,8 +14,7 @@ const HEADING = `document.getElementById('help').contentDocument?.querySelector(
 function follow(address) {
     return `(() => { const doc = document.getElementById('help').contentDocument;
         const a = doc.createElement('a'); a.href = ${JSON.stringify(address)};
-        a.textContent = 'link'; doc.body.appendChild(a); a.click();
-        return doc.location.href; })()`;
+        a.textContent = 'link'; doc.body.appendChild(a); a.click(); })()`;
 }
 
 // The promotion's press-and-hold gate, held until the books show.

@@ -3,6 +3,8 @@
 // the page fetches them, and then the app takes one step per browser frame.
 
 #include "game/start.hpp"
+#include "platform/device.hpp"
+#include "platform/events.hpp"
 #include "platform/warn.hpp"
 #include "platform/web/WebPlatform.hpp"
 #include "shell/conf.hpp"

@@ -412,7 +412,20 @@
     };
     // ---- help pages, shown by the browser in a sandboxed frame (no scripts); links go
     // to the game, which loads its own pages only.
-    const frame = document.getElementById('help');
+    let frame = document.getElementById('help');
+    // A frame navigated again adds an entry to the tab's history in WebKit, and Back would
+    // then step back inside the frame instead of closing the help: each page comes in a
+    // frame of its own, given its page before it joins the document.
+    function replaceFrame(text) {
+        const next = frame.cloneNode(false);
+        next.removeAttribute('srcdoc');
+        if (text) {
+            next.srcdoc = text;
+        }
+        next.addEventListener('load', frameLoaded);
+        frame.replaceWith(next);
+        frame = next;
+    }
     const FACES = ['Helvetica', 'Helvetica-Bold', 'Futura-Medium', 'Futura-CondensedExtraBold'];
     // The faces are the game's own copies, already in memory: not fetched a second time,
     // and there offline even before help was ever opened.
@@ -437,9 +450,9 @@
     page.showPage = function (view, text) {
         frameView = view;
         const head = /<head[^>]*>/i;
-        frame.srcdoc = head.test(text) ? text.replace(head, function (tag) {
+        replaceFrame(head.test(text) ? text.replace(head, function (tag) {
             return tag + pageHeadOnce();
-        }) : pageHeadOnce() + text;
+        }) : pageHeadOnce() + text);
     };
     page.placePage = function (view, x, y, w, h, alpha) {
         if (view !== frameView) {
@@ -457,7 +470,7 @@
         if (view === frameView) {
             frameView = 0;
             frame.style.display = 'none';
-            frame.srcdoc = '';
+            replaceFrame('');
         }
     };
     page.pageHeight = function (view) {
@@ -469,8 +482,8 @@
             frame.contentWindow.scrollTo(0, y);
         }
     };
-    frame.addEventListener('load', function () {
-        const doc = frame.contentDocument;
+    function frameLoaded() {
+        const doc = this.contentDocument;
         if (!doc) {
             return;
         }
@@ -484,7 +497,7 @@
                          [frameView, link.getAttribute('href')]);
             Module._tgp_web_pump();
         }, true);
-    });
+    }
 
     // ---- the screen: the game fills what is visible, followed through rotations, the
     // address bar coming and going, split screen and window resizes, within a frame.
