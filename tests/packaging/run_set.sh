@@ -41,7 +41,7 @@ for lib in "${needed[@]}" "$mixer"; do
     done
     [ -n "$owner" ] || fail "no package owns $path"
     [[ "$owner" =~ $base ]] && continue
-    printf '%s\n' "${run[@]}" | grep -qx "$owner" || fail "$lib comes from $owner, not in the run set"
+    [[ " ${run[*]} " == *" $owner "* ]] || fail "$lib comes from $owner, not in the run set"
     checked=$((checked + 1))
 done
 echo "run set: ${#run[@]} packages give the $checked libraries the game takes beside the C runtime"
