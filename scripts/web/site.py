@@ -248,7 +248,9 @@ def main():
         f.write(page.replace("@SIZES@", json.dumps(sizes, sort_keys=True)))
 
     # Every file but the pictures and the fonts is kept for offline starts at install; a
-    # device's own pictures (and fonts) join the cache when it first fetches them.
+    # device's own pictures (and fonts) join the cache when it first fetches them. The help
+    # pages reach their frame from the game's package: of html/ the frame fetches only the
+    # style sheet, and the English pages stay for a link opened outside the game.
     files = []
     for root, _, names in os.walk(out):
         for name in names:
@@ -260,7 +262,8 @@ def main():
         digest.update(open(os.path.join(out, name), "rb").read())
     version = digest.hexdigest()[:12]
     precache = ["./"] + [f for f in files if not f.startswith(("pictures", "fonts/",
-                                                               FALLBACK_DIR + "/"))]
+                                                               FALLBACK_DIR + "/")) and
+                         not re.match(r"html/[^/]+/", f)]
     worker = open(os.path.join(page_dir, "sw.js")).read()
     worker = worker.replace("@VERSION@", version).replace("@FILES@", json.dumps(precache))
     with open(os.path.join(out, "sw.js"), "w") as f:
