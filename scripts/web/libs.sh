@@ -11,7 +11,7 @@ export NODE_PATH=/usr/share/nodejs # Debian's emcc needs its node modules
 # The desktop's -dev packages name the sources and versions to build.
 declare -A src=()
 for dev in libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libsqlite3-dev \
-    libfreetype-dev libwebp-dev; do
+    libfreetype-dev libharfbuzz-dev libwebp-dev; do
     line=$(dpkg-query -W -f='${source:Package} ${source:Version}' "$dev")
     src[${line% *}]=${line#* }
 done
@@ -77,6 +77,13 @@ freetype() {
         -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 
+harfbuzz() {
+    # SDL2_ttf shapes with it: without it Arabic letters stand apart, in the order they were
+    # typed. Small rather than fast, and without the subsetter, for the first visit's sake.
+    cmake_lib harfbuzz -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DCMAKE_C_FLAGS=-Os \
+        "-DCMAKE_CXX_FLAGS=-Os -DHB_LEAN"
+}
+
 webp() {
     # The decoder only: the browser's pictures are lossless WebP, a fifth smaller than PNG.
     cmake_lib libwebp -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF \
@@ -99,7 +106,7 @@ sdl_satellites() {
         -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF \
         -DSDL2MIXER_CMD=OFF -DSDL2MIXER_WAVE=ON
     wait "$image"
-    cmake_lib libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZZ=OFF
+    cmake_lib libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZZ=ON
 }
 
 # SDL's own configure is the long part, some 160 checks each a full link, one after the
@@ -111,7 +118,7 @@ if grep -q "TGP_SDL_CHECKS_EMCC \"$emcc_version\"" "$here/sdl-checks.cmake"; the
 fi
 sqlite &
 sqlite_job=$!
-freetype &
+(freetype && harfbuzz) &
 freetype_job=$!
 webp &
 webp_job=$!
