@@ -234,6 +234,29 @@ const situations = [
         expect('the page stays', await tab.evaluate('location.href'), address);
         await tab.waitUntil('Module.tgpPage.screenHeld === false');
     }],
+    ['a race won lets the screen go', async ({ shared }) => {
+        const tab = shared.tab;
+        tab.skipToEnd();
+        await tab.tap(o.assets, 'raceSelection', 'trophy_oval_b_button_default');
+        const question = /question \d+ '([^']*)' correct (\d)/;
+        let q = await tab.waitFor(question);
+        // Her second race: Go starts the clock at once.
+        await tab.tap(o.assets, 'raceintopopup', 'go_button_default');
+        await tab.waitUntil('Module.tgpPage.screenHeld === true');
+        for (let n = 0; n < 12; n++) {
+            await tab.tap(o.assets, 'gameplay', `answer_box_yellow_${q[2]}`);
+            q = n < 11 ? await tab.waitFor(question) : q;
+        }
+        await tab.waitFor(/overlay gameover enter/);
+        await tab.waitUntil('Module.tgpPage.screenHeld === false');
+        await tab.tapThen(o.assets, 'popup', 'close_button_default',
+                          /overlay gameover destroy/);
+        await sleep(500);
+        expect('under the closed result', await tab.evaluate('Module.tgpPage.screenHeld'),
+               false);
+        await tab.tapThen(o.assets, 'gameplay', 'back_button_default',
+                          /scene raceSelection enter/);
+    }],
     ['Back on an overlay closes it; Forward then stays', async ({ shared }) => {
         const tab = shared.tab;
         await tab.tapThen(o.assets, 'raceSelection', 'back_button_default', /scene home enter/);
