@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Peak resident memory of the real game on home and after ten won races.
+"""Peak resident memory of the real game up to home at start and over ten won races.
 
 Run under an X server: xvfb-run -a -s "-screen 0 1280x720x24" python3 bench/ten_races.py \
     --binary build/tables-gp --assets build/assets
@@ -104,8 +104,9 @@ def main():
         g.quit()
         shutil.rmtree(data, ignore_errors=True)
         shutil.rmtree(shots, ignore_errors=True)
-    print("peak RSS on home (%s renderer): %.0f MB; after %d won races: %.0f MB"
-          % (args.renderer, home, races, after))
+    # Both are the peak so far (VmHWM): up to home at start, then over the whole run.
+    print("peak RSS (%s renderer): %.0f MB up to home at start, %.0f MB over %d won races"
+          % (args.renderer, home, after, races))
     return 0
 
 

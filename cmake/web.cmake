@@ -19,6 +19,11 @@ find_package(SDL2 REQUIRED CONFIG)
 # SDL2_image reads PNG with its built-in decoder, yet its package still asks for libpng.
 add_library(PNG::PNG INTERFACE IMPORTED)
 find_package(SDL2_image REQUIRED CONFIG)
+# HarfBuzz (which SDL2_ttf shapes with) names the threads library in its package; the
+# browser's build runs on one thread.
+if(NOT TARGET Threads::Threads)
+    add_library(Threads::Threads INTERFACE IMPORTED)
+endif()
 find_package(SDL2_ttf REQUIRED CONFIG)
 find_package(SDL2_mixer REQUIRED CONFIG)
 find_package(Freetype REQUIRED)

@@ -14,8 +14,9 @@
 #            root, and the game started there from /usr/games (it says its version)
 #   test     scripts/tgp test
 # Each run ends with the time it took and the packages and installed megabytes the root gained.
-# Measured so (4 jobs): play 89 s, then 70 packages and 52 MB are left installed (341
-# packages, 969 MB while it builds), and the second start takes 1 s.
+# Measured so (4 jobs): play 90 to 140 s, then 70 packages and 52 MB are left installed
+# (341 packages, 930 MB while it builds), and the second start takes 1 s; the .deb alone
+# adds 111 packages, 256 MB.
 # ROOT (default /var/tmp/tgp-clean-root) is made anew and left for a look; TGP_JOBS (4 by
 # default here) is handed on.
 set -euo pipefail

@@ -18,7 +18,7 @@ play=(g++ make cmake pkg-config gettext
       librsvg2-dev libcairo2-dev libpng-dev libimagequant-dev
       fonts-league-spartan fonts-urw-base35 fonts-dseg
       fonts-noto-color-emoji fonts-dejavu-core fonts-lohit-deva fonts-wqy-microhei
-      fonts-noto-core fonts-noto-cjk)
+      fonts-noto-ui-core fonts-noto-cjk)
 # The game built by the play set, run from its build folder: the libraries it links and the
 # mixer it opens (its pictures, sounds and fonts are files of the build; without Mesa it
 # draws in software). The run_set test checks the built binary against it.
@@ -29,7 +29,7 @@ package=(dpkg-dev file)
 # The browser build: emscripten, Debian's source packages of the C libraries (SQLite's
 # single file is made with tclsh), the tune and the pictures made small, the files
 # compressed for the server and the maskable icon; the fallback faces cut small with fontTools.
-web=(emscripten dpkg-dev tcl python3 sox libsox-fmt-base pngquant advancecomp gzip brotli
+web=(emscripten dpkg-dev tcl python3 sox libsox-fmt-base pngquant advancecomp webp gzip brotli
      imagemagick python3-fonttools)
 # What the tests add: test frameworks, the fuzz build's clang, the real-window runs under a
 # virtual X server, the records checks, the package's checks, the format check (which reads

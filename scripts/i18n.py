@@ -5,8 +5,10 @@
   i18n.py check-pot        po/tables-gp.pot is what `pot` would write
   i18n.py check-literals [SRC]  no text a child or parent reads is left outside the catalogue
   i18n.py check-po         every po/<code>.po translates every message, placeholders kept
+  i18n.py check-pages      each help page names the buttons as the game's catalogue does
 """
 import pathlib
+import html
 import re
 import subprocess
 import sys
@@ -181,11 +183,43 @@ def check_po():
     return 1 if problems else 0
 
 
+# What the help pages tell a child to tap, or name as the race types: the page must use the
+# words the button or the race selection shows in that language.
+PAGE_TERMS = {"info-help.html": ["Change", "GO", "Hint", "Try again", "In Order", "Random",
+                                 "Missing Number"]}
+
+
+def page_text(path):
+    return html.unescape(re.sub(r"<[^>]+>", "", path.read_text(encoding="utf-8")))
+
+
+def check_pages(pages=ROOT / "assets" / "html"):
+    problems = []
+    for code in sorted(p.stem for p in PO.glob("*.po")):
+        words = {e["msgid"]: e["msgstr"][0] for e in entries(PO / f"{code}.po") if e["msgstr"]}
+        for page, terms in PAGE_TERMS.items():
+            path = pages / code / page
+            if not path.exists():
+                continue  # shown in English
+            text = page_text(path)
+            for term in terms:
+                if words.get(term, term) not in text:
+                    problems.append(f"{code}/{page}: \"{term}\" reads \"{words.get(term)}\" in "
+                                    "the game, not on the page")
+    for page, terms in PAGE_TERMS.items():
+        text = page_text(pages / page)
+        problems += [f"{page}: no \"{t}\"" for t in terms if t not in text]
+    for p in problems:
+        print(p)
+    return 1 if problems else 0
+
+
 def main(argv):
     if len(argv) >= 2 and argv[1] == "pot" and len(argv) == 3:
         pot(argv[2])
         return 0
-    commands = {"check-pot": check_pot, "check-literals": check_literals, "check-po": check_po}
+    commands = {"check-pot": check_pot, "check-literals": check_literals, "check-po": check_po,
+                "check-pages": check_pages}
     if len(argv) == 2 and argv[1] in commands:
         return commands[argv[1]]()
     if len(argv) == 3 and argv[1] == "check-literals":

@@ -275,6 +275,7 @@ double median(std::vector<double> v) {
 
 struct Row {
     double sessions, minutes, questions, recalled;
+    std::vector<double> eachSessions;
 };
 
 Row run(const Learner& learner, int level, const Schedule& schedule, int children) {
@@ -287,17 +288,25 @@ Row run(const Learner& learner, int level, const Schedule& schedule, int childre
         questions.push_back(r.questions);
         recalled.push_back(r.recalledAWeekOn);
     }
-    return {median(sessions), median(minutes), median(questions), median(recalled)};
+    return {median(sessions), median(minutes), median(questions), median(recalled), sessions};
+}
+
+// The share of children done within the goal: two thirds of the ladder's median sessions.
+double withinGoal(const Row& alone, const Row& with) {
+    const auto done = std::count_if(with.eachSessions.begin(), with.eachSessions.end(),
+                                    [&](double s) { return s <= alone.sessions * 2 / 3; });
+    return 100.0 * static_cast<double>(done) / static_cast<double>(with.eachSessions.size());
 }
 
 void printRow(const Learner& learner, int level, const Schedule& schedule, const Row& alone,
               const Row& with) {
-    std::printf("| %s | %s | %s | %.1f | %.1f | %.2f | %.1f | %.1f | %.2f | %.0f | %.0f | %.2f | "
-                "%.0f%% | %.0f%% |\n",
+    std::printf("| %s | %s | %s | %.1f | %.1f | %.2f | %.0f%% | %.1f | %.1f | %.2f | %.0f | %.0f "
+                "| %.2f | %.0f%% | %.0f%% |\n",
                 learner.name, levelLabel(level).c_str(), schedule.name, alone.sessions,
-                with.sessions, with.sessions / alone.sessions, alone.minutes, with.minutes,
-                with.minutes / alone.minutes, alone.questions, with.questions,
-                with.questions / alone.questions, 100 * alone.recalled, 100 * with.recalled);
+                with.sessions, with.sessions / alone.sessions, withinGoal(alone, with),
+                alone.minutes, with.minutes, with.minutes / alone.minutes, alone.questions,
+                with.questions, with.questions / alone.questions, 100 * alone.recalled,
+                100 * with.recalled);
     std::fflush(stdout);
 }
 
@@ -307,9 +316,9 @@ int main(int argc, char** argv) {
     const int children = argc > 1 ? std::max(1, std::atoi(argv[1])) : 12;
     const char* header =
         "| learner | level | practice | sessions: ladder alone | with practice | ratio | "
-        "minutes: ladder alone | with practice | ratio | questions: ladder alone | "
-        "with practice | ratio | recalled a week on: ladder alone | with practice |\n"
-        "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+        "children within the goal | minutes: ladder alone | with practice | ratio | questions: "
+        "ladder alone | with practice | ratio | recalled a week on: ladder alone | with "
+        "practice |\n|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     std::printf("%s", header);
     bool allMet = true;
     std::vector<std::pair<const Learner*, int>> rows;
@@ -328,8 +337,9 @@ int main(int argc, char** argv) {
     }
     std::printf("\nmedians of %d simulated children per row (cap %d sessions); recalled a week "
                 "on: the model's mean chance of recall over the level's facts a week after the "
-                "race that made them all known. The goal, sessions with practice <= 0.67 of the "
-                "ladder's alone, is %s\n\n",
+                "race that made them all known (median). The goal, sessions with practice <= "
+                "0.67 of the ladder's alone, is %s; children within the goal: the share done in "
+                "as few sessions\n\n",
                 children, sessionCap, allMet ? "met in every row" : "missed in some rows");
 
     std::printf("A bound, not a schedule the corner allows: every race a practice race\n\n%s",
@@ -344,7 +354,7 @@ int main(int argc, char** argv) {
     for (const Schedule& schedule : practices) {
         std::printf(" %s |", schedule.name);
     }
-    std::printf("\n|---|---|---|---|---|---|\n");
+    std::printf(" %s (bound) |\n|---|---|---|---|---|---|---|\n", bound.name);
     for (const auto& [learner, level] : rows) {
         std::printf("| %s | %s |", learner->name, levelLabel(level).c_str());
         const auto recalled = [&](const Schedule& schedule) {
@@ -359,7 +369,7 @@ int main(int argc, char** argv) {
         for (const Schedule& schedule : practices) {
             std::printf(" %.0f%% |", recalled(schedule));
         }
-        std::printf("\n");
+        std::printf(" %.0f%% |\n", recalled(bound));
         std::fflush(stdout);
     }
     return 0;

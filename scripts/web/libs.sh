@@ -11,7 +11,7 @@ export NODE_PATH=/usr/share/nodejs # Debian's emcc needs its node modules
 # The desktop's -dev packages name the sources and versions to build.
 declare -A src=()
 for dev in libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libsqlite3-dev \
-    libfreetype-dev; do
+    libfreetype-dev libharfbuzz-dev libwebp-dev; do
     line=$(dpkg-query -W -f='${source:Package} ${source:Version}' "$dev")
     src[${line% *}]=${line#* }
 done
@@ -77,10 +77,26 @@ freetype() {
         -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 
+harfbuzz() {
+    # SDL2_ttf shapes with it: without it Arabic letters stand apart, in the order they were
+    # typed. Small rather than fast, and without the subsetter, for the first visit's sake.
+    cmake_lib harfbuzz -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DCMAKE_C_FLAGS=-Os \
+        "-DCMAKE_CXX_FLAGS=-Os -DHB_LEAN"
+}
+
+webp() {
+    # The decoder only: the browser's pictures are lossless WebP, a fifth smaller than PNG.
+    cmake_lib libwebp -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF \
+        -DWEBP_BUILD_DWEBP=OFF -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF \
+        -DWEBP_BUILD_VWEBP=OFF -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_WEBPMUX=OFF \
+        -DWEBP_BUILD_EXTRAS=OFF -DWEBP_BUILD_LIBWEBPMUX=OFF -DWEBP_ENABLE_SIMD=OFF \
+        -DWEBP_USE_THREAD=OFF
+}
+
 sdl_satellites() {
     cmake_lib libsdl2-image -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF \
         -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_AVIF=OFF \
-        -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
+        -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=ON \
         -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF \
         -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF \
         -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF &
@@ -90,7 +106,7 @@ sdl_satellites() {
         -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF \
         -DSDL2MIXER_CMD=OFF -DSDL2MIXER_WAVE=ON
     wait "$image"
-    cmake_lib libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZZ=OFF
+    cmake_lib libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZZ=ON
 }
 
 # SDL's own configure is the long part, some 160 checks each a full link, one after the
@@ -102,13 +118,16 @@ if grep -q "TGP_SDL_CHECKS_EMCC \"$emcc_version\"" "$here/sdl-checks.cmake"; the
 fi
 sqlite &
 sqlite_job=$!
-freetype &
+(freetype && harfbuzz) &
 freetype_job=$!
+webp &
+webp_job=$!
 # Only what the game uses: no game controllers, haptics, sensors or battery.
 cmake_lib libsdl2 "${sdl_seed[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
     -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF
 wait "$sqlite_job"
 wait "$freetype_job"
+wait "$webp_job"
 sdl_satellites
 
 # The game's one header-only library, where the browser's find roots can see it.

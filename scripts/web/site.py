@@ -39,6 +39,10 @@ QUANTISE = ["--quality=75-92", "--nofs", "--speed", "1"]
 # Then deflated again, harder, the same pixels: a twentieth off, which a phone's first visit
 # needs to stay under 4 MB. Harder levels take ten times longer for another twentieth.
 RECOMPRESS = ["advpng", "--recompress", "-2", "--quiet"]
+# Last, the same pixels as lossless WebP (SDL_image decodes it in the browser build), about
+# a fifth smaller again; under its PNG name, as the game asks for it. -exact keeps the
+# colours under transparent pixels, which the filtering at a picture's edges reads.
+LOSSLESS_WEBP = ["cwebp", "-quiet", "-lossless", "-z", "9", "-exact"]
 WINDOW_ICON = "icon/tables-gp@4x.png"
 MASKABLE_BACKGROUND = "#5ec2f2"  # the icon's sky
 # Files whose compressed copies the server sends (scripts/web/serve.py, or any host told so
@@ -130,21 +134,45 @@ def recompressed(data):
         return small if len(small) < len(data) else data
 
 
-def quantised(data):
-    """The picture with pngquant's palette, deflated again, remembered by content; the same
-    picture when pngquant cannot keep its quality or makes it no smaller."""
-    key = hashlib.sha256(json.dumps([QUANTISE, RECOMPRESS]).encode() + data).hexdigest()
+def as_webp(data):
+    """The same pixels as lossless WebP when that is smaller; the picture as it is when
+    cwebp fails or is missing."""
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, "picture.png")
+        with open(path, "wb") as f:
+            f.write(data)
+        try:
+            subprocess.run([*LOSSLESS_WEBP, path, "-o", path + ".webp"], check=True,
+                           capture_output=True)
+        except (OSError, subprocess.CalledProcessError):
+            return data
+        with open(path + ".webp", "rb") as f:
+            small = f.read()
+        return small if len(small) < len(data) else data
+
+
+def remembered(steps, make, data):
+    """make(data), kept in the cache by the steps and the content."""
+    key = hashlib.sha256(json.dumps(steps).encode() + data).hexdigest()
     kept = os.path.join(CACHE, key + ".png")
     if os.path.exists(kept):
         return open(kept, "rb").read()
-    result = subprocess.run(["pngquant", *QUANTISE, "--skip-if-larger", "-"], input=data,
-                            capture_output=True)
-    small = recompressed(result.stdout if result.returncode == 0 and result.stdout else data)
+    made = make(data)
     os.makedirs(CACHE, exist_ok=True)
     with tempfile.NamedTemporaryFile(dir=CACHE, delete=False) as f:
-        f.write(small)
+        f.write(made)
     os.replace(f.name, kept)
-    return small
+    return made
+
+
+def quantised(data):
+    """The picture with pngquant's palette, deflated again, remembered by content; the same
+    picture when pngquant cannot keep its quality or makes it no smaller."""
+    def make(data):
+        result = subprocess.run(["pngquant", *QUANTISE, "--skip-if-larger", "-"], input=data,
+                                capture_output=True)
+        return recompressed(result.stdout if result.returncode == 0 and result.stdout else data)
+    return remembered([QUANTISE, RECOMPRESS], make, data)
 
 
 def web_picture(assets, rel):
@@ -153,7 +181,7 @@ def web_picture(assets, rel):
         picture = os.path.join(assets, rel.replace("_bleed", "", 1))
         if os.path.exists(picture):
             data = without_hole(data, *png_size(open(picture, "rb").read()))
-    return quantised(data)
+    return remembered(LOSSLESS_WEBP, as_webp, quantised(data))
 
 
 def write_pack(path, files):
@@ -220,7 +248,9 @@ def main():
         f.write(page.replace("@SIZES@", json.dumps(sizes, sort_keys=True)))
 
     # Every file but the pictures and the fonts is kept for offline starts at install; a
-    # device's own pictures (and fonts) join the cache when it first fetches them.
+    # device's own pictures (and fonts) join the cache when it first fetches them. The help
+    # pages reach their frame from the game's package: of html/ the frame fetches only the
+    # style sheet, and the English pages stay for a link opened outside the game.
     files = []
     for root, _, names in os.walk(out):
         for name in names:
@@ -232,7 +262,8 @@ def main():
         digest.update(open(os.path.join(out, name), "rb").read())
     version = digest.hexdigest()[:12]
     precache = ["./"] + [f for f in files if not f.startswith(("pictures", "fonts/",
-                                                               FALLBACK_DIR + "/"))]
+                                                               FALLBACK_DIR + "/")) and
+                         not re.match(r"html/[^/]+/", f)]
     worker = open(os.path.join(page_dir, "sw.js")).read()
     worker = worker.replace("@VERSION@", version).replace("@FILES@", json.dumps(precache))
     with open(os.path.join(out, "sw.js"), "w") as f:

@@ -2,6 +2,7 @@
 
 #include "navigation/navigate.hpp"
 #include "navigation/overlays.hpp"
+#include "platform/events.hpp"
 #include "shell/Context.hpp"
 
 namespace tgp {

@@ -1,6 +1,7 @@
 #include "help/htmlview.hpp"
 
 #include "platform/Folders.hpp"
+#include "platform/events.hpp"
 #include "platform/files.hpp"
 
 #include <gumbo.h>

@@ -4,6 +4,7 @@
 // native layer, above everything drawn. One CSS pixel is one content unit, as a phone's
 // web view counts in points.
 
+#include "platform/events.hpp"
 #include "shell/Display.hpp"
 
 #include <algorithm>

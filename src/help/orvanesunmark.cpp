@@ -3,6 +3,7 @@
 #include "navigation/navigate.hpp"
 #include "platform/Analytics.hpp"
 #include "platform/System.hpp"
+#include "platform/device.hpp"
 #include "services/Settings.hpp"
 #include "shell/Context.hpp"
 #include "shell/Images.hpp"

@@ -4,6 +4,8 @@
 #include "platform/Folders.hpp"
 #include "platform/KeyValueBox.hpp"
 #include "platform/System.hpp"
+#include "platform/device.hpp"
+#include "platform/events.hpp"
 #include "services/Settings.hpp"
 #include "shell/Catalogue.hpp"
 #include "shell/Context.hpp"

@@ -2,7 +2,7 @@
 // What changed on the screen between two frames, found from the lists of what each drew.
 // A backend that keeps its last frame's pixels draws and presents only there.
 
-#include "platform/types.hpp"
+#include "platform/drawing.hpp"
 
 #include <cstdint>
 #include <vector>

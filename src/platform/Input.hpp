@@ -1,11 +1,12 @@
 #pragma once
 // Touches, keys and typing, and the window's comings and goings, as events.
 
-#include "platform/types.hpp"
-
 #include <string>
 
 namespace tgp {
+
+struct Event;
+struct Rect;
 
 class Input {
   public:

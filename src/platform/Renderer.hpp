@@ -2,7 +2,7 @@
 // Drawing, pictures and text, in content units. The shell fixes the content area once;
 // the backend letterboxes it and maps content units to pixels.
 
-#include "platform/types.hpp"
+#include "platform/drawing.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -10,6 +10,12 @@
 #include <string>
 
 namespace tgp {
+
+// What endFrame put on the screen.
+struct Presented {
+    long pixels = 0;    // drawn and shown; 0 when nothing on show had changed
+    bool whole = false; // the whole window was drawn
+};
 
 // A picture or a rendered text held by the backend. Size in pixels of the source.
 class Image {

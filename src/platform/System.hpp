@@ -2,12 +2,12 @@
 // The device around the game: what it is, its status bar, its alerts and the pages it
 // opens outside the game.
 
-#include "platform/types.hpp"
-
 #include <string>
 #include <vector>
 
 namespace tgp {
+
+struct DeviceInfo;
 
 class System {
   public:

@@ -90,28 +90,41 @@ std::optional<std::string> readWholeFile(const std::string& path, std::size_t ma
     return content;
 }
 
-bool pngHeaderSize(const std::string& file, int& w, int& h) {
+bool pictureHeaderSize(const std::string& file, int& w, int& h) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return false;
     }
-    // Signature (8), IHDR length and type (8), width (4), height (4).
-    std::array<unsigned char, 24> head{};
+    // PNG: signature (8), IHDR length and type (8), width (4), height (4). Lossless WebP:
+    // "RIFF", size, "WEBP", "VP8L", chunk size, signature 0x2F, then 14 bits each of width
+    // and height less one.
+    std::array<unsigned char, 25> head{};
     const ssize_t got = ::read(fd, head.data(), head.size());
     ::close(fd);
+    const auto text = [&head](std::size_t at) {
+        return std::string_view(reinterpret_cast<const char*>(head.data()) + at, 4);
+    };
     static constexpr std::array<unsigned char, 8> kSignature{0x89, 'P',  'N',  'G',
                                                              '\r', '\n', 0x1A, '\n'};
-    if (got != static_cast<ssize_t>(head.size()) ||
-        !std::equal(kSignature.begin(), kSignature.end(), head.begin()) ||
-        std::string_view(reinterpret_cast<const char*>(head.data()) + 12, 4) != "IHDR") {
+    std::uint32_t pw = 0, ph = 0;
+    if (got >= 24 && std::equal(kSignature.begin(), kSignature.end(), head.begin()) &&
+        text(12) == "IHDR") {
+        const auto bigEndian32 = [](const unsigned char* p) {
+            return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
+                   (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
+        };
+        pw = bigEndian32(head.data() + 16);
+        ph = bigEndian32(head.data() + 20);
+    } else if (got == 25 && text(0) == "RIFF" && text(8) == "WEBP" && text(12) == "VP8L" &&
+               head[20] == 0x2F) {
+        const std::uint32_t bits = std::uint32_t{head[21]} | (std::uint32_t{head[22]} << 8) |
+                                   (std::uint32_t{head[23]} << 16) |
+                                   (std::uint32_t{head[24]} << 24);
+        pw = (bits & 0x3FFF) + 1;
+        ph = ((bits >> 14) & 0x3FFF) + 1;
+    } else {
         return false;
     }
-    const auto bigEndian32 = [](const unsigned char* p) {
-        return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
-               (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
-    };
-    const std::uint32_t pw = bigEndian32(head.data() + 16);
-    const std::uint32_t ph = bigEndian32(head.data() + 20);
     if (pw == 0 || ph == 0 || pw > maxPictureSide || ph > maxPictureSide ||
         std::uint64_t{pw} * ph > maxPicturePixels) {
         return false;

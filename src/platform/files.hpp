@@ -16,9 +16,10 @@ std::optional<std::string> readWholeFile(const std::string& path, std::size_t ma
 // No picture of the game needs more: the largest, a background at @4x, is 2080 x 1280.
 inline constexpr std::uint32_t maxPictureSide = 8192;
 inline constexpr std::uint64_t maxPicturePixels = 4096 * 4096;
-// The size a PNG file's header gives, read before anything is decoded. False when the file
-// is no PNG, or is far larger than any screen needs (decoding it could take gigabytes).
-bool pngHeaderSize(const std::string& file, int& w, int& h);
+// The size a picture file's header gives (PNG, or lossless WebP as the browser build's
+// pictures are), read before anything is decoded. False when the file is neither, or is
+// far larger than any screen needs (decoding it could take gigabytes).
+bool pictureHeaderSize(const std::string& file, int& w, int& h);
 
 // Removes the temporary files (*.tmp-*) that a kill during an atomic write left in dir.
 void removeStaleTempFiles(const std::string& dir);

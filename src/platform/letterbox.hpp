@@ -1,7 +1,8 @@
 #pragma once
 // The uniform fit of the content area to a screen, shared by both backends.
 
-#include "platform/types.hpp"
+#include "platform/device.hpp"
+#include "platform/drawing.hpp"
 
 #include <algorithm>
 #include <cmath>

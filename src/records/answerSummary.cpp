@@ -3,6 +3,7 @@
 #include "records/Connection.hpp"
 
 #include <algorithm>
+#include <limits>
 
 namespace tgp {
 
@@ -72,6 +73,19 @@ struct PieceReader {
         return ok ? static_cast<std::size_t>(n) : 0;
     }
 };
+
+// Counts beyond any child's: a piece that holds them is not one this game wrote.
+constexpr std::uint64_t maxStoredValue = std::uint64_t{1} << 40;
+
+// A sum that stops at the ends of its type: rows and pieces of a crafted file add up too.
+std::int64_t sumOf(std::int64_t a, std::int64_t b) {
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) {
+        return b > 0 ? std::numeric_limits<std::int64_t>::max()
+                     : std::numeric_limits<std::int64_t>::min();
+    }
+    return sum;
+}
 
 AnswerTry readTry(sqlite3_stmt* stmt) {
     return {.que1 = columnInt(stmt, 0),
@@ -187,14 +201,15 @@ void FactTries::add(const AnswerTry& t) {
 
 void TriesSummary::add(const AnswerTry& t) {
     facts[{t.que1, t.que2}].add(t);
-    msPerDay[t.day] += t.ms;
+    std::int64_t& day = msPerDay[t.day];
+    day = sumOf(day, t.ms);
 }
 
 void TriesSummary::add(const TriesSummary& later) {
     for (const auto& [fact, theirs] : later.facts) {
         FactTries& ours = facts[fact];
-        ours.tries += theirs.tries;
-        ours.firstTap += theirs.firstTap;
+        ours.tries = sumOf(ours.tries, theirs.tries);
+        ours.firstTap = sumOf(ours.firstTap, theirs.firstTap);
         ours.recent.insert(ours.recent.end(), theirs.recent.begin(), theirs.recent.end());
         if (ours.recent.size() > summaryRecentTries) {
             ours.recent.erase(ours.recent.begin(),
@@ -204,7 +219,8 @@ void TriesSummary::add(const TriesSummary& later) {
                                theirs.answeredMs.end());
     }
     for (const auto& [day, ms] : later.msPerDay) {
-        msPerDay[day] += ms;
+        std::int64_t& ours = msPerDay[day];
+        ours = sumOf(ours, ms);
     }
 }
 
@@ -255,19 +271,20 @@ std::optional<TriesSummary> decodeSummary(std::string_view bytes) {
     TriesSummary s;
     for (std::size_t facts = in.count(); in.ok && facts > 0; --facts) {
         const std::int64_t que1 = in.signedValue(), que2 = in.signedValue();
-        FactTries& f = s.facts[{que1, que2}];
-        f.tries = static_cast<std::int64_t>(in.unsignedValue());
-        f.firstTap = static_cast<std::int64_t>(in.unsignedValue());
+        const auto [at, added] = s.facts.try_emplace({que1, que2});
+        FactTries& f = at->second;
+        const std::uint64_t tries = in.unsignedValue(), firstTap = in.unsignedValue();
         const std::size_t recent = in.count();
         const std::uint64_t firstTaps = in.unsignedValue();
-        in.ok =
-            in.ok && f.tries >= 0 && f.firstTap >= 0 && f.firstTap <= f.tries &&
-            recent == std::min<std::size_t>(static_cast<std::size_t>(f.tries), summaryRecentTries);
+        in.ok = in.ok && added && tries <= maxStoredValue && firstTap <= tries &&
+                recent == std::min<std::uint64_t>(tries, summaryRecentTries);
+        f.tries = static_cast<std::int64_t>(tries);
+        f.firstTap = static_cast<std::int64_t>(firstTap);
         for (std::size_t i = 0; in.ok && i < recent; ++i) {
             f.recent.push_back({((firstTaps >> i) & 1) != 0, in.signedValue()});
         }
         const std::size_t answered = in.count();
-        in.ok = in.ok && answered <= static_cast<std::size_t>(f.tries);
+        in.ok = in.ok && answered <= tries;
         for (std::size_t i = 0; in.ok && i < answered; ++i) {
             f.answeredMs.push_back(in.signedValue());
         }
@@ -279,7 +296,7 @@ std::optional<TriesSummary> decodeSummary(std::string_view bytes) {
         }
         std::string day(bytes.substr(in.at, length));
         in.at += length;
-        s.msPerDay[std::move(day)] += in.signedValue();
+        in.ok = s.msPerDay.try_emplace(std::move(day), in.signedValue()).second && in.ok;
     }
     if (!in.ok || in.at != bytes.size()) {
         return std::nullopt;

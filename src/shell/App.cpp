@@ -5,6 +5,8 @@
 #include "platform/Input.hpp"
 #include "platform/Renderer.hpp"
 #include "platform/System.hpp"
+#include "platform/device.hpp"
+#include "platform/events.hpp"
 #include "platform/warn.hpp"
 #include "shell/AssetError.hpp"
 #include "shell/Images.hpp"

@@ -3,6 +3,7 @@
 #include "platform/Clock.hpp"
 #include "platform/Input.hpp"
 #include "platform/bidi.hpp"
+#include "platform/events.hpp"
 #include "shell/fit.hpp"
 
 #include <algorithm>

@@ -17,6 +17,8 @@
 namespace tgp {
 
 class Clock;
+struct TouchEvent;
+enum class Key;
 class Input;
 class Group;
 class Stage;

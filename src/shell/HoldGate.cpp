@@ -1,5 +1,7 @@
 #include "shell/HoldGate.hpp"
 
+#include "platform/events.hpp"
+
 namespace tgp {
 
 HoldGate::HoldGate(Timers& timers, std::function<std::shared_ptr<DisplayObject>()> look,

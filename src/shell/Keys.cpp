@@ -1,5 +1,6 @@
 #include "shell/Keys.hpp"
 
+#include "platform/events.hpp"
 #include "shell/TouchAreas.hpp"
 
 #include <algorithm>

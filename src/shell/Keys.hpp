@@ -5,7 +5,6 @@
 // treat a finger. The arrows only move a focus ring along the screen's row of buttons; Tab
 // and Shift+Tab move it through every control on show, in reading order.
 
-#include "platform/types.hpp"
 #include "shell/Scene.hpp"
 
 #include <map>
@@ -15,6 +14,7 @@
 
 namespace tgp {
 
+enum class Key;
 class FocusRing;
 
 class KeyFocus {

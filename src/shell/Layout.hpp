@@ -2,6 +2,7 @@
 // Layout files: each screen's folder holds layout.json, whose "layout" array gives
 // every element's rectangle in design units, keyed by "image".
 
+#include "platform/drawing.hpp"
 #include "shell/conf.hpp"
 
 #include <nlohmann/json_fwd.hpp>

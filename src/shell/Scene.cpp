@@ -1,5 +1,6 @@
 #include "shell/Scene.hpp"
 
+#include "platform/events.hpp"
 #include "platform/warn.hpp"
 #include "shell/AssetError.hpp"
 #include "shell/Context.hpp"

@@ -1,5 +1,7 @@
 #include "shell/conf.hpp"
 
+#include "platform/device.hpp"
+
 #include <algorithm>
 
 namespace tgp {

@@ -2,11 +2,11 @@
 // The content area, chosen once at start-up from the device, and the design space
 // (570 x 320 units) that every layout file is written in.
 
-#include "platform/types.hpp"
-
 #include <string>
 
 namespace tgp {
+
+struct DeviceInfo;
 
 inline constexpr float DESIGN_WIDTH = 570;
 inline constexpr float DESIGN_HEIGHT = 320;

@@ -3,7 +3,7 @@
 // on one line, else broken into lines (between words, or between any two characters of
 // Chinese and Japanese) and made smaller until the lines fit. Never cut.
 
-#include "platform/types.hpp"
+#include "platform/drawing.hpp"
 
 #include <string>
 

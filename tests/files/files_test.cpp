@@ -152,30 +152,51 @@ TEST(FileAnalyticsTest, StaysUnderItsSizeDroppingTheOldestEvents) {
               "Event " + std::to_string(99 - static_cast<int>(newer.size())));
 }
 
-TEST(PngHeaderTest, GivesTheSizeAndRefusesWhatNoScreenNeeds) {
+// The start of a lossless WebP file of w x h pixels.
+std::string webpHeader(std::uint32_t w, std::uint32_t h) {
+    const std::uint32_t bits = (w - 1) | ((h - 1) << 14) | (1u << 28);
+    std::string out = "RIFF" + std::string(4, '\1') + "WEBPVP8L" + std::string(4, '\1') + "\x2F";
+    for (int i = 0; i < 4; ++i) {
+        out += static_cast<char>((bits >> (8 * i)) & 0xFF);
+    }
+    return out + std::string(8, '\0');
+}
+
+TEST(PictureHeaderTest, GivesTheSizeAndRefusesWhatNoScreenNeeds) {
     test::TempDir dir;
     const std::string file = dir.file("p.png");
     const struct {
         std::string bytes;
         bool accepted;
     } cases[] = {
-        {test::pngHeader(2080, 1280), true},       {test::pngHeader(4096, 4096), true},
-        {test::pngHeader(20000, 20000), false},    {test::pngHeader(4097, 4096), false}, // pixels
-        {test::pngHeader(8193, 1), false},                                               // side
-        {test::pngHeader(0, 10), false},           {test::pngHeader(10, 10).substr(0, 20), false},
+        {test::pngHeader(2080, 1280), true},
+        {test::pngHeader(4096, 4096), true},
+        {test::pngHeader(20000, 20000), false},
+        {test::pngHeader(4097, 4096), false}, // pixels
+        {test::pngHeader(8193, 1), false},    // side
+        {test::pngHeader(0, 10), false},
+        {test::pngHeader(10, 10).substr(0, 20), false},
         {"GIF89a" + std::string(30, '\0'), false},
+        {webpHeader(2080, 1280), true},
+        {webpHeader(8193, 1), false},
+        {webpHeader(10, 10).substr(0, 24), false},
+        {"RIFF" + std::string(30, '\0'), false},
     };
     for (const auto& c : cases) {
         test::writeBytes(file, c.bytes);
         int w = 0, h = 0;
-        EXPECT_EQ(pngHeaderSize(file, w, h), c.accepted) << c.bytes.size();
+        EXPECT_EQ(pictureHeaderSize(file, w, h), c.accepted) << c.bytes.size();
     }
     int w = 0, h = 0;
     test::writeBytes(file, test::pngHeader(2080, 1280));
-    ASSERT_TRUE(pngHeaderSize(file, w, h));
+    ASSERT_TRUE(pictureHeaderSize(file, w, h));
     EXPECT_EQ(w, 2080);
     EXPECT_EQ(h, 1280);
-    EXPECT_FALSE(pngHeaderSize(dir.file("missing.png"), w, h));
+    EXPECT_FALSE(pictureHeaderSize(dir.file("missing.png"), w, h));
+    test::writeBytes(file, webpHeader(570, 320));
+    ASSERT_TRUE(pictureHeaderSize(file, w, h));
+    EXPECT_EQ(w, 570);
+    EXPECT_EQ(h, 320);
 }
 
 TEST(StaleTempFilesTest, OnlyWhatAnAtomicWriteLeftIsRemoved) {

@@ -4,6 +4,8 @@
 # binary links, and the mixer it opens at run time, must come from a package of that set
 # (or from the C and C++ runtime every Debian has).
 set -euo pipefail
+# A command that stops the check says which; the loaded CI machines saw silent stops.
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND (status $?)" >&2' ERR
 deps="$1" binary="$2" mixer_source="$3"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 for tool in objdump ldd dpkg; do

@@ -3,6 +3,7 @@
 #include "platform/files.hpp"
 #include "platform/sdl/SdlPlatform.hpp"
 
+#include "platform/device.hpp"
 #include "scratch.hpp"
 #include "support/TempDir.hpp"
 

@@ -1,12 +1,16 @@
-// The keyboard through SDL itself: key events queued as a keyboard gives them (down, the
-// repeats while it is held, up) are read by the game's loop on the SDL backend and turned
-// into the game's own, so Space and Return press and hold a door as on a real machine.
+// The keyboard and fingers through SDL itself: key events queued as a keyboard gives them
+// (down, the repeats while it is held, up) and a touch screen's finger events are read by
+// the game's loop on the SDL backend and turned into the game's own, so Space and Return
+// press and hold a door and a finger drags a page as on a real machine.
 
 #include "ShotGame.hpp"
+#include "help/htmlview.hpp"
 #include "navigation/screens.hpp"
 #include "records/database.hpp"
+#include "shell/Context.hpp"
 #include "shell/HoldGate.hpp"
 #include "shell/Keys.hpp"
+#include "shell/conf.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -52,6 +56,27 @@ class SdlKeys : public ::testing::Test {
         SDL_Event e{};
         e.type = SDL_TEXTINPUT;
         SDL_strlcpy(e.text.text, text, sizeof e.text.text);
+        SDL_PushEvent(&e);
+        game.advance(1);
+    }
+    // A finger at a point of the content area, as the touch screen gives it: in parts of
+    // the window.
+    void finger(Uint32 type, float x, float y) {
+        SDL_Window* window = SDL_GetWindowFromID(1);
+        for (Uint32 id = 2; window == nullptr && id < 1000; ++id) {
+            window = SDL_GetWindowFromID(id);
+        }
+        ASSERT_NE(window, nullptr);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        const Rect content = game.contentPixels(w, h);
+        const Conf& conf = game.ctx().conf;
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = 0;
+        e.tfinger.x = (content.x + x * content.w / conf.contentWidth) / static_cast<float>(w);
+        e.tfinger.y = (content.y + y * content.h / conf.contentHeight) / static_cast<float>(h);
         SDL_PushEvent(&e);
         game.advance(1);
     }
@@ -116,6 +141,23 @@ TEST_F(SdlKeys, ReturnEnterAndSpacePressWhatIsInFocus) {
     EXPECT_EQ(inFocus(), "close_button_default");
     press(SDLK_RETURN);
     EXPECT_EQ(game.overlay(), "");
+}
+
+// A finger drawn up the help page scrolls it by as far as it went.
+TEST_F(SdlKeys, AFingerDragsTheHelpPage) {
+    openHelp();
+    auto* page = dynamic_cast<HtmlView*>(game.find("webView"));
+    ASSERT_NE(page, nullptr);
+    const Rect r = page->screenRect();
+    const float x = r.x + r.w / 2, y = r.y + r.h - 10;
+    finger(SDL_FINGERDOWN, x, y);
+    for (int step = 1; step <= 8; ++step) {
+        finger(SDL_FINGERMOTION, x, y - 10.0f * static_cast<float>(step));
+    }
+    finger(SDL_FINGERUP, x, y - 80);
+    ASSERT_TRUE(game.settle());
+    EXPECT_NEAR(page->scrollY(), 80, 1);
+    EXPECT_EQ(game.overlay(), "helpoverlay");
 }
 
 // While a name is typed, Space is a letter of it, never a press of OK.

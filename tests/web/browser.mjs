@@ -338,6 +338,18 @@ export class Tab {
         }
         return this.designToContent(e.x + e.width / 2, e.y + e.height / 2);
     }
+    // The middle of home's button for table k (0 for the 1 times table) where the strip
+    // stands at first, in content units.
+    tableCentre(assets, k) {
+        const home = this.layout(assets, 'home');
+        const sx = this.content[0] / DESIGN_W;
+        const sy = this.content[1] / DESIGN_H;
+        const scroller = home.scroller;
+        const button = home.x1_button_default;
+        const left = scroller.x + 200 * sx + k * 103 * sx - 68;
+        const top = scroller.y + 150 * sy + 110 * sy;
+        return [left + button.width * sx / 2, top + button.height * sy / 2];
+    }
     async tap(assets, folder, key) {
         await this.touchContent(...this.centre(assets, folder, key));
     }

@@ -18,17 +18,6 @@ function sql(db, query) {
     return execFileSync('sqlite3', [db, query], { encoding: 'utf8' }).trim();
 }
 
-function tableCentre(tab, k) {
-    const home = tab.layout(o.assets, 'home');
-    const sx = tab.content[0] / 570;
-    const sy = tab.content[1] / 320;
-    const scroller = home.scroller;
-    const button = home.x1_button_default;
-    const left = scroller.x + 200 * sx + k * 103 * sx - 68;
-    const top = scroller.y + 150 * sy + 110 * sy;
-    return [left + button.width * sx / 2, top + button.height * sy / 2];
-}
-
 async function check(tab, name, expression, want) {
     const got = await tab.evaluate(expression);
     if (got !== want) {
@@ -47,7 +36,7 @@ await run(o, async ({ server, browser, shown }) => {
 
     // First run: a table asks for a player, and that leads to a new player.
     tab.skipToEnd();
-    await tab.touchContent(...tableCentre(tab, 3));
+    await tab.touchContent(...tab.tableCentre(o.assets, 3));
     await tab.waitFor(/overlay appstartpopup enter/);
     // Browsers hold sound back until a gesture; the first tap lets it play.
     await tab.waitUntil(`Module.SDL2?.audioContext?.state === 'running'`);
@@ -148,7 +137,7 @@ await run(o, async ({ server, browser, shown }) => {
 
     // In Order, round 1, every answer right.
     tab.skipToEnd();
-    await tab.touchContent(...tableCentre(tab, 3));
+    await tab.touchContent(...tab.tableCentre(o.assets, 3));
     await tab.waitFor(/scene raceSelection enter/);
     await tab.tapThen(o.assets, 'raceSelection', 'trophy_oval_b_button_default',
                       /scene gameplay enter/);

@@ -1,7 +1,9 @@
 // The browser build on a phone held sideways, a tablet and a phone held upright: the
 // content area and pictures each screen gets, only that variant fetched, the home screen
 // compared with its reference screenshot, the picture asking to turn the device, and
-// what each first visit downloads. Also prints first frame and idle processor time.
+// what each first visit downloads; then a browser that asks for Arabic, right to left, on
+// home, race selection, a race with a cross, the lost race's hint card and the parents'
+// corner, each against its reference. Also prints first frame and idle processor time.
 // usage: node screens.mjs --repo R --site WWW --assets A
 //        --out DIR --reference DIR [--update 1]
 import { execFileSync } from 'node:child_process';
@@ -68,6 +70,117 @@ function differingShare(actual, reference, diff) {
     return Number.isFinite(pixels) ? pixels / (size[0] * size[1]) : 1;
 }
 
+// A copy of the picture with the rectangles (CSS pixels) painted over.
+function masked(path, rects, out) {
+    const draws = rects.flatMap(([x, y, w, h]) => ['-draw', `rectangle ${x},${y} ${x + w},${y + h}`]);
+    execFileSync('convert', [path, '-fill', 'gray', ...draws, out]);
+    return out;
+}
+
+// Compares a screenshot with its reference (or rewrites it with --update 1); what moves
+// with the real clock (a race's time, its clock car) is left out of the comparison.
+function compareShot(name, failures, moving = []) {
+    const actual = join(o.out, `${name}.png`);
+    const reference = join(o.reference, `${name}.png`);
+    if (o.update) {
+        copyFileSync(actual, reference);
+    } else if (!existsSync(reference)) {
+        failures.push(`${name}: no reference ${reference}`);
+    } else {
+        const share = moving.length
+            ? differingShare(masked(actual, moving, join(o.out, `${name}-masked.png`)),
+                             masked(reference, moving, join(o.out, `${name}-ref-masked.png`)),
+                             join(o.out, `${name}-diff.png`))
+            : differingShare(actual, reference, join(o.out, `${name}-diff.png`));
+        console.log(`${name}: ${(share * 100).toFixed(3)} % of pixels differ`);
+        if (share > TOLERANCE) {
+            failures.push(`${name}: ${(share * 100).toFixed(2)} % differ from ${reference} ` +
+                          `(see ${o.out})`);
+        }
+    }
+}
+
+// The row of one right-to-left language, in a browser whose languages say Arabic.
+const ARABIC = { width: 640, height: 400, ratio: 1 };
+
+async function arabicRow(browser, server, failures) {
+    const tab = await browser.newTab(ARABIC);
+    await tab.page.evaluateOnNewDocument(() => {
+        Object.defineProperty(navigator, 'languages', { get: () => ['ar-EG', 'ar'] });
+        Object.defineProperty(navigator, 'language', { get: () => 'ar-EG' });
+    });
+    // Each letter's face comes when a text first needs it, and the text is drawn again.
+    const facesCame = async () => {
+        const fetched = '(Module.tgpPage.facesFetched || []).length';
+        for (let last = -1, now = await tab.evaluate(fetched); now !== last;
+             last = now, now = await tab.evaluate(fetched)) {
+            await sleep(700);
+        }
+    };
+    // Layout entries in CSS pixels.
+    const pageRect = (folder, key) => {
+        const e = tab.layout(o.assets, folder)[key];
+        const [x, y] = tab.toPage(...tab.designToContent(e.x, e.y));
+        const [r, b] = tab.toPage(...tab.designToContent(e.x + e.width, e.y + e.height));
+        return [Math.floor(x), Math.floor(y), Math.ceil(r - x), Math.ceil(b - y)];
+    };
+    const shot = async (name, moving = []) => {
+        await facesCame();
+        await tab.screenshot(join(o.out, `${name}.png`));
+        compareShot(name, failures, moving.map(([folder, key]) => pageRect(folder, key)));
+    };
+    // Seeded: the race offers the same answers in the same colours on every run.
+    await tab.openGame(server.url + '?trace&seed=1');
+    await tab.waitHome();
+    await tab.tapThen(o.assets, 'home', 'change_user_button_default', /overlay adduser enter/);
+    await tab.tap(o.assets, 'adduser', 'user_name_txt');
+    await tab.waitUntil(`document.activeElement && document.activeElement.id === 'type'`);
+    await tab.insertText('سلمى');
+    await tab.tapThen(o.assets, 'adduser', 'green_button_default', /scene home enter/);
+    await shot('ar-home');
+
+    tab.skipToEnd();
+    await tab.touchContent(...tab.tableCentre(o.assets, 3));
+    await tab.waitFor(/scene raceSelection enter/);
+    await shot('ar-raceSelection');
+
+    // A wrong answer, its cross; a second skips the question, and a race with a question
+    // skipped is lost when that question comes back after the eleven others.
+    await tab.tapThen(o.assets, 'raceSelection', 'trophy_oval_b_button_default',
+                      /scene gameplay enter/);
+    const question = /question \d+ '([^']*)' correct (\d)/;
+    let q = await tab.waitFor(question);
+    await tab.tapThen(o.assets, 'raceintopopup', 'go_button_default', /start panel/);
+    await tab.tap(o.assets, 'startpopup', 'round2_pop_up_car_button_default');
+    const wrong = `answer_box_yellow_${Number(q[2]) % 4 + 1}`;
+    await tab.tap(o.assets, 'gameplay', wrong);
+    await shot('ar-gameplay-cross', [['gameplay', '10_00_countdown_txt'],
+                                     ['gameplay', 'timer_slow_car']]);
+    await tab.tap(o.assets, 'gameplay', wrong);
+    for (;;) {
+        const next = await tab.waitFor(new RegExp(`${question.source}|overlay didnotwinpopup enter`));
+        if (next[0].includes('didnotwinpopup')) {
+            break;
+        }
+        if (next[1] !== q[1]) {
+            await tab.tap(o.assets, 'gameplay', `answer_box_yellow_${next[2]}`);
+        }
+    }
+    await sleep(600);
+    await tab.tap(o.assets, 'didnotwinpopup', 'next_game_button_default');
+    await shot('ar-didnotwinpopup-hint');
+
+    // The corner, from a fresh start on home.
+    await tab.reload();
+    await tab.waitHome();
+    await tab.tapThen(o.assets, 'home', 'orvane_logo_button_default', /overlay helpoverlay enter/);
+    await tab.holdThen(o.assets, 'helpoverlay', 'parents_button_default',
+                       /overlay parentscorner enter/);
+    // The chart's days are the days before today.
+    await shot('ar-parentscorner', [['parentscorner', 'minutes_days_txt']]);
+    await tab.close();
+}
+
 async function main() {
     rmSync(o.out, { recursive: true, force: true });
     mkdirSync(o.out, { recursive: true });
@@ -101,23 +214,10 @@ async function main() {
                 failures.push(`${screen.name}: the first visit is ${visit} bytes compressed, ` +
                               `over ${FIRST_VISIT_BYTES}`);
             }
-            const actual = join(o.out, `${screen.name}.png`);
-            await tab.screenshot(actual);
-            const reference = join(o.reference, `${screen.name}.png`);
-            if (screen.noShot) {
-                // the content area and the pictures' variant are what this case checks
-            } else if (o.update) {
-                copyFileSync(actual, reference);
-            } else if (!existsSync(reference)) {
-                failures.push(`${screen.name}: no reference ${reference}`);
-            } else {
-                const share = differingShare(actual, reference,
-                                             join(o.out, `${screen.name}-diff.png`));
-                console.log(`${screen.name}: ${(share * 100).toFixed(3)} % of pixels differ`);
-                if (share > TOLERANCE) {
-                    failures.push(`${screen.name}: ${(share * 100).toFixed(2)} % differ from ` +
-                                  `${reference} (see ${o.out})`);
-                }
+            await tab.screenshot(join(o.out, `${screen.name}.png`));
+            // Without a shot the content area and the pictures' variant are what it checks.
+            if (!screen.noShot) {
+                compareShot(screen.name, failures);
             }
             if (screen.name === 'phone-landscape') {
                 // Installable: manifest, icons and worker as a browser wants them.
@@ -154,6 +254,7 @@ async function main() {
             }
             await tab.close();
         }
+        await arabicRow(browser, server, failures);
     } finally {
         server.stop();
         await browser.stop();

@@ -33,10 +33,12 @@ set(tgp_fonts
     "Fallback-4-Han-Kana-Hangul|wqy-microhei.ttc|fonts-wqy-microhei"
     # Tried first behind a bold face (the titles), so that Hindi, Chinese and Arabic titles
     # stand out as the English ones do: Noto's bold faces. (A line is as tall as its
-    # letters' ink, not as Noto Sans Arabic's very tall line says.)
-    "Fallback-Bold-1-Devanagari|NotoSansDevanagari-Bold.ttf|fonts-noto-core"
+    # letters' ink, not as Noto Sans Arabic's very tall line says.) Devanagari and Arabic
+    # in their UI cuts: the same letters with lines of a usual height, in a package of 5 MB
+    # where the other cuts come in one of 42.
+    "Fallback-Bold-1-Devanagari|NotoSansDevanagariUI-Bold.ttf|fonts-noto-ui-core"
     "Fallback-Bold-2-Han-Kana-Hangul|NotoSansCJK-Bold.ttc|fonts-noto-cjk"
-    "Fallback-Bold-3-Arabic|NotoSansArabic-Bold.ttf|fonts-noto-core")
+    "Fallback-Bold-3-Arabic|NotoSansArabicUI-Bold.ttf|fonts-noto-ui-core")
 
 set(tgp_font_out ${TGP_ASSET_OUT}/fonts)
 file(MAKE_DIRECTORY ${tgp_font_out})
@@ -106,4 +108,13 @@ foreach(package IN LISTS tgp_font_packages)
         message(FATAL_ERROR "The licence of ${package} (${licence}) is missing; reinstall it.")
     endif()
     file(COPY_FILE ${licence} ${tgp_font_out}/${package}.LICENSE.txt ONLY_IF_DIFFERENT)
+endforeach()
+# Nor the licence of a package no face comes from any more.
+file(GLOB tgp_licences_found ${tgp_font_out}/*.LICENSE.txt)
+foreach(found IN LISTS tgp_licences_found)
+    get_filename_component(name ${found} NAME)
+    string(REGEX REPLACE "\\.LICENSE\\.txt$" "" package ${name})
+    if(NOT package IN_LIST tgp_font_packages)
+        file(REMOVE ${found})
+    endif()
 endforeach()

@@ -7,7 +7,8 @@
 // Touches are in content units. A touch during a change of scene is swallowed, as on a
 // device, so settle() after a tap that changes screens.
 
-#include "platform/types.hpp"
+#include "platform/drawing.hpp"
+#include "platform/events.hpp"
 #include "shell/App.hpp"
 #include "shell/Display.hpp"
 

@@ -3,6 +3,8 @@
 // the page fetches them, and then the app takes one step per browser frame.
 
 #include "game/start.hpp"
+#include "platform/device.hpp"
+#include "platform/events.hpp"
 #include "platform/warn.hpp"
 #include "platform/web/WebPlatform.hpp"
 #include "race/gameplay.hpp"
@@ -30,6 +32,12 @@ EM_JS(int, jsWebGL, (), {
 EM_JS(char*, jsUserAgent, (), { return stringToNewUTF8(navigator.userAgent); });
 // "?trace" on the address: the desktop's --trace, to the browser's console.
 EM_JS(int, jsTrace, (), { return new URLSearchParams(location.search).has('trace') ? 1 : 0; });
+// "?seed=N": the random source seeded, as the desktop's reference screenshots are, so that
+// a race offers the same answers in the same colours on every run; -1 without it.
+EM_JS(int, jsSeed, (), {
+    const seed = parseInt(new URLSearchParams(location.search).get('seed'), 10);
+    return seed >= 0 ? seed % 2147483647 : -1;
+});
 EM_JS(void, jsFetchPictures, (const char* suffix),
       { Module.tgpPage.fetchPictures(UTF8ToString(suffix)); });
 EM_JS(void, jsFailed, (const char* why), { Module.tgpPage.failed(UTF8ToString(why)); });
@@ -207,6 +215,9 @@ int main() {
     facts.userAgent = ua;
     std::free(ua);
     options = tgp::webOptions(facts);
+    if (const int seed = jsSeed(); seed >= 0) {
+        options.seed = static_cast<unsigned>(seed);
+    }
     const tgp::DeviceInfo device{options.deviceModel, options.screenW, options.screenH,
                                  options.platformName, ""};
     jsFetchPictures(tgp::Conf::forDevice(device).imageSuffix.c_str());

@@ -42,7 +42,7 @@ class HeadlessPicture final : public HeadlessImage, public FilePicture {
         int w = 0, h = 0;
         ++loads_;
         // Reading the header again stands for decoding the file again.
-        return pngHeaderSize(file_, w, h);
+        return pictureHeaderSize(file_, w, h);
     }
     void drop() const override {}
 
@@ -99,7 +99,7 @@ float HeadlessCanvas::pixelsPerContentUnit() const {
 ImagePtr HeadlessCanvas::loadImage(const std::string& path) {
     std::string file = folders_.packageDir() + "/" + path;
     int w = 0, h = 0;
-    if (!pngHeaderSize(file, w, h)) {
+    if (!pictureHeaderSize(file, w, h)) {
         return nullptr;
     }
     ++pictureLoads;

@@ -1,5 +1,6 @@
 #include "platform/headless/HeadlessInput.hpp"
 
+#include "platform/events.hpp"
 #include "platform/headless/HeadlessClock.hpp"
 
 #include <utility>

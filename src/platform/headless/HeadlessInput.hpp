@@ -3,6 +3,8 @@
 // spent at once on the virtual clock.
 
 #include "platform/Input.hpp"
+#include "platform/drawing.hpp"
+#include "platform/events.hpp"
 
 #include <cstdint>
 #include <deque>

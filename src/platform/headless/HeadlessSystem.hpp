@@ -3,6 +3,7 @@
 // a test answers an alert through the input.
 
 #include "platform/System.hpp"
+#include "platform/device.hpp"
 
 #include <utility>
 

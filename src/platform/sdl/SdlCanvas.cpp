@@ -102,7 +102,7 @@ ImagePtr SdlCanvas::loadImage(const std::string& path) {
     std::string file = folders_.packageDir() + "/" + path;
     // A picture far larger than any screen needs is refused before it is decoded.
     int headerW = 0, headerH = 0;
-    if (!pngHeaderSize(file, headerW, headerH)) {
+    if (!pictureHeaderSize(file, headerW, headerH)) {
         return nullptr;
     }
     auto pixels = window_.pictureDecoder().decode(file);

@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlSystem.hpp"
 
+#include "platform/device.hpp"
 #include "platform/sdl/SdlClock.hpp"
 #include "platform/sdl/SdlWindow.hpp"
 #include "platform/warn.hpp"

@@ -3,6 +3,7 @@
 // browser.
 
 #include "platform/System.hpp"
+#include "platform/events.hpp"
 #include "platform/sdl/SdlOptions.hpp"
 
 #include <deque>

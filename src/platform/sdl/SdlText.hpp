@@ -5,7 +5,7 @@
 // text in a box set to the left is set to the right: the side it starts from.
 
 #include "platform/bidi.hpp"
-#include "platform/types.hpp"
+#include "platform/drawing.hpp"
 
 #include <map>
 #include <memory>

@@ -4,7 +4,7 @@
 // drawn into it, so a frame is drawn and shown only where it changed: a swap would leave
 // it undefined and make every frame whole.
 
-#include "platform/types.hpp"
+#include "platform/drawing.hpp"
 
 #include <memory>
 #include <vector>

@@ -1,5 +1,8 @@
 #include "platform/web/WebPlatform.hpp"
 
+#include "platform/device.hpp"
+#include "platform/events.hpp"
+
 #include <SDL.h>
 #include <emscripten.h>
 
