@@ -31,6 +31,9 @@ class Game {
     // home without transition, analytics.
     void start();
     int run();
+    // Whether a race runs now (Go pressed, not paused for its help, not won or lost): the
+    // browser keeps the screen on for it.
+    bool raceRunning();
 
   private:
     void watchCheck();

@@ -7,7 +7,6 @@
 #include "platform/events.hpp"
 #include "platform/warn.hpp"
 #include "platform/web/WebPlatform.hpp"
-#include "race/gameplay.hpp"
 #include "shell/conf.hpp"
 
 #include <SDL.h>
@@ -66,8 +65,7 @@ bool racingShown = false; // as the page last heard it
 // The page keeps the screen on while a race runs: not before Go, nor while its help is
 // shown, nor once it is won or lost.
 void tellRacing() {
-    const auto* race = dynamic_cast<const tgp::Gameplay*>(tab->game.app().scenes().currentScene());
-    const bool now = race != nullptr && race->race().phase() == tgp::RacePhase::Running;
+    const bool now = tab->game.raceRunning();
     if (now != racingShown) {
         racingShown = now;
         jsRacing(now ? 1 : 0);
