@@ -84,6 +84,11 @@ int Game::run() {
     return code;
 }
 
+bool Game::backLeaves() {
+    const SceneManager& scenes = app_.scenes();
+    return scenes.currentOverlay() == nullptr && scenes.currentSceneId() == firstScene;
+}
+
 // From the first frame on, until the check of the whole file has its verdict.
 void Game::watchCheck() {
     if (checkDone_) {

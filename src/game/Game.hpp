@@ -34,6 +34,9 @@ class Game {
     // Whether a race runs now (Go pressed, not paused for its help, not won or lost): the
     // browser keeps the screen on for it.
     bool raceRunning();
+    // Whether Back leaves the game from what is on show (a phone's Back, the browser's):
+    // on the first screen with nothing over it.
+    bool backLeaves();
 
   private:
     void watchCheck();

@@ -3,6 +3,7 @@
 // run the start-up later.
 
 #include "game/start.hpp"
+#include "navigation/screens.hpp"
 #include "platform/Analytics.hpp"
 #include "platform/headless/HeadlessPlatform.hpp"
 #include "support/TempDir.hpp"
@@ -42,6 +43,21 @@ TEST(StartGame, AGivenLogAndALaterStartUp) {
     started->game.start();
     EXPECT_EQ(started->game.app().scenes().currentSceneName(), "home");
     EXPECT_GT(analytics.initCount, 0) << "the start-up speaks to the log it was given";
+}
+
+TEST(StartGame, BackLeavesFromHomeWithNothingOverIt) {
+    TempDir data;
+    HeadlessPlatform platform(headless(data));
+    const auto started = startGame(platform, AppOptions{});
+    Game& game = started->game;
+    SceneManager& scenes = game.app().scenes();
+    EXPECT_TRUE(game.backLeaves());
+    scenes.showOverlay(ScreenId::helpoverlay, Effect::None, 0, true);
+    scenes.applyPending();
+    EXPECT_FALSE(game.backLeaves()) << "Back closes the overlay first";
+    scenes.gotoScene(ScreenId::homehelp, Effect::None, 0);
+    scenes.applyPending();
+    EXPECT_FALSE(game.backLeaves());
 }
 
 } // namespace

@@ -27,7 +27,8 @@ libs=$(ldd "$binary")
 checked=0
 for lib in "${needed[@]}" "$mixer"; do
     path=$(awk -v l="$lib" '$1 == l && $3 ~ /^\// {print $3}' <<<"$libs")
-    [ -n "$path" ] || path=$(ldconfig -p | awk -v l="$lib" '$1 == l {print $NF; exit}')
+    # awk reads to the end: leaving at the first match would make ldconfig die of a broken pipe.
+    [ -n "$path" ] || path=$(ldconfig -p | awk -v l="$lib" '$1 == l && !found {print $NF; found = 1}')
     [ -n "$path" ] || fail "$lib is not found on this machine"
     # dpkg knows a library by the path its package put it at, before or after /usr merged;
     # asked again a moment later while an install on the machine rewrites its lists.
@@ -40,7 +41,7 @@ for lib in "${needed[@]}" "$mixer"; do
     done
     [ -n "$owner" ] || fail "no package owns $path"
     [[ "$owner" =~ $base ]] && continue
-    printf '%s\n' "${run[@]}" | grep -qx "$owner" || fail "$lib comes from $owner, not in the run set"
+    [[ " ${run[*]} " == *" $owner "* ]] || fail "$lib comes from $owner, not in the run set"
     checked=$((checked + 1))
 done
 echo "run set: ${#run[@]} packages give the $checked libraries the game takes beside the C runtime"

@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,10 +31,7 @@ constexpr int kTeardownMs = 200;
 // Puts a copy of the records in place, never under a game that runs on them; no window.
 int restore(const tgp::CommandLine& line) {
     try {
-        const std::string dir = line.platform.dataDir.empty() ? tgp::SdlPlatform::defaultDataDir()
-                                                              : line.platform.dataDir;
-        std::error_code ignored; // a folder that cannot be made is told of by the restore
-        std::filesystem::create_directories(dir, ignored);
+        const std::string dir = tgp::withDataFolder(line.platform).dataDir;
         const auto lock = tgp::DataFolderLock::acquire(dir);
         if (lock.held) {
             tgp::warn("the game is running on " + dir + "; close it first");
@@ -93,15 +89,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        tgp::SdlOptions options = line->platform;
-        // A folder given on the command line holds everything; the default one only the
-        // records, with the caches where the user's caches are.
-        if (options.dataDir.empty()) {
-            options.dataDir = tgp::SdlPlatform::defaultDataDir();
-            options.cacheDir = tgp::userCacheDir();
-        }
-        std::error_code ignored; // a folder that cannot be made is told of later
-        std::filesystem::create_directories(options.dataDir, ignored);
+        const tgp::SdlOptions options = tgp::withDataFolder(line->platform);
         const auto lock = tgp::DataFolderLock::acquire(options.dataDir);
         if (lock.held) {
             tgp::warn("the game is already running on " + options.dataDir);
@@ -110,11 +98,10 @@ int main(int argc, char** argv) {
         }
         tgp::SdlPlatform platform(options);
         platform.raiseOnRequest();
-        int status = 0;
         tgp::AppOptions app;
         app.trace = line->trace;
         app.frameTimes = line->frameTimes;
-        status = tgp::startGame(platform, std::move(app))->game.run();
+        const int status = tgp::startGame(platform, std::move(app))->game.run();
         // The records, the settings and the log are written and closed: a closed window
         // goes at once, whatever the sound device and the desktop take to let go.
         tgp::endWithin(kTeardownMs, status);

@@ -167,8 +167,7 @@ EMSCRIPTEN_KEEPALIVE int tgp_web_back() {
     if (!tab) {
         return 0;
     }
-    const tgp::SceneManager& scenes = tab->game.app().scenes();
-    if (scenes.currentOverlay() == nullptr && scenes.currentSceneName() == "home") {
+    if (tab->game.backLeaves()) {
         return 0;
     }
     tab->platform.post(tgp::keyEvent(tgp::Key::Back));

@@ -79,4 +79,14 @@ SdlFolders::SdlFolders(const SdlOptions& options)
     }
 }
 
+SdlOptions withDataFolder(SdlOptions options) {
+    if (options.dataDir.empty()) {
+        options.dataDir = userDataDir();
+        options.cacheDir = userCacheDir();
+    }
+    std::error_code ignored;
+    fs::create_directories(options.dataDir, ignored);
+    return options;
+}
+
 } // namespace tgp

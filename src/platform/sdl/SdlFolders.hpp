@@ -14,6 +14,12 @@ std::string userDataDir();
 // cache folder ($XDG_CACHE_HOME, else ~/.cache) under Orvane/TablesGrandPrix.
 std::string userCacheDir();
 
+// The options with their data folder settled: the one they name, or the user's own with
+// the caches in the user's cache folder; made where it can be (a folder that cannot be
+// made is told of by what then needs it). Throws std::runtime_error when the user has no
+// folder for the records.
+SdlOptions withDataFolder(SdlOptions options);
+
 class SdlFolders : public Folders {
   public:
     // Makes the documents folders that are missing; throws std::runtime_error when the
