@@ -5,6 +5,7 @@
 #include "platform/Folders.hpp"
 #include "platform/System.hpp"
 #include "platform/files.hpp"
+#include "race/gameplay.hpp"
 #include "records/answerLog.hpp"
 #include "services/Settings.hpp"
 #include "shell/Context.hpp"
@@ -129,6 +130,11 @@ void Game::offerBackup() {
     if (const auto copy = db_.backupToOffer()) {
         navigate<Nav::HomeBackupOffer>(app_.scenes(), {.path = *copy});
     }
+}
+
+bool Game::raceRunning() {
+    const auto* race = dynamic_cast<const Gameplay*>(app_.scenes().currentScene());
+    return race != nullptr && race->race().phase() == RacePhase::Running;
 }
 
 } // namespace tgp

@@ -31,6 +31,9 @@ class Game {
     // home without transition, analytics.
     void start();
     int run();
+    // Whether a race runs now (Go pressed, not paused for its help, not won or lost): the
+    // browser keeps the screen on for it.
+    bool raceRunning();
     // Whether Back leaves the game from what is on show (a phone's Back, the browser's):
     // on the first screen with nothing over it.
     bool backLeaves();

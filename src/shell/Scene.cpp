@@ -208,12 +208,6 @@ struct SceneManager::Impl {
                                       : "#" + std::to_string(static_cast<int>(*id));
     }
 
-    ScreenId idOf(const Screen& s) const {
-        const auto it = std::find_if(scenes.begin(), scenes.end(),
-                                     [&](const auto& kept) { return kept.second.get() == &s; });
-        return it != scenes.end() ? it->first : *currentId;
-    }
-
     Screen* buildScene(ScreenId id, const HandOver& handOver) {
         if (const auto it = scenes.find(id); it != scenes.end()) {
             handTo(*it->second, handOver);
@@ -249,24 +243,25 @@ struct SceneManager::Impl {
     }
 
     // A scene whose will-enter stopped is not entered: what enter would use was never made.
-    void enterScene(Screen& s, bool ready) {
+    void enterScene(Screen& s, ScreenId id, bool ready) {
         if (ready && !phase(s, "scene", "enter", [&] { s.enter(); })) {
-            sceneFailed(idOf(s));
+            sceneFailed(id);
         }
     }
 
     void reenter(const Request& r) {
         Screen* s = current;
+        const ScreenId id = *r.id;
         const auto ready = std::make_shared<bool>(true);
-        auto arrive = [this, s, ready, handOver = r.handOver] {
+        auto arrive = [this, s, id, ready, handOver = r.handOver] {
             closeOverlay();
             handTo(*s, handOver);
             *ready = phase(*s, "scene", "will-enter", [&] { s->willEnter(); });
             if (!*ready) {
-                sceneFailed(idOf(*s));
+                sceneFailed(id);
             }
         };
-        auto done = [this, s, ready] { enterScene(*s, *ready); };
+        auto done = [this, s, id, ready] { enterScene(*s, id, *ready); };
         if (r.effect == Effect::CrossFade) {
             // The overlay, if any, dissolves away and leaves the scene as it stands.
             Screen* o = overlay.get();
@@ -316,7 +311,7 @@ struct SceneManager::Impl {
         if (!ready) {
             sceneFailed(*r.id);
         }
-        auto done = [this, to, ready] { enterScene(*to, ready); };
+        auto done = [this, to, id = *r.id, ready] { enterScene(*to, id, ready); };
         if (r.effect == Effect::CrossFade) {
             attach(*to, *sceneLayer);
             setLayerAlpha(*to, 0);
@@ -411,7 +406,7 @@ struct SceneManager::Impl {
         current = fresh;
         const bool ready = phase(*fresh, "scene", "will-enter", [&] { fresh->willEnter(); });
         attach(*fresh, *sceneLayer);
-        enterScene(*fresh, ready);
+        enterScene(*fresh, id, ready);
         if (overlay) {
             const std::string shown = nameOf(overlayId);
             phase(*fresh, "scene", "overlay-began " + shown, [&] { fresh->overlayBegan(shown); });

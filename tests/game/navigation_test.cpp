@@ -627,5 +627,18 @@ TEST(NavigationTable, AScreenHandedWhatItDoesNotTakeStopsAtOnce) {
     EXPECT_THROW(game.settle(), std::logic_error);
 }
 
+// The browser keeps the screen on while a race runs, and only then.
+TEST(RaceRunning, FromGoToTheEndButNotDuringItsHelp) {
+    const std::vector<std::pair<std::string, Step>> cases = {
+        {"home", withPlayer},   {"the intro", firstRound}, {"racing", racing},
+        {"its help", raceHelp}, {"won", wonRound1},        {"lost", lost}};
+    for (const auto& [name, step] : cases) {
+        TestGame game({.screens = registerScreens});
+        step(game);
+        game.settle();
+        EXPECT_EQ(game.game().raceRunning(), name == "racing") << name;
+    }
+}
+
 } // namespace
 } // namespace tgp::test

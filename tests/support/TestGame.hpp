@@ -47,6 +47,7 @@ class TestGame : public GameDriver {
     RecordingAnalytics& analytics() { return analytics_; }
     App& app() override { return started_->game.app(); }
     GameContext& gameContext() { return started_->game.context(); }
+    Game& game() { return started_->game; }
     // The game's start-up, for a game made with start = false, up to the check of the
     // records and their copy.
     void start();

@@ -19,6 +19,10 @@ const BAR_SHOWN = { width: 915, height: 356, ratio: 2.625 };
 const SIDE_BY_SIDE = { width: 457, height: 412, ratio: 2.625 };
 const HALF_UPRIGHT = { width: 412, height: 450, ratio: 2.625 };
 const NARROW_UPRIGHT = { width: 360, height: 800, ratio: 3 };
+// A desktop browser's window, made smaller, then wider.
+const DESKTOP = { width: 1280, height: 800, ratio: 1, mobile: false };
+const DESKTOP_SMALLER = { width: 1000, height: 620, ratio: 1, mobile: false };
+const DESKTOP_WIDER = { width: 1600, height: 700, ratio: 1, mobile: false };
 const FIELD = `Module.tgpPage.fieldShows()`;
 
 function expect(what, got, want) {
@@ -234,6 +238,29 @@ const situations = [
         expect('the page stays', await tab.evaluate('location.href'), address);
         await tab.waitUntil('Module.tgpPage.screenHeld === false');
     }],
+    ['a race won lets the screen go', async ({ shared }) => {
+        const tab = shared.tab;
+        tab.skipToEnd();
+        await tab.tap(o.assets, 'raceSelection', 'trophy_oval_b_button_default');
+        const question = /question \d+ '([^']*)' correct (\d)/;
+        let q = await tab.waitFor(question);
+        // Her second race: Go starts the clock at once.
+        await tab.tap(o.assets, 'raceintopopup', 'go_button_default');
+        await tab.waitUntil('Module.tgpPage.screenHeld === true');
+        for (let n = 0; n < 12; n++) {
+            await tab.tap(o.assets, 'gameplay', `answer_box_yellow_${q[2]}`);
+            q = n < 11 ? await tab.waitFor(question) : q;
+        }
+        await tab.waitFor(/overlay gameover enter/);
+        await tab.waitUntil('Module.tgpPage.screenHeld === false');
+        await tab.tapThen(o.assets, 'popup', 'close_button_default',
+                          /overlay gameover destroy/);
+        await sleep(500);
+        expect('under the closed result', await tab.evaluate('Module.tgpPage.screenHeld'),
+               false);
+        await tab.tapThen(o.assets, 'gameplay', 'back_button_default',
+                          /scene raceSelection enter/);
+    }],
     ['Back on an overlay closes it; Forward then stays', async ({ shared }) => {
         const tab = shared.tab;
         await tab.tapThen(o.assets, 'raceSelection', 'back_button_default', /scene home enter/);
@@ -349,6 +376,22 @@ const situations = [
         await resized(tab, SIDE_BY_SIDE);
         await homeControlsInside(tab);
         await bottomRowTaps(tab);
+        await tab.close();
+    }],
+    ['a desktop window resized: followed, with the pictures chosen at start', async ({ browser, server }) => {
+        const tab = await browser.newTab(DESKTOP);
+        await tab.openGame(server.url + '?trace');
+        await tab.waitHome();
+        for (const size of [DESKTOP_SMALLER, DESKTOP_WIDER]) {
+            await resized(tab, size);
+            await homeControlsInside(tab);
+            await bottomRowTaps(tab);
+        }
+        await tab.screenshot(join(o.out, 'desktop-1600x700.png'));
+        expect('content areas and picture packages', [
+            tab.lines.filter((l) => /conf \d+x\d+ images/.test(l)).length,
+            await tab.evaluate(`performance.getEntriesByType('resource').filter((r) =>
+                new URL(r.name).pathname.startsWith('/pictures')).length`)], [1, 1]);
         await tab.close();
     }],
     ['storage cleared while playing', async ({ browser, server }) => {

@@ -148,6 +148,11 @@ async function arabicRow(browser, server, failures) {
     await tab.touchContent(...tab.tableCentre(o.assets, 3));
     await tab.waitFor(/scene raceSelection enter/);
     await shot('ar-raceSelection');
+    // PLAY is bold: the bold Arabic face came for it, though the regular one had its letters.
+    if (!(await tab.evaluate(`(Module.tgpPage.facesFetched || [])
+            .some((file) => file.includes('Bold-3-Arabic'))`))) {
+        failures.push('ar: the bold Arabic face was never fetched for the bold labels');
+    }
 
     // A wrong answer, its cross; a second skips the question, and a race with a question
     // skipped is lost when that question comes back after the eleven others.

@@ -43,7 +43,7 @@ EM_JS(int, jsSeed, (), {
 EM_JS(void, jsFetchPictures, (const char* suffix),
       { Module.tgpPage.fetchPictures(UTF8ToString(suffix)); });
 EM_JS(void, jsFailed, (const char* why), { Module.tgpPage.failed(UTF8ToString(why)); });
-EM_JS(void, jsScene, (const char* name), { Module.tgpPage.scene(UTF8ToString(name)); });
+EM_JS(void, jsRacing, (int on), { Module.tgpPage.racing(on > 0); });
 
 struct Tab {
     explicit Tab(const tgp::SdlOptions& options)
@@ -63,14 +63,15 @@ constexpr int kLookInMs = 1000;
 tgp::SdlOptions options;
 std::unique_ptr<Tab> tab;
 bool resting = false;
-std::string sceneShown; // as the page last heard it
+bool racingShown = false; // as the page last heard it
 
-// The page keeps the screen on during a race: it is told each new scene.
-void tellScene() {
-    std::string now = tab->game.app().scenes().currentSceneName();
-    if (now != sceneShown) {
-        sceneShown = std::move(now);
-        jsScene(sceneShown.c_str());
+// The page keeps the screen on while a race runs: not before Go, nor while its help is
+// shown, nor once it is won or lost.
+void tellRacing() {
+    const bool now = tab->game.raceRunning();
+    if (now != racingShown) {
+        racingShown = now;
+        jsRacing(now ? 1 : 0);
     }
 }
 
@@ -107,7 +108,7 @@ void frame() {
             tab.reset();
             return;
         }
-        tellScene();
+        tellRacing();
         rest(tab->game.app().idleMs());
     } catch (const std::exception& e) {
         stopLoop();

@@ -275,14 +275,19 @@ void SdlCanvas::replay(const DrawOp& op, const PixelRect& part) {
 }
 
 // Redrawn in the region as a whole frame would draw it there: black beneath, since the
-// bands beside the content area are black unless the game draws into them.
+// bands beside the content area are black unless the game draws into them. Not where an
+// opaque picture fills the region (the race's backdrop under its cars): there the black
+// never shows, and GL would fill it at a picture's cost.
 void SdlCanvas::redraw(const PixelRect& region) {
     const SDL_Rect r{region.x, region.y, region.w, region.h};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    const bool filled = std::any_of(drawing_.begin(), drawing_.end(), [&](const DrawOp& op) {
+        return intersection(op.solid, region) == region;
+    });
     if (region == PixelRect{0, 0, frame_.width, frame_.height}) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_RenderClear(renderer_); // no shader for GL to make ready on the first frame
-    } else {
+    } else if (!filled) {
         SDL_RenderSetClipRect(renderer_, &r);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_RenderFillRect(renderer_, &r);

@@ -227,10 +227,12 @@ std::vector<SdlText::Run> SdlText::runs(const std::vector<CodePoint>& points,
             face = nullptr;
             oneSize = true;
         } else if (TTF_GlyphIsProvided32(primary, c) == 0) {
+            bool boldFace = false;
             for (const std::string& name : faces) {
                 TTF_Font* f = font(name, pixelSize);
                 if (f != nullptr && TTF_GlyphIsProvided32(f, c) != 0) {
                     face = f;
+                    boldFace = name.starts_with(kBoldFallbackPrefix);
                     // SDL_ttf gives such a face at its one size whatever is asked.
                     TTF_Font* twice = font(name, pixelSize * 2);
                     oneSize = twice != nullptr && TTF_FontHeight(twice) == TTF_FontHeight(f);
@@ -240,6 +242,11 @@ std::vector<SdlText::Run> SdlText::runs(const std::vector<CodePoint>& points,
             if (face == primary) {
                 gaps_ = true;
                 letterMissing(c, boldText);
+            } else if (boldText && !boldFace) {
+                // Drawn in the regular face until a bold one comes, where faces come later
+                // (the browser); then drawn again, as a letter without a face is.
+                gaps_ = true;
+                letterMissing(c, true);
             }
         }
         if (!out.empty() && out.back().font == face && out.back().level == levels[i]) {

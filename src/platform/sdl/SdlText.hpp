@@ -44,8 +44,9 @@ class SdlText {
     Lines layout(const std::string& text, const TextStyle& style, float scale);
 
   protected:
-    // A letter none of the faces has, in a bold text or not: where faces can still come
-    // (the browser fetches them as letters need them), it may ask for the one with it.
+    // A letter none of the faces has, in a bold text or not (or, in a bold text, none of
+    // the bold faces): where faces can still come (the browser fetches them as letters
+    // need them), it may ask for the one with it.
     virtual void letterMissing(char32_t, bool) {}
     // Letters the text's face lacks that the system around the game draws itself (a
     // browser its emoji), before any fallback face is tried; and a run of them drawn

@@ -554,7 +554,8 @@
         }
     });
 
-    // ---- a race keeps the screen on; the lock goes with the race and with the page hidden
+    // ---- a race keeps the screen on; the lock goes when it stops running and while the
+    // page is hidden
     let racing = false;
     let screenLock = null; // the request's promise while one is held or asked for
     function holdScreen() {
@@ -591,8 +592,8 @@
         }
     }
     document.addEventListener('visibilitychange', holdScreen);
-    page.scene = function (name) {
-        racing = name === 'gameplay';
+    page.racing = function (on) {
+        racing = on;
         holdScreen();
     };
 
