@@ -5,9 +5,12 @@
 #include "game/start.hpp"
 #include "platform/device.hpp"
 #include "platform/events.hpp"
+#include "platform/sdl/SdlFolders.hpp"
+#include "platform/sdl/SdlSystem.hpp"
 #include "platform/warn.hpp"
 #include "platform/web/WebPlatform.hpp"
 #include "shell/conf.hpp"
+#include "shell/language.hpp"
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -118,6 +121,17 @@ void frame() {
 extern "C" {
 
 // Once the pictures are in: the app starts, then runs on the browser's frames.
+// The language the game will start in, so that the page can fetch its faces first.
+EMSCRIPTEN_KEEPALIVE const char* tgp_web_language() {
+    static std::string code;
+    try {
+        code = tgp::currentLanguage(tgp::SdlFolders(options), tgp::preferredLanguages());
+    } catch (const std::exception&) {
+        code.clear(); // no records folder: the start says so
+    }
+    return code.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE void tgp_web_start() {
     try {
         tab = std::make_unique<Tab>(options);

@@ -28,6 +28,8 @@ std::string preferredCountry() {
     return country;
 }
 
+} // namespace
+
 // Most wanted first. A browser hands over navigator.languages through SDL; on a desktop
 // LANGUAGE's list comes before the locale of messages, as gettext reads them.
 std::vector<std::string> preferredLanguages() {
@@ -62,8 +64,6 @@ std::vector<std::string> preferredLanguages() {
 #endif
     return out;
 }
-
-} // namespace
 
 bool isOpenableAddress(const std::string& address) {
     if (std::any_of(address.begin(), address.end(), [](char c) {

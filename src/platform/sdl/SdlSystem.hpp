@@ -7,6 +7,8 @@
 #include "platform/sdl/SdlOptions.hpp"
 
 #include <deque>
+#include <string>
+#include <vector>
 
 namespace tgp {
 
@@ -15,6 +17,8 @@ class SdlWindow;
 
 // Addresses leave the game only for web and store pages, and never through a shell.
 bool isOpenableAddress(const std::string& address);
+// The languages the user asked for, most wanted first.
+std::vector<std::string> preferredLanguages();
 
 class SdlSystem : public System {
   public:
