@@ -128,7 +128,7 @@ def cut(path, letters, first):
         if whole:
             groups.append(whole)
             rest -= whole
-    ranked = [c for c in first if c in rest] + sorted(rest - set(first))
+    ranked = list(dict.fromkeys(c for c in first if c in rest)) + sorted(rest - set(first))
     position = {c: i for i, c in enumerate(ranked)}
     closing = {}  # letter -> the ligatures its group may complete
     for parts, glyph in ligatures(font, cmap):
@@ -203,15 +203,16 @@ def ranges(letters):
     return [n for pair in out for n in pair]
 
 
-def cut_faces(faces, bold_faces, out, cache, jobs):
+def cut_faces(faces, bold_faces, out, cache, jobs, first=()):
     """The fallback faces (paths in the game's order; bold_faces the game's own bold faces)
-    cut into files in `out`. The table the page looks a letter up in: per file, its name,
-    whether it stands behind bold text, and the letters it is fetched for."""
+    cut into files in `out`, the letters `first` before the most used ones. The table the
+    page looks a letter up in: per file, its name, whether it stands behind bold text, and
+    the letters it is fetched for."""
     bold_common = None
     for path in bold_faces:
         have = letters_of(path)
         bold_common = have if bold_common is None else bold_common & have
-    first = most_used_first()
+    first = list(first) + most_used_first()
     seen = {True: set(), False: set()}
     work, table = [], []
     for path in faces:

@@ -9,6 +9,7 @@ usage: site.py ASSETS PAGE_DIR BUILT_DIR OUT_DIR
   BUILT_DIR where emcc wrote tables-gp.js and tables-gp.wasm
 """
 import concurrent.futures
+import gettext
 import hashlib
 import json
 import os
@@ -236,7 +237,7 @@ def main():
             packs[pictures[rel]].append((rel, data))
     for name, files in packs.items():
         write_pack(os.path.join(out, name + ".pack"), sorted(files))
-    cut_fallback_faces(assets, sorted(fallbacks), out)
+    language_faces = cut_fallback_faces(assets, sorted(fallbacks), out)
 
     # Help pages are shown by the browser itself, straight from the folder.
     shutil.copytree(os.path.join(assets, "html"), os.path.join(out, "html"))
@@ -253,7 +254,8 @@ def main():
              if name.endswith((".wasm", ".pack"))}
     page = open(os.path.join(page_dir, "page.js")).read()
     with open(os.path.join(out, "page.js"), "w") as f:
-        f.write(page.replace("@SIZES@", json.dumps(sizes, sort_keys=True)))
+        f.write(page.replace("@SIZES@", json.dumps(sizes, sort_keys=True))
+                .replace("@LANGUAGE_FACES@", json.dumps(language_faces, sort_keys=True)))
 
     # Every file but the pictures and the fonts is kept for offline starts at install; a
     # device's own pictures (and fonts) join the cache when it first fetches them. The help
@@ -281,19 +283,50 @@ def main():
     report(out, precache)
 
 
+def catalogue_letters(assets):
+    """Each language's letters that some face of the game lacks (its own faces but the
+    seven-segment digits), from its message catalogue."""
+    table = json.load(open(os.path.join(assets, "fonts", "faces.json")))
+    text_faces = [os.path.join(assets, "fonts", file) for name, file in table.items()
+                  if not name.startswith("Digital")]
+    everywhere = set.intersection(*[faces.letters_of(path) for path in text_faces])
+    out = {}
+    locale = os.path.join(assets, "locale")
+    for name in sorted(os.listdir(locale)) if os.path.isdir(locale) else []:
+        if name.endswith(".mo"):
+            with open(os.path.join(locale, name), "rb") as f:
+                messages = gettext.GNUTranslations(f)._catalog.values()
+            out[name[:-3]] = sorted(set(map(ord, "".join(messages))) - everywhere)
+    return out
+
+
 def cut_fallback_faces(assets, fallbacks, out):
     """The fallback faces cut small in out/fallback/, with the table the page looks a
-    letter up in (faces.json): the bold ones first, as the game tries them."""
+    letter up in (faces.json): the bold ones first, as the game tries them; the letters of
+    the game's own texts come first in the cut, so that a language's texts need few files.
+    Gives the files each language's texts need, fetched before the game starts in it."""
     table = json.load(open(os.path.join(assets, "fonts", "faces.json")))
     bold_faces = [os.path.join(assets, "fonts", file) for name, file in table.items()
                   if "Bold" in name]
     ordered = [f for f in fallbacks if "/Fallback-Bold-" in f] + \
         [f for f in fallbacks if "/Fallback-Bold-" not in f]
+    languages = catalogue_letters(assets)
     files = faces.cut_faces(ordered, bold_faces, os.path.join(out, FALLBACK_DIR),
                             os.path.join(os.path.dirname(CACHE), "web-faces"),
-                            int(os.environ.get("TGP_JOBS", os.cpu_count())))
+                            int(os.environ.get("TGP_JOBS", os.cpu_count())),
+                            sorted(set().union(*languages.values())))
     with open(os.path.join(out, FALLBACK_DIR, "faces.json"), "w") as f:
         json.dump(files, f, separators=(",", ":"))
+    holding = {}
+    for entry in files:
+        at = 0
+        pairs = entry["letters"]
+        for gap, count in zip(pairs[::2], pairs[1::2]):
+            for c in range(at + gap, at + gap + count):
+                holding.setdefault(c, set()).add(entry["file"])
+            at += gap + count
+    return {code: sorted(set().union(*(holding.get(c, set()) for c in letters)))
+            for code, letters in languages.items()}
 
 
 def maskable_icon(icons):

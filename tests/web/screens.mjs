@@ -137,6 +137,11 @@ async function arabicRow(browser, server, failures) {
     // Seeded: the race offers the same answers in the same colours on every run.
     await tab.openGame(server.url + '?trace&seed=1');
     await tab.waitHome();
+    // The faces of the language's own texts came before its first screen.
+    const early = await tab.evaluate('Module.tgpPage.facesAtStart.join()');
+    if (!/^Fallback-2-Sans-01-\w+\.ttf,Fallback-Bold-3-Arabic-01-\w+\.ttf$/.test(early)) {
+        failures.push(`ar: the faces before the first screen were ${early || 'none'}`);
+    }
     await tab.tapThen(o.assets, 'home', 'change_user_button_default', /overlay adduser enter/);
     await tab.tap(o.assets, 'adduser', 'user_name_txt');
     await tab.waitUntil(`document.activeElement && document.activeElement.id === 'type'`);

@@ -122,6 +122,17 @@ void frame() {
 extern "C" {
 
 // Once the pictures are in: the app starts, then runs on the browser's frames.
+// The language the game will start in, so that the page can fetch its faces first.
+EMSCRIPTEN_KEEPALIVE const char* tgp_web_language() {
+    static std::string code;
+    try {
+        code = tgp::currentLanguage(tgp::SdlFolders(options), tgp::preferredLanguages());
+    } catch (const std::exception&) {
+        code.clear(); // no records folder: the start says so
+    }
+    return code.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE void tgp_web_start() {
     try {
         tab = std::make_unique<Tab>(options);
@@ -230,8 +241,6 @@ int main() {
     const tgp::DeviceInfo device{options.deviceModel, options.screenW, options.screenH,
                                  options.platformName, ""};
     // The records folder is in (the page waited for it), so the parents' choice is known.
-    const std::string language =
-        tgp::currentLanguage(tgp::SdlFolders(options), tgp::preferredLanguages());
-    jsFetchPictures(tgp::Conf::forDevice(device).imageSuffix.c_str(), language.c_str());
+    jsFetchPictures(tgp::Conf::forDevice(device).imageSuffix.c_str(), tgp_web_language());
     return 0;
 }

@@ -30,8 +30,8 @@ std::string preferredCountry() {
 
 } // namespace
 
-// A browser hands over navigator.languages through SDL; on a desktop LANGUAGE's list comes
-// before the locale of messages, as gettext reads them.
+// Most wanted first. A browser hands over navigator.languages through SDL; on a desktop
+// LANGUAGE's list comes before the locale of messages, as gettext reads them.
 std::vector<std::string> preferredLanguages() {
     std::vector<std::string> out;
 #ifdef __EMSCRIPTEN__

@@ -7,17 +7,18 @@
 #include "platform/sdl/SdlOptions.hpp"
 
 #include <deque>
+#include <string>
+#include <vector>
 
 namespace tgp {
 
 class SdlClock;
 class SdlWindow;
 
-// The device's languages, most wanted first ("fr_CA", "pt-BR").
-std::vector<std::string> preferredLanguages();
-
 // Addresses leave the game only for web and store pages, and never through a shell.
 bool isOpenableAddress(const std::string& address);
+// The languages the user asked for, most wanted first.
+std::vector<std::string> preferredLanguages();
 
 class SdlSystem : public System {
   public:

@@ -693,6 +693,26 @@
         FS.mkdirTree('/assets/fonts');
         FS.writeFile('/assets/fonts/' + file, new Uint8Array(bytes));
     }
+    // One file of faces into the fonts folder, kept offline; forgotten if it fails, so that
+    // a letter needing it asks again.
+    function fetchFace(file) {
+        const name = FALLBACK + file;
+        const got = fetch(name).then(function (response) {
+            if (!response.ok) {
+                throw new Error(name + ': ' + response.status);
+            }
+            return response.arrayBuffer();
+        }).then(function (bytes) {
+            keepOffline(name);
+            addFace(file, bytes);
+            page.facesFetched = (page.facesFetched || []).concat([file]);
+        }, function (error) {
+            faceFiles.delete(file);
+            throw error;
+        });
+        faceFiles.set(file, got);
+        return got;
+    }
     const asked = new Set(); // letters already looked up, bold ones as negative numbers
     page.letterMissing = function (c, bold) {
         const key = bold ? -c : c;
@@ -705,28 +725,33 @@
             if (!face || faceFiles.has(face.file)) {
                 return;
             }
-            const name = FALLBACK + face.file;
-            faceFiles.set(face.file, fetch(name).then(function (response) {
-                if (!response.ok) {
-                    throw new Error(name + ': ' + response.status);
-                }
-                return response.arrayBuffer();
-            }).then(function (bytes) {
-                keepOffline(name);
-                addFace(face.file, bytes);
-                page.facesFetched = (page.facesFetched || []).concat([face.file]);
+            fetchFace(face.file).then(function () {
                 Module._tgp_web_fallback_faces();
                 Module._tgp_web_pump();
             }).catch(function (error) {
                 console.error('tables-gp: no fallback face: ' + error.message);
-                faceFiles.delete(face.file);
                 asked.delete(key);
-            }));
+            });
         }, function (error) {
             console.error('tables-gp: no fallback faces: ' + error.message);
             asked.delete(key);
         });
     };
+    // The files a language's own texts need (the build read them from its catalogue):
+    // fetched before the game starts in it, so that its first screen has every letter.
+    const LANGUAGE_FACES = @LANGUAGE_FACES@;
+    function languageFaces() {
+        const code = Module.ccall('tgp_web_language', 'string', [], []);
+        return Promise.all((LANGUAGE_FACES[code] || []).filter(function (file) {
+            return !faceFiles.has(file);
+        }).map(function (file) {
+            // The game starts all the same; a letter that needs the file asks again.
+            return fetchFace(file).catch(function (error) {
+                console.error('tables-gp: no fallback face: ' + error.message);
+            });
+        }));
+    }
+
     // The faces this device fetched before, from the offline copy: those of this build's
     // table (a file's name changes with its letters).
     function keptFallbackFaces() {
@@ -779,7 +804,7 @@
         delete waited['pictures@2x.pack']; // the likeliest, counted until main has chosen
         waited[pictures] = 0;
         const wanted = [pictures];
-        if (!languagesFetched.has(language)) {
+        if (language && !languagesFetched.has(language)) {
             languagesFetched.add(language);
             wanted.push(languagePictures(language));
             waited[wanted[1]] = 0;
@@ -791,8 +816,10 @@
                 packages.forEach(unpack);
                 return keptFallbackFaces();
             })
+            .then(languageFaces)
             .then(function () {
                 say('');
+                page.facesAtStart = Array.from(faceFiles.keys());
                 Module._tgp_web_start();
                 page.started = performance.now();
                 // Only now: what the worker keeps then comes from the browser's cache, not
@@ -811,7 +838,7 @@
     // A language chosen in the parents' corner: its pictures, for the screens opened once
     // they are in.
     page.fetchLanguage = function (language) {
-        if (languagesFetched.has(language)) {
+        if (!language || languagesFetched.has(language)) {
             return;
         }
         languagesFetched.add(language);
