@@ -225,7 +225,11 @@ export class Tab {
         const chromium = this.browser.engine === 'chromium';
         await this.page.setViewport({ width, height, deviceScaleFactor: ratio,
                                       isMobile: chromium && mobile, hasTouch: chromium,
-                                      isLandscape: width > height });
+                                      isLandscape: width > height }).catch((e) => {
+            // Firefox ESR 140 (Debian 12 without its security updates) has no screen
+            // orientation override; the size it sets beside it is set all the same.
+            if (chromium || !String(e).includes('setScreenOrientationOverride')) throw e;
+        });
     }
     async setUserAgent(userAgent) {
         await this.page.setUserAgent(userAgent);
