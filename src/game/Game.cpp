@@ -9,6 +9,7 @@
 #include "records/answerLog.hpp"
 #include "services/Settings.hpp"
 #include "shell/Context.hpp"
+#include "shell/Images.hpp"
 #include "shell/Trace.hpp"
 #include "shell/sound.hpp"
 
@@ -87,6 +88,13 @@ int Game::run() {
 bool Game::backLeaves() {
     const SceneManager& scenes = app_.scenes();
     return scenes.currentOverlay() == nullptr && scenes.currentSceneId() == firstScene;
+}
+
+void Game::languagePicturesArrived() {
+    app_.context().images.forget();
+    if (Screen* overlay = app_.scenes().currentOverlay()) {
+        overlay->languagePicturesArrived();
+    }
 }
 
 // From the first frame on, until the check of the whole file has its verdict.

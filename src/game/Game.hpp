@@ -37,6 +37,8 @@ class Game {
     // Whether Back leaves the game from what is on show (a phone's Back, the browser's):
     // on the first screen with nothing over it.
     bool backLeaves();
+    // The pictures of the language now spoken came in after the screens were built.
+    void languagePicturesArrived();
 
   private:
     void watchCheck();

@@ -164,6 +164,15 @@ void ParentsCorner::chooseNextLanguage() {
     }
     const bool kept = saveLanguage(ctx.folders, next);
     speakCurrentLanguage(ctx);
+    languagePicturesArrived();
+    if (!kept) {
+        say(ctx.words.tr("The language could not be kept for next time."));
+    }
+}
+
+// Everything made again in the language now spoken, the scenes beneath too, the child on
+// show kept.
+void ParentsCorner::languagePicturesArrived() {
     ctx.scenes->removeAllScenes();
     const std::size_t child = shown_;
     view().clear();
@@ -172,9 +181,6 @@ void ParentsCorner::chooseNextLanguage() {
     build();
     shown_ = child;
     showChild();
-    if (!kept) {
-        say(ctx.words.tr("The language could not be kept for next time."));
-    }
 }
 
 std::string ParentsCorner::child() const {

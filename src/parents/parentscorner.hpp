@@ -42,6 +42,7 @@ class ParentsCorner final : public LayoutScreen, public Takes<HelpFor> {
     void loadRecords();
     // The next language in the corner's round: the device's, then each the game speaks.
     void chooseNextLanguage();
+    void languagePicturesArrived() override;
 
   private:
     void build();

@@ -56,6 +56,10 @@ class Screen {
     // Escape or a phone's Back on a screen whose key table names no way back; false where
     // there is none.
     virtual bool wayBack() { return false; }
+    // The pictures of the language came in after the screen was built (a browser fetches a
+    // language chosen in the parents' corner): a screen where a language is chosen shows
+    // them where it stands.
+    virtual void languagePicturesArrived() {}
 
     const std::string& name() const { return name_; }
     // What the screen draws, and above everything else its native objects (text fields).

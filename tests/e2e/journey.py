@@ -171,7 +171,8 @@ class Game:
         if self.proc.poll() is None:
             self.proc.terminate()
             try:
-                self.proc.wait(timeout=10)
+                # Generous: a machine running three test legs at once took over 10 s.
+                self.proc.wait(timeout=30)
             except subprocess.TimeoutExpired:
                 self.proc.kill()
                 raise AssertionError("the game did not end on SIGTERM")

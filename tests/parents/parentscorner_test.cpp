@@ -354,6 +354,27 @@ TEST_F(ParentsCornerTest, TheLanguageButtonChoosesTheGamesLanguageAndKeepsIt) {
     EXPECT_THAT(exportPicture(), StartsWith("parentscorner/export_button_default"));
 }
 
+// A browser fetches a language's pictures once it is chosen: when they come, the corner
+// shows them where it stands, with the child it showed and the scene beneath it.
+TEST_F(ParentsCornerTest, PicturesOfALanguageThatCameLateAreShownWhereTheCornerStands) {
+    openCorner();
+    game.tapKey("parentscorner", "language_button"); // English, chosen
+    game.tapKey("parentscorner", "language_button");
+    ASSERT_EQ(game.ctx().words.language(), "fr");
+    const DisplayObject* before = game.find("export_button_default");
+    game.game().languagePicturesArrived();
+    game.settle();
+    EXPECT_EQ(game.scene(), "home");
+    EXPECT_EQ(game.overlay(), "parentscorner");
+    EXPECT_EQ(corner().child(), "Sam");
+    const auto* button = dynamic_cast<ImageButton*>(game.find("export_button_default"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_NE(button, before) << "the button made again with the pictures that came";
+    EXPECT_THAT(button->normalPicture()->source(),
+                StartsWith("locale/fr/parentscorner/export_button_default"));
+    EXPECT_TRUE(game.ctx().sound.tunePlaying());
+}
+
 // The scene beneath the corner speaks the new language at once, not only once left, and
 // home's tune plays on through the change.
 TEST_F(ParentsCornerTest, TheSceneBeneathTheCornerChangesLanguageWithIt) {

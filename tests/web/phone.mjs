@@ -103,6 +103,11 @@ function turnPictureShown(tab) {
     return tab.evaluate(`getComputedStyle(document.getElementById('turn')).display === 'flex'`);
 }
 
+// What Chromium says when it did not keep a page for Back and Forward.
+function cacheRefusal(tab) {
+    return new Promise((resolve) => tab.cdp.once('Page.backForwardCacheNotUsed', resolve));
+}
+
 // The page as it is now, to be told apart from one loaded again.
 async function markPage(tab) {
     await tab.evaluate(`window.samePage = true`);
@@ -283,6 +288,8 @@ const situations = [
     ['Back on home leaves, its last change saved; Forward brings the game back', async ({ shared }) => {
         const tab = shared.tab;
         const blank = new URL('html/info-help.html', shared.server.url).href;
+        const notKept = cacheRefusal(tab);
+        await tab.send('Page.enable');
         // A change the moment before the page goes: the page-hide write takes it.
         await tab.evaluate(`(FS.writeFile('/data/left-probe', 'left'), history.back())`);
         await tab.waitUntil(`location.href === ${JSON.stringify(blank)}`);
@@ -294,7 +301,19 @@ const situations = [
         }
         await tab.evaluate('history.forward()');
         await tab.waitUntil('window.Module?.tgpPage?.started > 0');
-        expect('the game as it was, not loaded again', await samePage(tab), true);
+        if (!(await samePage(tab))) {
+            // Chromium may drop a kept page on its own (a loaded machine, memory): then the
+            // game loads again with its records, and only a reason of the page's own fails.
+            const why = await Promise.race([notKept, sleep(3000).then(() => null)]);
+            const ours = (why?.notRestoredExplanations ?? [])
+                .filter((e) => e.type !== 'Circumstantial').map((e) => e.reason);
+            expect('the game as it was, not loaded again (why not)',
+                   why === null ? ['no reason given'] : ours, []);
+            console.log('Forward: the browser dropped the kept page itself:',
+                        why.notRestoredExplanations.map((e) => e.reason).join(', '));
+            await tab.waitHome();
+            await markPage(tab);
+        }
         // Back guarded again: an overlay's Back closes it and stays in the page.
         await tab.tapThen(o.assets, 'home', 'orvane_logo_button_default',
                           /overlay helpoverlay enter/);

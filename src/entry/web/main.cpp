@@ -170,11 +170,11 @@ EMSCRIPTEN_KEEPALIVE void tgp_web_return() {
     }
 }
 
-// The pictures of a language chosen in the parents' corner are in: the screens opened
-// from now on show them.
+// The pictures of a language chosen in the parents' corner are in: the corner on show
+// and every screen opened from now on show them.
 EMSCRIPTEN_KEEPALIVE void tgp_web_language_pictures() {
     if (tab) {
-        tab->game.app().context().images.forget();
+        tab->game.languagePicturesArrived();
     }
 }
 
