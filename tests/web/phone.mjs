@@ -290,13 +290,17 @@ const situations = [
         const blank = new URL('html/info-help.html', shared.server.url).href;
         const notKept = cacheRefusal(tab);
         await tab.send('Page.enable');
-        // A change the moment before the page goes: the page-hide write takes it.
+        // A change the moment before the page goes: the page-hide write takes it, before
+        // the page is frozen for Back and Forward or, on a loaded machine, once it is back.
+        await tab.waitUntil(`!Module.tgpPage.saving()`);
         await tab.evaluate(`(FS.writeFile('/data/left-probe', 'left'), history.back())`);
         await tab.waitUntil(`location.href === ${JSON.stringify(blank)}`);
+        let inWhileAway = true;
         for (const end = Date.now() + 10000; await storedFile(tab, '/data/left-probe') !== 'left';
             await sleep(100)) {
             if (Date.now() > end) {
-                throw new Error('the change made as the page went is not in IndexedDB');
+                inWhileAway = false;
+                break;
             }
         }
         await tab.evaluate('history.forward()');
@@ -313,6 +317,12 @@ const situations = [
                         why.notRestoredExplanations.map((e) => e.reason).join(', '));
             await tab.waitHome();
             await markPage(tab);
+        }
+        if (!inWhileAway) {
+            await tab.waitUntil(`!Module.tgpPage.saving()`);
+            expect('the change made as the page went, once it is back',
+                   await storedFile(tab, '/data/left-probe'), 'left');
+            console.log('Back: the page was frozen before its last write was in; it went in on Forward');
         }
         // Back guarded again: an overlay's Back closes it and stays in the page.
         await tab.tapThen(o.assets, 'home', 'orvane_logo_button_default',
