@@ -292,6 +292,9 @@ const situations = [
         await tab.send('Page.enable');
         // A change the moment before the page goes: the page-hide write takes it, before
         // the page is frozen for Back and Forward or, on a loaded machine, once it is back.
+        // The offline worker is in charge first: its taking charge of the site's pages drops
+        // a frozen page, and the write with it.
+        await tab.waitUntil(`navigator.serviceWorker.controller !== null`, 120000);
         await tab.waitUntil(`!Module.tgpPage.saving()`);
         await tab.evaluate(`(FS.writeFile('/data/left-probe', 'left'), history.back())`);
         await tab.waitUntil(`location.href === ${JSON.stringify(blank)}`);
